@@ -1,0 +1,5 @@
+#include "ads/Data.h"
+
+#include "platform/Log.h"
+
+void Data::RewardedAdWatched() { NOT_BUILT(); }

@@ -1,0 +1,78 @@
+// The only file that sees CLI11: it is slow to compile.
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+#include "app/Options.h"
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dentworks";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/dentworks";
+    return ".dentworks";
+}
+
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error,
+                                        std::string& help) {
+    Options o;
+    CLI::App app{"Dentworks: a car-crash game.", "dentworks"};
+    app.set_help_flag("-h,--help", "Show this help and exit");
+    app.footer(
+        "Without --headless the game opens a window where there is a display and runs the headless demo "
+        "otherwise.\nScript lines are JSON objects, one a line: {\"at\": 2.5, \"click\": \"PauseGame\"}, "
+        "{\"at\": 9, \"reward\": true}, {\"at\": 12, \"key\": \"Escape\"}.");
+    float seconds = 0;
+    app.add_flag("--headless", o.headless, "Run without a window");
+    app.add_option("--data-dir", o.dataDir, "Where the save, events and settings live");
+    auto* secOpt = app.add_option("--seconds", seconds, "Stop after S seconds of real time since start")
+                       ->check(CLI::Validator(
+                           [](std::string& v) -> std::string {
+                               try {
+                                   size_t used = 0;
+                                   double d = std::stod(v, &used);
+                                   if (used == v.size() && d > 0 && d < 1e7) return {};
+                               } catch (...) {
+                               }
+                               return "must be a positive number of seconds, not " + v;
+                           },
+                           "SECONDS"));
+    app.add_option("--seed", o.seed, "Seed of the game's random generator");
+    app.add_option("--report", o.reportPath,
+                   "At exit, write the JSON summary to FILE (or - for standard output)");
+    app.add_option("--script", o.scriptPath, "Timed inputs and button clicks, one JSON object a line")
+        ->check(CLI::ExistingFile);
+
+    auto* prefs = app.add_subcommand("prefs", "Read and change the save");
+    prefs->require_subcommand(1);
+    prefs->add_option("--data-dir", o.dataDir, "Where the save lives");
+    prefs->add_subcommand("list", "Every stored key with its value")->fallthrough();
+    auto* get = prefs->add_subcommand("get", "The value of a key (its default when never written)");
+    get->add_option("KEY", o.prefsKey, "Key")->required();
+    get->fallthrough();
+    auto* set = prefs->add_subcommand("set", "Store a value (checked against the key's type)");
+    set->add_option("KEY", o.prefsKey, "Key")->required();
+    set->add_option("VALUE", o.prefsValue, "Value")->required();
+    set->fallthrough();
+    auto* del = prefs->add_subcommand("delete", "Remove a key");
+    del->add_option("KEY", o.prefsKey, "Key")->required();
+    del->fallthrough();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        help = app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForAllHelp&) {
+        help = app.help("", CLI::AppFormatMode::All);
+        return std::nullopt;
+    } catch (const CLI::ParseError& e) {
+        error = e.what();
+        if (error.empty()) error = "bad command line";
+        return std::nullopt;
+    }
+    if (*secOpt) o.seconds = seconds;
+    if (prefs->parsed()) {
+        o.command = Options::Command::Prefs;
+        for (auto* sub : prefs->get_subcommands()) o.prefsAction = sub->get_name();
+    }
+    return o;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// What the command line asked for.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+    enum class Command { Play, Prefs } command = Command::Play;
+    bool headless = false;
+    std::string dataDir;  // empty: the player's data directory
+    std::optional<float> seconds;
+    uint64_t seed = 0;
+    std::string reportPath;  // "-" for standard output
+    std::string scriptPath;
+
+    // prefs list|get KEY|set KEY VALUE|delete KEY
+    std::string prefsAction;
+    std::string prefsKey;
+    std::string prefsValue;
+};
+
+// Parses argv. On a bad argument returns nullopt with a one-line reason in
+// `error` (exit status 2); on --help fills `help` and returns nullopt.
+std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::string& error,
+                                        std::string& help);
+
+// The player's data directory: $XDG_DATA_HOME/dentworks, else ~/.local/share/dentworks.
+std::string DefaultDataDir();

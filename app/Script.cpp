@@ -1,0 +1,116 @@
+#include "app/Script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "ads/Data.h"
+#include "platform/Log.h"
+#include "platform/UI.h"
+
+bool LoadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read script " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    if (!ParseScript(ss.str(), lines, error)) {
+        error = "script " + path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::string& error) {
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+        std::string where = "line " + std::to_string(number) + ": ";
+        nlohmann::json j = nlohmann::json::parse(raw, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            error = where + "not a JSON object";
+            return false;
+        }
+        if (!j.contains("at") || !j["at"].is_number() || j["at"].get<double>() < 0) {
+            error = where + "needs \"at\", a number of seconds from 0 on";
+            return false;
+        }
+        ScriptLine line;
+        line.at = j["at"].get<double>();
+        line.lineNumber = number;
+        if (j.contains("click")) {
+            if (!j["click"].is_string() || j["click"].get<std::string>().empty()) {
+                error = where + "\"click\" needs a button name";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Click;
+            line.name = j["click"].get<std::string>();
+        } else if (j.contains("key")) {
+            if (!j["key"].is_string()) {
+                error = where + "\"key\" needs a key name such as \"Escape\"";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Key;
+            line.name = j["key"].get<std::string>();
+            line.key = Input::KeyFromName(line.name);
+            if (line.key == KeyCode::None) {
+                error = where + "unknown key \"" + line.name + "\"";
+                return false;
+            }
+        } else if (j.contains("reward")) {
+            if (j["reward"] != true) {
+                error = where + "\"reward\" must be true";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Reward;
+        } else if (j.contains("input")) {
+            error = where + "\"input\" lines need the driving controls, which this build does not have yet";
+            return false;
+        } else {
+            error = where + "needs one of \"click\", \"key\" or \"reward\"";
+            return false;
+        }
+        lines.push_back(std::move(line));
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ScriptLine& a, const ScriptLine& b) { return a.at < b.at; });
+    return true;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines) : lines_(std::move(lines)) {}
+
+void ScriptPlayer::BeforeFrame(double realTime) {
+    // A scripted key is held for exactly one frame.
+    for (KeyCode k : keysToRelease_) Input::SetKey(k, false);
+    keysToRelease_.clear();
+    while (next_ < lines_.size() && lines_[next_].at <= realTime + 1e-9) Apply(lines_[next_++]);
+}
+
+void ScriptPlayer::Apply(const ScriptLine& line) {
+    switch (line.kind) {
+        case ScriptLine::Kind::Click:
+            if (Button* b = FindButton(line.name)) {
+                Debug::Log("script: click " + line.name);
+                b->Press();
+            } else {
+                Debug::LogWarning("script line " + std::to_string(line.lineNumber) +
+                                  ": no active button named " + line.name);
+            }
+            break;
+        case ScriptLine::Kind::Key:
+            Debug::Log("script: key " + line.name);
+            Input::SetKey(line.key, true);
+            keysToRelease_.push_back(line.key);
+            break;
+        case ScriptLine::Kind::Reward:
+            Debug::Log("script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")");
+            Data::RewardedAdWatched();
+            break;
+    }
+}

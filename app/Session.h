@@ -1,0 +1,46 @@
+#pragma once
+// One run of the game without a window: the store, the content, the script,
+// the frame loop and the report at the end.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/Script.h"
+
+class KeyValueStore;
+
+struct SceneLoadRecord {
+    std::string name;
+    double realTime;
+};
+
+class Session {
+public:
+    // Opens the save in the data directory (a bad save is moved aside and the
+    // game starts with defaults), registers the content and seeds the game.
+    explicit Session(const Options& options);
+    ~Session();
+
+    static constexpr float kFrame = 1.0f / 60.0f;
+    // Starts in the splash scene and runs until the seconds are over or the game quits.
+    void Run(std::vector<ScriptLine> script = {});
+    // The report of the run so far, as one JSON object.
+    std::string Report() const;
+
+    const std::string& dataDir() const { return dataDir_; }
+    const std::vector<SceneLoadRecord>& sceneLoads() const { return loads_; }
+
+private:
+    Options options_;
+    std::string dataDir_;
+    std::unique_ptr<ScriptPlayer> script_;
+    std::vector<SceneLoadRecord> loads_;
+    uint64_t listener_ = 0;
+    long long frames_ = 0;
+    double wallSeconds_ = 0;
+};
+
+// The executable: parses the command line and runs what it asks for.
+// Returns the process exit status (2 for bad arguments, 1 for failures).
+int RunMain(int argc, const char* const* argv);

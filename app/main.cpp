@@ -1,0 +1,3 @@
+#include "app/Session.h"
+
+int main(int argc, char** argv) { return RunMain(argc, argv); }

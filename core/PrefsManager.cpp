@@ -1,0 +1,132 @@
+#include "core/PrefsManager.h"
+
+#include <charconv>
+
+#include "platform/Log.h"
+
+// One list drives the accessors and the key table, so a key and its default
+// are written down exactly once. I: int values, F: float values.
+#define DW_PREFS(I, F)                                                                     \
+    I(CurrentGold, SetCurrentGold, "CurrentGold", 0)                                       \
+    I(CurrentGems, SetCurrentGems, "CurrentGems", 0)                                       \
+    I(CurrentLevel, SetCurrentLevel, "CurrentLevel", 0)                                    \
+    F(SoundPref, SetSoundPref, "Sound", 1.0f)                                              \
+    I(DemolitionModeUnlocked, SetDemolitionModeUnlocked, "DemolitionModeUnlock", 0)        \
+    I(FirstTimeGame, SetFirstTimeGame, "FirstTimeGame", 0)                                 \
+    I(ComeForSelection, SetComeForSelection, "ComeForSelection", 0)                        \
+    I(PrivacyPolicy, SetPrivacyPolicy, "policy", 0)                                        \
+    I(Controls, SetControls, "Controls", 0)                                                \
+    I(CPMissionUnlock_, SetCPMissionUnlock_, "CPMissionUnlock", 0)                         \
+    I(HuntingMissionUnlock, SetHuntingMissionUnlock, "HuntingMission", 1)                  \
+    I(ContainerLevels, SetContainerLevels, "ContainerMission", 0)                          \
+    I(Nos, SetNos, "RewardedNos", 5)                                                       \
+    F(TotalDistance_, SetTotalDistance_, "TotalDistance", 0.0f)                            \
+    I(NextTarget_, SetNextTarget_, "NextTarget", 0)                                        \
+    I(AllCarsUnlock_, SetAllCarsUnlock_, "AllCarsUnlock", 0)                               \
+    I(GameQuality, SetGameQuality, "Quality", 2)                                           \
+    I(CareerUnlockedLevel, SetCareerUnlockedLevel, "CareerUnlockedLevel", 1)               \
+    I(DemolitionUnlockLevel, SetDemolitionUnlockLevel, "DemolitionUnlockedLevel", 1)       \
+    I(OpenWorldUnlockLevel, SetOpenWorldUnlockLevel, "OpenWorldUnlockedLevel", 0)          \
+    I(OWDemolitionUnlockLevel, SetOWDemolitionUnlockLevel, "OWDemolitionUnlockedLevel", 0) \
+    I(OWCareerUnlockedLevel, SetOWCareerUnlockedLevel, "OWCareerUnlockedLevel", 0)         \
+    I(SelectedPlayer, SetSelectedPlayer, "SelectedPlayer", 0)                              \
+    I(CameraValuePref, SetCameraValuePref, "CameraValuePref", 0)                           \
+    I(LastUnlockedCar, SetLastUnlockedCar, "LastCarUnlock", 0)                             \
+    I(GameStartABTesting, SetGameStartABTesting, "FreeModeABTesting", 0)                   \
+    I(fromOpenWorld, SetFromOpenWorld, "FromOpenWorld", 0)
+
+namespace {
+constexpr const char* kGameModeKey = "GameMode";
+constexpr const char* kTryCarNoKey = "TryCarNo";
+constexpr const char* kTryCarKey = "TryCar";
+constexpr const char* kPlayerPrefix = "player";
+constexpr const char* kVideoCountPrefix = "videoCount";
+}  // namespace
+
+#define DW_DEFINE_INT(get, set, key, def)                       \
+    int PrefsManager::get() { return Prefs::GetInt(key, def); } \
+    void PrefsManager::set(int value) { Prefs::SetInt(key, value); }
+
+#define DW_DEFINE_FLOAT(get, set, key, def)                         \
+    float PrefsManager::get() { return Prefs::GetFloat(key, def); } \
+    void PrefsManager::set(float value) { Prefs::SetFloat(key, value); }
+DW_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
+#undef DW_DEFINE_INT
+#undef DW_DEFINE_FLOAT
+
+std::string PrefsManager::GetGameMode() { return Prefs::GetString(kGameModeKey, DefaultGameMode); }
+void PrefsManager::SetGameMode(std::string_view gamemode) { Prefs::SetString(kGameModeKey, gamemode); }
+
+std::string PrefsManager::PlayerKey(int playerNumber) { return kPlayerPrefix + std::to_string(playerNumber); }
+std::string PrefsManager::VideoCountKey(int characterNo) {
+    return kVideoCountPrefix + std::to_string(characterNo);
+}
+
+int PrefsManager::GetPlayerState(int playerNumber) { return Prefs::GetInt(PlayerKey(playerNumber), 0); }
+
+void PrefsManager::SetPlayerState(int playerNumber) {
+    Prefs::SetInt(PlayerKey(playerNumber), 1);
+    SetLastUnlockedCar(playerNumber);
+}
+
+void PrefsManager::UnLockAllVehicle(int totalVehicle) {
+    for (int i = 1; i < totalVehicle; ++i) Prefs::SetInt(PlayerKey(i), 1);
+    SetLastUnlockedCar(totalVehicle - 1);
+    Debug::Log("Call Unlock All vehicle");
+}
+
+int PrefsManager::GetVideosCountToUnlockCharacter(int characterNo) {
+    return Prefs::GetInt(VideoCountKey(characterNo), 0);
+}
+void PrefsManager::SetVideosCountToUnlockCharacter(int characterNo, int count) {
+    Prefs::SetInt(VideoCountKey(characterNo), count);
+}
+
+int PrefsManager::GetTryCarNo() { return Prefs::GetInt(kTryCarNoKey, 0); }
+void PrefsManager::SetTryCarNo(int PlayerVal) { Prefs::SetInt(kTryCarNoKey, PlayerVal); }
+int PrefsManager::GetTryCar() { return Prefs::GetInt(kTryCarKey, 0); }
+void PrefsManager::SetTryCar(int PlayerVal) { Prefs::SetInt(kTryCarKey, PlayerVal); }
+
+const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
+#define DW_INT_INFO(get, set, key, def) {key, StoreType::Int, def, 0.0f, ""},
+#define DW_FLOAT_INFO(get, set, key, def) {key, StoreType::Float, 0, def, ""},
+    static const std::vector<KeyInfo> keys{
+        DW_PREFS(DW_INT_INFO, DW_FLOAT_INFO)  //
+        {kGameModeKey, StoreType::String, 0, 0.0f, DefaultGameMode.c_str()},
+        {kTryCarNoKey, StoreType::Int, 0, 0.0f, ""},
+        {kTryCarKey, StoreType::Int, 0, 0.0f, ""},
+    };
+#undef DW_INT_INFO
+#undef DW_FLOAT_INFO
+    return keys;
+}
+
+const std::vector<PrefsManager::KeyInfo>& PrefsManager::KeyPrefixes() {
+    static const std::vector<KeyInfo> prefixes{
+        {kPlayerPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kVideoCountPrefix, StoreType::Int, 0, 0.0f, ""},
+    };
+    return prefixes;
+}
+
+namespace {
+// "0", "7", "12" yes; "", "07", "-1", "1a" and anything beyond int no.
+bool IsPlainIndex(std::string_view digits) {
+    if (digits.empty() || (digits.size() > 1 && digits[0] == '0')) return false;
+    for (char c : digits)
+        if (c < '0' || c > '9') return false;
+    int value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return ec == std::errc() && end == digits.data() + digits.size();
+}
+}  // namespace
+
+const PrefsManager::KeyInfo* PrefsManager::FindKey(std::string_view key) {
+    for (const KeyInfo& k : KnownKeys())
+        if (key == k.key) return &k;
+    for (const KeyInfo& p : KeyPrefixes()) {
+        std::string_view prefix(p.key);
+        if (key.starts_with(prefix) && IsPlainIndex(key.substr(prefix.size()))) return &p;
+    }
+    return nullptr;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The player's progress and settings, kept in the persistent key-value store.
+// Every read goes to the store with its fixed default; every write goes to the
+// store at once. Nothing is cached here and no value is clamped.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/store/KeyValueStore.h"
+
+class PrefsManager {
+public:
+    // Stored game-mode names; compared case-sensitively everywhere.
+    inline static const std::string CareerMode = "CareerMode";
+    inline static const std::string DemolitionMode = "DemolitionMode";
+    inline static const std::string OpenWorld = "OpenWorldMode";
+    inline static const std::string ArenaMode = "ArenaMode";
+    // What GetGameMode() reads before any mode was chosen.
+    inline static const std::string DefaultGameMode = "free";
+
+    static int CurrentGold();
+    static void SetCurrentGold(int value);
+    static int CurrentGems();
+    static void SetCurrentGems(int value);
+    static int CurrentLevel();
+    static void SetCurrentLevel(int value);
+    static float SoundPref();
+    static void SetSoundPref(float value);
+    static int DemolitionModeUnlocked();
+    static void SetDemolitionModeUnlocked(int value);
+    static int FirstTimeGame();
+    static void SetFirstTimeGame(int value);
+    static int ComeForSelection();
+    static void SetComeForSelection(int value);
+    static int PrivacyPolicy();
+    static void SetPrivacyPolicy(int value);
+    static int Controls();
+    static void SetControls(int value);
+    static int CPMissionUnlock_();
+    static void SetCPMissionUnlock_(int value);
+    static int HuntingMissionUnlock();
+    static void SetHuntingMissionUnlock(int value);
+    static int ContainerLevels();
+    static void SetContainerLevels(int value);
+    static int Nos();
+    static void SetNos(int value);
+    static float TotalDistance_();
+    static void SetTotalDistance_(float value);
+    static int NextTarget_();
+    static void SetNextTarget_(int value);
+    static int AllCarsUnlock_();
+    static void SetAllCarsUnlock_(int value);
+    static int GameQuality();
+    static void SetGameQuality(int value);
+    static int CareerUnlockedLevel();
+    static void SetCareerUnlockedLevel(int value);
+    static int DemolitionUnlockLevel();
+    static void SetDemolitionUnlockLevel(int value);
+    static int OpenWorldUnlockLevel();
+    static void SetOpenWorldUnlockLevel(int value);
+    static int OWDemolitionUnlockLevel();
+    static void SetOWDemolitionUnlockLevel(int value);
+    static int OWCareerUnlockedLevel();
+    static void SetOWCareerUnlockedLevel(int value);
+    static int SelectedPlayer();
+    static void SetSelectedPlayer(int value);
+    static int CameraValuePref();
+    static void SetCameraValuePref(int value);
+    static int LastUnlockedCar();
+    static void SetLastUnlockedCar(int value);
+    static int GameStartABTesting();
+    static void SetGameStartABTesting(int value);
+    static int fromOpenWorld();
+    static void SetFromOpenWorld(int value);
+
+    static std::string GetGameMode();
+    static void SetGameMode(std::string_view gamemode);
+
+    // Car ownership: the stored flag, 0 when missing (the menus treat car 0 as
+    // owned without asking).
+    static int GetPlayerState(int playerNumber);
+    // Marks the car owned and makes it the last unlocked car.
+    static void SetPlayerState(int playerNumber);
+    // Owns cars 1 .. totalVehicle - 1; car 0's key is left alone.
+    static void UnLockAllVehicle(int totalVehicle);
+
+    static int GetVideosCountToUnlockCharacter(int characterNo);
+    static void SetVideosCountToUnlockCharacter(int characterNo, int count);
+    static int GetTryCarNo();
+    static void SetTryCarNo(int PlayerVal);
+    static int GetTryCar();
+    static void SetTryCar(int PlayerVal);
+
+    // Per-car keys: the prefix and the index in plain decimal ("player12").
+    static std::string PlayerKey(int playerNumber);
+    static std::string VideoCountKey(int characterNo);
+
+    // A key this class owns, its type and its default (the unused defaults are
+    // 0 and ""). For the per-car keys `key` is the prefix.
+    struct KeyInfo {
+        const char* key;
+        StoreType type;
+        int intDefault;
+        float floatDefault;
+        const char* stringDefault;
+    };
+    // Every fixed key, in the order of the accessors above.
+    static const std::vector<KeyInfo>& KnownKeys();
+    // The per-car key prefixes ("player", "videoCount").
+    static const std::vector<KeyInfo>& KeyPrefixes();
+    // The entry for a fixed key, or the prefix entry for "player<n>" and
+    // "videoCount<n>" (n a plain decimal int: digits only, no leading zeros);
+    // null for any other key.
+    static const KeyInfo* FindKey(std::string_view key);
+};

@@ -1,0 +1,74 @@
+#include "platform/UI.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+
+Rect RectTransform::canvasRect() const {
+    Rect parent{0, 0, kCanvasWidth, kCanvasHeight};
+    if (Transform* p = transform()->parent())
+        if (auto* prt = p->gameObject()->GetComponent<RectTransform>()) parent = prt->canvasRect();
+    float w = (anchorMax.x - anchorMin.x) * parent.width + sizeDelta.x;
+    float h = (anchorMax.y - anchorMin.y) * parent.height + sizeDelta.y;
+    float refX = parent.x + parent.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x);
+    float refY = parent.y + parent.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y);
+    return {refX + anchoredPosition.x - pivot.x * w, refY + anchoredPosition.y - pivot.y * h, w, h};
+}
+
+void RectTransform::SetRect(Rect r) {
+    anchorMin = anchorMax = {0, 0};
+    pivot = {0, 0};
+    anchoredPosition = {r.x, r.y};
+    sizeDelta = {r.width, r.height};
+}
+
+RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+
+void Image::SetNativeSize() {
+    if (!sprite) return;
+    if (auto* rt = rectTransform()) rt->sizeDelta = sprite->size;
+}
+
+bool Button::Press() {
+    if (!interactable || !isActiveAndEnabled()) return false;
+    onClick.Invoke();
+    return true;
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+    v = std::clamp(v, std::min(minValue, maxValue), std::max(minValue, maxValue));
+    if (wholeNumbers) v = std::round(v);
+    value_ = v;
+}
+
+void Slider::SetValue(float v) {
+    float old = value_;
+    SetValueWithoutNotify(v);
+    if (value_ != old) onValueChanged.Invoke(value_);
+}
+
+void Toggle::SetIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    onValueChanged.Invoke(on);
+}
+
+Button* FindButton(std::string_view name) {
+    Engine& e = Engine::Get();
+    for (Scene* s : {e.activeScene(), e.persistentScene()}) {
+        if (!s) continue;
+        for (GameObject* root : s->GetRootGameObjects()) {
+            Button* found = nullptr;
+            root->VisitDepthFirst(false, [&](const GameObject& g) {
+                if (g.name == name && !g.destroyPending())
+                    if (auto* b = g.GetComponent<Button>(); b && b->interactable && b->isActiveAndEnabled())
+                        found = b;
+                return found == nullptr;
+            });
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
