@@ -13,6 +13,7 @@
 #include "core/PrefsManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -33,6 +34,7 @@ Session::Session(const Options& options) : options_(options) {
     dataDir_ = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir_, ec);
+    Paths::SetDataDir(dataDir_);
     Engine::Reset();
     ResetGameStatics();
     Prefs::Install(OpenSave(dataDir_));

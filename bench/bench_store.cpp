@@ -2,6 +2,7 @@
 // flush (machine-crash safe), and the in-memory store as the floor.
 // DW_BENCH_DIR picks the folder (default $TMPDIR or /tmp), so the figure can
 // be taken on the filesystem a player's save lives on.
+// Rates are per wall second: the cost is mostly waiting on the disk.
 #include <benchmark/benchmark.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -118,10 +119,10 @@ void BM_MemoryStoreSet(benchmark::State& state) {
     state.SetLabel("memory");
 }
 
-BENCHMARK(BM_StoreSet)->MinTime(0.5);
-BENCHMARK(BM_StoreSetAndFlush)->MinTime(0.5);
-BENCHMARK(BM_StoreGet)->MinTime(0.3);
-BENCHMARK(BM_MemoryStoreSet)->MinTime(0.3);
+BENCHMARK(BM_StoreSet)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_StoreSetAndFlush)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_StoreGet)->MinTime(0.3)->UseRealTime();
+BENCHMARK(BM_MemoryStoreSet)->MinTime(0.3)->UseRealTime();
 
 }  // namespace
 

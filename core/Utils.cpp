@@ -12,6 +12,7 @@
 #include "platform/Gui.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Rendering.h"
 #include "platform/Time.h"
 
 namespace {

@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "platform/Math.h"
-#include "platform/Rendering.h"
 
 class GameObject;
+struct Gradient;
+struct MinMaxGradient;
 
 class Utils {
 public:

@@ -254,7 +254,7 @@ bool SqliteStore::TryOpen(std::string* reason, bool* unreadable) {
     std::string problem;
     rc = RunCheck(db_, "PRAGMA quick_check", &problem);
     if (rc != SQLITE_OK) {
-        if (problem.empty()) return failed("quick_check failed", rc);
+        if (problem.empty()) return failed("could not read it", rc);
         *reason = "quick_check failed: " + problem;
         *unreadable = true;
         Close();

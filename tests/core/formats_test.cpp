@@ -43,20 +43,12 @@ TEST(CurrencyFormat, CompactAmountRoundsTheFloatQuotientHalvesAwayFromZero) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "0"},
-        {999, "999"},
-        {-5000, "-5000"},
-        {1000, "1.0K"},
-        {1250, "1.3K"},  // an exact half goes up (to even would give 1.2K)
-        {2250, "2.3K"},
-        {1050, "1.0K"},  // 1.05f is just below 1.05
-        {1350, "1.4K"},  // 1.35f is just above 1.35
-        {999949, "999.9K"},
-        {999999, "1000.0K"},  // the unit follows v, not the rounded text
-        {1000000, "1.0M"},
-        {1260000, "1.3M"},
-        {1250000, "1.3M"},
-        {2147483647, "2147.5M"},
+        {0, "0"},           {999, "999"},        {-5000, "-5000"},  {1000, "1.0K"},
+        {1250, "1.3K"},                           // an exact half goes up (to even would give 1.2K)
+        {2250, "2.3K"},     {1050, "1.0K"},       // 1.05f is just below 1.05
+        {1350, "1.4K"},                           // 1.35f is just above 1.35
+        {999949, "999.9K"}, {999999, "1000.0K"},  // the unit follows v, not the rounded text
+        {1000000, "1.0M"},  {1260000, "1.3M"},   {1250000, "1.3M"}, {2147483647, "2147.5M"},
     };
     for (const Case& c : cases) EXPECT_EQ(CurrencyManager::CompactAmount(c.v), c.text) << c.v;
 }
@@ -78,8 +70,8 @@ TEST(CurrencyFormat, TimerShowsWholeMinutesAndSeconds) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "00:00"},      {0.5f, "00:00"},   {59.99f, "00:59"},  {60, "01:00"},
-        {125.5f, "02:05"}, {600, "10:00"},    {6000, "100:00"},
+        {0, "00:00"},      {0.5f, "00:00"}, {59.99f, "00:59"}, {60, "01:00"},
+        {125.5f, "02:05"}, {600, "10:00"},  {6000, "100:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(CurrencyManager::TimerFormat(c.r), c.text) << c.r;
 }
@@ -90,7 +82,8 @@ TEST(TextFormat, FormatSecondsTruncatesHundredths) {
         const char* text;
     };
     const Case cases[] = {
-        {0, "00:00"}, {0.999f, "00:00"}, {59.99f, "00:59"}, {65.5f, "01:05"}, {3600, "60:00"}, {6000, "100:00"},
+        {0, "00:00"},     {0.999f, "00:00"}, {59.99f, "00:59"},
+        {65.5f, "01:05"}, {3600, "60:00"},   {6000, "100:00"},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::FormatSeconds(c.elapsed), c.text) << c.elapsed;
 }
@@ -100,7 +93,7 @@ TEST(TextFormat, NbToPos) {
         int nb;
         const char* text;
     };
-    const Case cases[] = {{0, "0"},     {1, "1st"},   {2, "2nd"},   {3, "3rd"},  {4, "4th"},
+    const Case cases[] = {{0, "0"},     {1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},
                           {11, "11th"}, {12, "12th"}, {21, "21th"}, {22, "22th"}, {-1, "-1th"}};
     for (const Case& c : cases) EXPECT_EQ(Utils::NbToPos(c.nb), c.text) << c.nb;
 }
@@ -110,8 +103,12 @@ TEST(TextFormat, FormatSpaceNumberGroupsThousands) {
         int number;
         const char* text;
     };
-    const Case cases[] = {{0, "0"},          {999, "999"},           {1000, "1 000"},
-                          {100000, "100 000"}, {1234567, "1 234 567"}, {-1234, "-1 234"},
+    const Case cases[] = {{0, "0"},
+                          {999, "999"},
+                          {1000, "1 000"},
+                          {100000, "100 000"},
+                          {1234567, "1 234 567"},
+                          {-1234, "-1 234"},
                           {INT_MIN, "-2 147 483 648"}};
     for (const Case& c : cases) EXPECT_EQ(Utils::FormatSpaceNumber(c.number), c.text) << c.number;
 }
@@ -148,9 +145,17 @@ TEST(TextFormat, FormatFixedRoundsTheExactValueHalvesAwayFromZero) {
         const char* text;
     };
     const Case cases[] = {
-        {1.25f, 1, "1.3"},   {-1.25f, 1, "-1.3"}, {2.5f, 0, "3"},         {0.5f, 0, "1"},
-        {0.125f, 2, "0.13"}, {1.05f, 1, "1.0"},   {0.05f, 1, "0.1"},      {7.0f, 2, "7.00"},
-        {0.001f, 1, "0.0"},  {73.4f, 0, "73"},    {1234567.0f, 1, "1234567.0"},
+        {1.25f, 1, "1.3"},
+        {-1.25f, 1, "-1.3"},
+        {2.5f, 0, "3"},
+        {0.5f, 0, "1"},
+        {0.125f, 2, "0.13"},
+        {1.05f, 1, "1.0"},
+        {0.05f, 1, "0.1"},
+        {7.0f, 2, "7.00"},
+        {0.001f, 1, "0.0"},
+        {73.4f, 0, "73"},
+        {1234567.0f, 1, "1234567.0"},
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::FormatFixed(c.value, c.decimals), c.text) << c.text;
 }

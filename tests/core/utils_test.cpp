@@ -70,14 +70,16 @@ TEST(UtilsFollow, SmoothFollowStepsWithoutOvershootAndStopsAtZeroCrossings) {
     struct Case {
         float current, target, inc, expected;
     };
-    const Case cases[] = {
-        {1, 5, 0.5f, 1.5f},   {4.8f, 5, 0.5f, 5},  {5, 1, 0.5f, 4.5f},     {1.2f, 1, 0.5f, 1},
-        {-5, -1, 1, -4},      {3, 3, 1, 3},        {3, -2, 1, -0.0001f},   {-3, 2, 1, 0},
-        {0, -2, 1, -0.0001f},  // 0 counts as positive
-        {-2, 0, 1, 0},
-    };
+    const Case cases[] =
+        {
+            {1, 5, 0.5f, 1.5f},   {4.8f, 5, 0.5f, 5}, {5, 1, 0.5f, 4.5f},
+            {1.2f, 1, 0.5f, 1},   {-5, -1, 1, -4},    {3, 3, 1, 3},
+            {3, -2, 1, -0.0001f}, {-3, 2, 1, 0},      {0, -2, 1, -0.0001f},  // 0 counts as positive
+            {-2, 0, 1, 0},
+        };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(Utils::SmoothFollow(c.current, c.target, c.inc), c.expected) << c.current << " -> " << c.target;
+        EXPECT_FLOAT_EQ(Utils::SmoothFollow(c.current, c.target, c.inc), c.expected)
+            << c.current << " -> " << c.target;
 }
 
 TEST(UtilsFollow, LerpFollowStep) {
@@ -97,7 +99,8 @@ TEST(UtilsFollow, LerpFollowStep) {
         {0, 5e-7f, 1, 3, 3, 5e-7f},
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(Utils::LerpFollowStep(c.current, c.target, c.inverseSpeed, c.maxFwd, c.maxBack), c.step)
+        EXPECT_FLOAT_EQ(Utils::LerpFollowStep(c.current, c.target, c.inverseSpeed, c.maxFwd, c.maxBack),
+                        c.step)
             << c.current << " -> " << c.target;
     EXPECT_GT(Utils::LerpFollowStep(1000, 1000.002f, 1, 3, 3), 0.0f);
 }
@@ -107,14 +110,15 @@ TEST(UtilsFollow, LerpFollowStepChangeSignUsesTheChangeLimitAcrossZero) {
         float current, target, inverseSpeed, maxSpeed, maxChange, step;
     };
     const Case cases[] = {
-        {-5, 5, 1, 3, 2, 2},    {5, -5, 1, 3, 2, -2},  {-1, 4, 1, 3, 10, 5},  // clipped at the target
-        {5, 0, 1, 3, 2, -3},    {-5, 0, 1, 3, 2, 3},                          // target 0: the plain limit
-        {-0.5f, 0, 1, 3, 2, 0.5f}, {0, 10, 4, 3, 1, 2.5f},                    // same sign: min(maxSpeed, d)
+        {-5, 5, 1, 3, 2, 2},         {5, -5, 1, 3, 2, -2},   {-1, 4, 1, 3, 10, 5},  // clipped at the target
+        {5, 0, 1, 3, 2, -3},         {-5, 0, 1, 3, 2, 3},     // target 0: the plain limit
+        {-0.5f, 0, 1, 3, 2, 0.5f},   {0, 10, 4, 3, 1, 2.5f},  // same sign: min(maxSpeed, d)
         {2, 2.0000001f, 1, 3, 2, 0},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(
-            Utils::LerpFollowStepChangeSign(c.current, c.target, c.inverseSpeed, c.maxSpeed, c.maxChange), c.step)
+            Utils::LerpFollowStepChangeSign(c.current, c.target, c.inverseSpeed, c.maxSpeed, c.maxChange),
+            c.step)
             << c.current << " -> " << c.target;
 }
 
@@ -128,7 +132,7 @@ TEST(UtilsFollow, DividedSteps) {
         float current, target, inverseSpeed, step;
     };
     const Case angles[] = {
-        {350, 10, 2, 10}, {10, 350, 2, -10}, {0, 180, 1, 180}, {0, 181, 1, -179},
+        {350, 10, 2, 10}, {10, 350, 2, -10},  {0, 180, 1, 180},     {0, 181, 1, -179},
         {0, -90, 3, -30}, {0, 0.0005f, 1, 0}, {0, 720.0004f, 1, 0},
     };
     for (const Case& c : angles)

@@ -444,7 +444,6 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndStoreStartsEmpty) {
 }
 
 TEST_F(StoreTest, SecondBadFileDoesNotReplaceTheFirst) {
-    LogCapture log;
     fs::create_directories(fs::path(path_).parent_path());
     std::vector<std::string> moved;
     for (unsigned i = 0; i < 3; ++i) {

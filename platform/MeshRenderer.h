@@ -1,0 +1,27 @@
+#pragma once
+// A mesh on an object, and the renderer that draws it with its materials.
+#include <memory>
+#include <vector>
+
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/Rendering.h"
+
+class MeshFilter : public Component {
+public:
+    // The object's own mesh; writing vertices here changes only this object.
+    std::shared_ptr<Mesh> mesh;
+    // The same pointer: meshes are shared only when content shares them.
+    std::shared_ptr<Mesh>& sharedMesh() { return mesh; }
+};
+
+class MeshRenderer : public Renderer {
+public:
+    std::vector<std::shared_ptr<Material>> materials;
+    bool castShadows = true;
+    bool receiveShadows = true;
+    // The first material, or null.
+    Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
+    // World-space bounds of the mesh on this object.
+    Bounds bounds() const;
+};

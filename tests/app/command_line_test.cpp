@@ -1,0 +1,167 @@
+// The executable as players and testers use it.
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/Script.h"
+#include "platform/UI.h"
+#include "tests/support/Process.h"
+#include "tests/support/TestContext.h"
+
+namespace {
+ProcessResult Game(std::vector<std::string> args) {
+    args.insert(args.begin(), GameBinary());
+    return RunProcess(args);
+}
+
+int Lines(const std::string& s) {
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+}  // namespace
+
+TEST(CommandLine, AHeadlessRunReachesTheMenuAndReports) {
+    TempDir data;
+    auto r = Game({"--headless", "--seconds", "7", "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["scene"], "Menu");
+    EXPECT_EQ(report["mode"], "free");
+    EXPECT_EQ(report["outcome"], "none");
+    EXPECT_TRUE(report["level_path"].is_null());
+    EXPECT_NEAR(report["real_seconds"].get<double>(), 7.0, 0.02);
+    ASSERT_EQ(report["scenes"].size(), 2u);
+    EXPECT_EQ(report["scenes"][0]["name"], "Splash");
+    EXPECT_EQ(report["scenes"][1]["name"], "Menu");
+    // The 5 s bar, then the 1 s pause, then a load that lands a frame or two later.
+    double menuAt = report["scenes"][1]["t"].get<double>();
+    EXPECT_GT(menuAt, 6.0);
+    EXPECT_LT(menuAt, 6.2);
+    for (const char* field : {"car", "level", "gold", "gems", "health", "distance_km", "frames",
+                              "game_seconds", "wall_seconds", "events"})
+        EXPECT_TRUE(report.contains(field)) << field;
+    EXPECT_TRUE(std::filesystem::exists(data / "save.db"));
+}
+
+TEST(CommandLine, PrefsReadsDefaultsAndKeepsWhatIsSet) {
+    TempDir data;
+    auto get = [&](const std::string& key) { return Game({"prefs", "get", key, "--data-dir", data.path()}); };
+    EXPECT_EQ(get("CareerUnlockedLevel").out, "1\n");
+    EXPECT_EQ(get("Sound").out, "1\n");
+    EXPECT_EQ(get("GameMode").out, "free\n");
+    EXPECT_EQ(Game({"prefs", "set", "CurrentGold", "500", "--data-dir", data.path()}).status, 0);
+    EXPECT_EQ(get("CurrentGold").out, "500\n");
+    EXPECT_EQ(Game({"prefs", "set", "player7", "1", "--data-dir", data.path()}).status, 0);
+    auto list = Game({"prefs", "list", "--data-dir", data.path()});
+    EXPECT_NE(list.out.find("CurrentGold\tint\t500"), std::string::npos) << list.out;
+    EXPECT_NE(list.out.find("player7\tint\t1"), std::string::npos);
+    EXPECT_EQ(Game({"prefs", "delete", "CurrentGold", "--data-dir", data.path()}).status, 0);
+    EXPECT_EQ(get("CurrentGold").out, "0\n");
+    EXPECT_EQ(get("NoSuchKey").status, 1);
+}
+
+TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
+    TempDir data;
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    for (const Case& c : {
+             Case{{"prefs", "set", "CurrentGold", "abc", "--data-dir", data.path()}, "whole number"},
+             Case{{"prefs", "set", "Sound", "loud", "--data-dir", data.path()}, "number"},
+             Case{{"prefs", "set", "player3", "1.5", "--data-dir", data.path()}, "whole number"},
+             Case{{"--no-such-option"}, "--no-such-option"},
+             Case{{"--seconds", "-3"}, "positive number"},
+             Case{{"--seconds", "soon"}, "positive number"},
+             Case{{"--script", data / "missing.jsonl"}, "missing.jsonl"},
+             Case{{"prefs"}, "subcommand"},
+         }) {
+        auto r = Game(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[0] << " " << r.err;
+        EXPECT_EQ(Lines(r.err), 1) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    // A wrong value changes nothing.
+    EXPECT_EQ(Game({"prefs", "get", "CurrentGold", "--data-dir", data.path()}).out, "0\n");
+}
+
+TEST(CommandLine, ACorruptSaveIsMovedAsideAndTheGameStartsWithDefaults) {
+    TempDir data;
+    const std::string garbage = "this is not a save file, but it is somebody's data\n";
+    {
+        std::ofstream out(data / "save.db");
+        out << garbage;
+    }
+    auto r = Game({"--headless", "--seconds", "1", "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("save.db"), std::string::npos) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["gold"], 0);
+    int asideCount = 0;
+    for (auto& entry : std::filesystem::directory_iterator(data.path())) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("save.db.corrupt-", 0) != 0) continue;
+        ++asideCount;
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        EXPECT_EQ(ss.str(), garbage) << "the bad file is kept as it was";
+    }
+    EXPECT_EQ(asideCount, 1);
+    EXPECT_EQ(Game({"prefs", "get", "CareerUnlockedLevel", "--data-dir", data.path()}).out, "1\n");
+}
+
+TEST(ScriptLines, ParseInTimeOrderAndRefuseBadLines) {
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(ParseScript(R"({"at": 3, "key": "Escape"}
+
+{"at": 1.5, "click": "PauseGame"}
+{"at": 2, "reward": true})",
+                            lines, error))
+        << error;
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].kind, ScriptLine::Kind::Click);
+    EXPECT_EQ(lines[1].kind, ScriptLine::Kind::Reward);
+    EXPECT_EQ(lines[2].key, KeyCode::Escape);
+
+    struct Bad {
+        const char* text;
+        const char* says;
+    };
+    for (Bad b :
+         {Bad{"{\"click\": \"X\"}", "line 1: needs \"at\""}, Bad{"{\"at\": -1, \"click\": \"X\"}", "\"at\""},
+          Bad{"not json", "not a JSON object"}, Bad{"{\"at\": 1, \"key\": \"NoSuchKey\"}", "unknown key"},
+          Bad{"{\"at\": 1}", "needs one of"}, Bad{"{\"at\": 1, \"reward\": false}", "must be true"}}) {
+        std::vector<ScriptLine> out;
+        std::string err;
+        EXPECT_FALSE(ParseScript(b.text, out, err)) << b.text;
+        EXPECT_NE(err.find(b.says), std::string::npos) << err;
+    }
+}
+
+TEST_F(EngineTest, ScriptClicksTheFirstActiveButtonAndHoldsKeysForOneFrame) {
+    int clicks = 0;
+    auto* hidden = ctx.Create("PauseGame");
+    hidden->AddComponent<Button>()->onClick.AddListener([&] { clicks += 100; });
+    hidden->SetActive(false);
+    ctx.Create("PauseGame")->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("{\"at\": 0, \"click\": \"PauseGame\"}\n{\"at\": 0, \"key\": \"Escape\"}\n"
+                    "{\"at\": 0, \"click\": \"Nowhere\"}",
+                    lines, error));
+    ScriptPlayer player(lines);
+    player.BeforeFrame(0);
+    ctx.Frames(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "no active button named Nowhere"));
+    player.BeforeFrame(0.02);
+    ctx.Frames(1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(player.finished());
+}
