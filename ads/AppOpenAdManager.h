@@ -1,6 +1,11 @@
 #pragma once
 // The shared holder of the app-open advert (a plain object, not a component).
 #include <memory>
+#include <string>
+
+class FallbackAd;
+struct AdError;
+struct AdValue;
 
 class AppOpenAdManager {
 public:
@@ -8,10 +13,25 @@ public:
     static AppOpenAdManager* Instance();
     static void ResetStatics();
 
+    // The AdMob app-open unit id (a setting).
+    std::string ID_ANDROID;
+    // The advert ready to show.
+    std::shared_ptr<FallbackAd> ad;
     bool isShowingAd = false;
     bool isRequesting = false;
     // The cold-start chance is over: loaded adverts are no longer shown at once.
     bool isFirstShow = false;
+
+    // Drops the held advert and loads a new one.
+    void LoadAOA();
+    // Shows the held advert, or starts loading one.
+    void ShowAdIfAvailable();
+
+    // Notifications of the shown advert.
+    void OnAdOpened();
+    void OnAdClosed();
+    void OnAdFailedToShow(const AdError& error);
+    void OnAdPaid(const AdValue& value);
 
 private:
     static inline std::unique_ptr<AppOpenAdManager> instance;

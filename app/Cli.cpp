@@ -40,6 +40,8 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
                    "At exit, write the JSON summary to FILE (or - for standard output)");
     app.add_option("--script", o.scriptPath, "Timed inputs and button clicks, one JSON object a line")
         ->check(CLI::ExistingFile);
+    app.add_option("--scene", o.sceneName,
+                   "Start in the scene NAME instead of the splash (e.g. ProvingGround)");
 
     auto* prefs = app.add_subcommand("prefs", "Read and change the save");
     prefs->require_subcommand(1);

@@ -13,6 +13,7 @@ struct Options {
     uint64_t seed = 0;
     std::string reportPath;  // "-" for standard output
     std::string scriptPath;
+    std::string sceneName;  // empty: start at the splash scene
 
     // prefs list|get KEY|set KEY VALUE|delete KEY
     std::string prefsAction;

@@ -1,13 +1,18 @@
 #include "app/Script.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "ads/Data.h"
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/vehicle/PedalButton.h"
 
 bool LoadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
     std::ifstream in(path);
@@ -70,10 +75,33 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
             }
             line.kind = ScriptLine::Kind::Reward;
         } else if (j.contains("input")) {
-            error = where + "\"input\" lines need the driving controls, which this build does not have yet";
-            return false;
+            const auto& in = j["input"];
+            if (!in.is_object()) {
+                error = where + "\"input\" needs an object such as {\"gas\": 1, \"steer\": -0.4}";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Input;
+            for (auto& [key, value] : in.items()) {
+                float* field = key == "gas"         ? &line.gas
+                               : key == "brake"     ? &line.brake
+                               : key == "steer"     ? &line.steer
+                               : key == "handbrake" ? &line.handbrake
+                               : key == "boost"     ? &line.boost
+                                                    : nullptr;
+                if (!field) {
+                    error = where + "unknown input \"" + key + "\" (gas, brake, steer, handbrake, boost)";
+                    return false;
+                }
+                const double lo = key == "steer" ? -1 : 0;
+                if (!value.is_number() || !(value.get<double>() >= lo && value.get<double>() <= 1)) {
+                    error = where + "input \"" + key + "\" must be a number from " + (lo < 0 ? "-1" : "0") +
+                            " to 1";
+                    return false;
+                }
+                *field = value.get<float>();
+            }
         } else {
-            error = where + "needs one of \"click\", \"key\" or \"reward\"";
+            error = where + "needs one of \"click\", \"key\", \"reward\" or \"input\"";
             return false;
         }
         lines.push_back(std::move(line));
@@ -90,6 +118,61 @@ void ScriptPlayer::BeforeFrame(double realTime) {
     for (KeyCode k : keysToRelease_) Input::SetKey(k, false);
     keysToRelease_.clear();
     while (next_ < lines_.size() && lines_[next_].at <= realTime + 1e-9) Apply(lines_[next_++]);
+    if (heldInput_) {
+        bool warn = warnMissingPedals_ && !SceneManager::loadPending();
+        if (warn) warnMissingPedals_ = false;
+        HoldInput(warn);
+    }
+}
+
+namespace {
+std::string Figure(float f) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(f));
+    return buf;
+}
+
+// The first active pedal of that name in scene order, as clicks find buttons.
+PedalButton* FindPedal(std::string_view name) {
+    Engine& e = Engine::Get();
+    for (Scene* s : {e.activeScene(), e.persistentScene()}) {
+        if (!s) continue;
+        for (GameObject* root : s->GetRootGameObjects()) {
+            PedalButton* found = nullptr;
+            root->VisitDepthFirst(false, [&](const GameObject& g) {
+                if (g.name == name && !g.destroyPending())
+                    if (auto* p = g.GetComponent<PedalButton>(); p && p->isActiveAndEnabled()) found = p;
+                return found == nullptr;
+            });
+            if (found) return found;
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+void ScriptPlayer::HoldInput(bool warnMissing) {
+    const ScriptLine& line = *heldInput_;
+    const struct {
+        const char* name;
+        float value;
+    } pedals[] = {{"Gas", line.gas},
+                  {"Brake", line.brake},
+                  {"Left", line.steer < 0 ? -line.steer : 0.0f},
+                  {"Right", line.steer > 0 ? line.steer : 0.0f},
+                  {"Handbrake", line.handbrake},
+                  {"Nos", line.boost}};
+    std::string missing;
+    for (const auto& p : pedals) {
+        if (PedalButton* pedal = FindPedal(p.name)) {
+            pedal->Hold(p.value);
+        } else {
+            missing += missing.empty() ? p.name : std::string(", ") + p.name;
+        }
+    }
+    if (warnMissing && !missing.empty())
+        Debug::LogWarning("script line " + std::to_string(line.lineNumber) +
+                          ": no active pedal buttons named " + missing);
 }
 
 void ScriptPlayer::Apply(const ScriptLine& line) {
@@ -107,6 +190,13 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
             Debug::Log("script: key " + line.name);
             Input::SetKey(line.key, true);
             keysToRelease_.push_back(line.key);
+            break;
+        case ScriptLine::Kind::Input:
+            Debug::Log("script: input gas " + Figure(line.gas) + " brake " + Figure(line.brake) + " steer " +
+                       Figure(line.steer) + " handbrake " + Figure(line.handbrake) + " boost " +
+                       Figure(line.boost));
+            heldInput_ = line;
+            warnMissingPedals_ = true;
             break;
         case ScriptLine::Kind::Reward:
             Debug::Log("script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")");

@@ -1,17 +1,21 @@
 #pragma once
 // Timed script lines: {"at": 2.5, "click": "PauseGame"}, {"at": 9, "reward": true},
-// {"at": 12, "key": "Escape"}. `at` is real time since start.
+// {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}}.
+// `at` is real time since start.
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
 
 struct ScriptLine {
-    enum class Kind { Click, Key, Reward } kind = Kind::Click;
+    enum class Kind { Click, Key, Reward, Input } kind = Kind::Click;
     double at = 0;
     std::string name;  // button name for Click
     KeyCode key = KeyCode::None;
     int lineNumber = 0;
+    // Input: held until the next input line (missing values are 0).
+    float gas = 0, brake = 0, steer = 0, handbrake = 0, boost = 0;
 };
 
 // Reads a script file; on a bad line returns false with a one-line reason.
@@ -27,7 +31,13 @@ public:
 
 private:
     void Apply(const ScriptLine& line);
+    // Presses the on-screen pedals for the held input line; again every frame,
+    // so pedals of a scene loaded meanwhile get it too.
+    void HoldInput(bool warnMissing);
     std::vector<ScriptLine> lines_;
+    std::optional<ScriptLine> heldInput_;
+    // Missing pedals are reported once the scene being loaded (if any) is in.
+    bool warnMissingPedals_ = false;
     size_t next_ = 0;
     std::vector<KeyCode> keysToRelease_;
 };

@@ -17,6 +17,8 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/services/Events.h"
+#include "platform/services/Services.h"
 #include "platform/store/SqliteStore.h"
 
 namespace {
@@ -36,6 +38,7 @@ Session::Session(const Options& options) : options_(options) {
     std::filesystem::create_directories(dataDir_, ec);
     Paths::SetDataDir(dataDir_);
     Engine::Reset();
+    Services::Reset();
     ResetGameStatics();
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
@@ -54,7 +57,10 @@ void Session::Run(std::vector<ScriptLine> script) {
     if (!script.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(script));
     const float seconds = options_.seconds.value_or(60.0f);
     auto wallStart = std::chrono::steady_clock::now();
-    SceneManager::LoadSceneAsync(kSplashSceneIndex);
+    if (options_.sceneName.empty())
+        SceneManager::LoadSceneAsync(kSplashSceneIndex);
+    else
+        SceneManager::LoadSceneAsync(options_.sceneName);
     Engine& engine = Engine::Get();
     while (Time::realtimeAsDouble + 1e-9 < seconds && !Application::quitRequested) {
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
@@ -86,7 +92,7 @@ std::string Session::Report() const {
     json scenes = json::array();
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
-    r["events"] = 0;
+    r["events"] = Events::Count();
     return r.dump(2);
 }
 
@@ -103,6 +109,11 @@ int Play(const Options& o) {
     if (!o.headless)
         std::fprintf(stderr, "dentworks: this build has no window yet; running the headless game instead\n");
     Session session(o);
+    if (!o.sceneName.empty() && !SceneManager::IsRegistered(o.sceneName)) {
+        std::fprintf(stderr, "dentworks: --scene %s: no such scene (see dentworks --help)\n",
+                     o.sceneName.c_str());
+        return 2;
+    }
     session.Run(std::move(lines));
     if (!o.reportPath.empty()) {
         std::string report = session.Report();

@@ -11,6 +11,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/RenderSettings.h"
 #include "platform/Time.h"
 
 namespace {
@@ -98,6 +99,7 @@ void Engine::Reset() {
     Screen::sleepTimeout = -2;
     QualitySettings::level = 2;
     GUI::Reset();
+    ResetRenderStatics();
     SceneManager::sceneLoaded.RemoveAllListeners();
 }
 

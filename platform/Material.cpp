@@ -16,6 +16,10 @@ Texture* Material::GetTexture(std::string_view p) const {
 }
 Vector2 Material::GetTextureOffset(std::string_view p) const { return Lookup(offsets_, p, Vector2()); }
 Vector2 Material::GetTextureScale(std::string_view p) const { return Lookup(scales_, p, Vector2(1, 1)); }
+Matrix4x4 Material::GetMatrix(std::string_view p) const {
+    return Lookup(matrices_, p, Matrix4x4::identity());
+}
 bool Material::HasProperty(std::string_view p) const {
-    return colors_.count(p) || floats_.count(p) || vectors_.count(p) || textures_.count(p);
+    return colors_.count(p) || floats_.count(p) || vectors_.count(p) || textures_.count(p) ||
+           matrices_.count(p);
 }

@@ -8,6 +8,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Math.h"
+#include "platform/Matrix4x4.h"
 
 class Material {
 public:
@@ -17,6 +18,9 @@ public:
     std::string name;
     std::string shader = "Standard";
     int renderQueue = 2000;
+    // The shader's maximum level of detail: the front end picks the richest
+    // variant at or below it (water: 100, 150, 200, 250).
+    int maximumLOD = 600;
 
     Color color() const { return GetColor("_Color"); }
     void SetColor(std::string_view prop, Color c) { colors_[std::string(prop)] = c; }
@@ -31,6 +35,9 @@ public:
     Vector2 GetTextureOffset(std::string_view prop) const;
     void SetTextureScale(std::string_view prop, Vector2 s) { scales_[std::string(prop)] = s; }
     Vector2 GetTextureScale(std::string_view prop) const;
+    void SetMatrix(std::string_view prop, const Matrix4x4& m) { matrices_[std::string(prop)] = m; }
+    // Identity when unset.
+    Matrix4x4 GetMatrix(std::string_view prop) const;
     bool HasProperty(std::string_view prop) const;
 
 private:
@@ -40,4 +47,5 @@ private:
     std::map<std::string, Texture*, std::less<>> textures_;
     std::map<std::string, Vector2, std::less<>> offsets_;
     std::map<std::string, Vector2, std::less<>> scales_;
+    std::map<std::string, Matrix4x4, std::less<>> matrices_;
 };

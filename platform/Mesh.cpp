@@ -1,8 +1,24 @@
 #include "platform/Mesh.h"
 
+#include <algorithm>
+
 void Mesh::SetVertices(std::vector<Vector3> v) {
     vertices_ = std::move(v);
+    MarkChanged();
+}
+
+void Mesh::MarkChanged(int first, int count) {
     ++version_;
+    first = std::max(first, 0);
+    count = std::min(count, vertexCount() - first);
+    if (count <= 0) return;
+    if (changed_.count == 0) {
+        changed_ = {first, count};
+        return;
+    }
+    int end = std::max(changed_.first + changed_.count, first + count);
+    changed_.first = std::min(changed_.first, first);
+    changed_.count = end - changed_.first;
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
     normals_ = std::move(n);
@@ -10,6 +26,7 @@ void Mesh::SetNormals(std::vector<Vector3> n) {
 }
 void Mesh::SetTriangles(std::vector<int> t) {
     triangles_ = std::move(t);
+    adjacencyValid_ = false;
     ++version_;
 }
 void Mesh::SetColors(std::vector<Color> c) {
@@ -34,22 +51,74 @@ void Mesh::RecalculateBounds() {
     bounds_.SetMinMax(mn, mx);
 }
 
+namespace {
+bool ValidTriangle(const std::vector<int>& tri, size_t t, size_t n) {
+    int ia = tri[t], ib = tri[t + 1], ic = tri[t + 2];
+    return ia >= 0 && ib >= 0 && ic >= 0 && static_cast<size_t>(ia) < n && static_cast<size_t>(ib) < n &&
+           static_cast<size_t>(ic) < n;
+}
+}  // namespace
+
+Vector3 Mesh::FaceNormal(size_t t) const {
+    Vector3 a = vertices_[static_cast<size_t>(triangles_[t])],
+            b = vertices_[static_cast<size_t>(triangles_[t + 1])],
+            c = vertices_[static_cast<size_t>(triangles_[t + 2])];
+    // Clockwise winding faces the viewer in a left-handed frame; the length
+    // (twice the area) weights the face.
+    return Vector3::Cross(b - a, c - a);
+}
+
 void Mesh::RecalculateNormals() {
     normals_.assign(vertices_.size(), Vector3());
     size_t n = vertices_.size();
     for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
-        int ia = triangles_[t], ib = triangles_[t + 1], ic = triangles_[t + 2];
-        if (ia < 0 || ib < 0 || ic < 0 || static_cast<size_t>(ia) >= n || static_cast<size_t>(ib) >= n ||
-            static_cast<size_t>(ic) >= n)
-            continue;
-        Vector3 a = vertices_[static_cast<size_t>(ia)], b = vertices_[static_cast<size_t>(ib)],
-                c = vertices_[static_cast<size_t>(ic)];
-        // Clockwise winding faces the viewer in a left-handed frame.
-        Vector3 face = Vector3::Cross(b - a, c - a);
-        normals_[static_cast<size_t>(ia)] += face;
-        normals_[static_cast<size_t>(ib)] += face;
-        normals_[static_cast<size_t>(ic)] += face;
+        if (!ValidTriangle(triangles_, t, n)) continue;
+        Vector3 face = FaceNormal(t);
+        normals_[static_cast<size_t>(triangles_[t])] += face;
+        normals_[static_cast<size_t>(triangles_[t + 1])] += face;
+        normals_[static_cast<size_t>(triangles_[t + 2])] += face;
     }
     for (auto& nn : normals_) nn = nn.normalized();
+    ++version_;
+}
+
+void Mesh::BuildAdjacency() {
+    size_t n = vertices_.size();
+    adjacencyStart_.assign(n + 1, 0);
+    // One entry per corner, so a vertex repeated within a triangle counts
+    // that face as often as the full recompute does.
+    for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+        if (!ValidTriangle(triangles_, t, n)) continue;
+        for (size_t k = 0; k < 3; ++k) ++adjacencyStart_[static_cast<size_t>(triangles_[t + k]) + 1];
+    }
+    for (size_t v = 0; v < n; ++v) adjacencyStart_[v + 1] += adjacencyStart_[v];
+    adjacency_.assign(static_cast<size_t>(adjacencyStart_[n]), 0);
+    std::vector<int> fill(adjacencyStart_.begin(), adjacencyStart_.end() - 1);
+    // Triangles in ascending order per vertex: the sums below then add the
+    // faces in the same order as the full recompute, giving the same bits.
+    for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+        if (!ValidTriangle(triangles_, t, n)) continue;
+        for (size_t k = 0; k < 3; ++k)
+            adjacency_[static_cast<size_t>(fill[static_cast<size_t>(triangles_[t + k])]++)] =
+                static_cast<int>(t);
+    }
+    adjacencyValid_ = true;
+}
+
+void Mesh::RecalculateNormals(const std::vector<int>& vertexIndices) {
+    if (normals_.size() != vertices_.size()) {
+        RecalculateNormals();
+        return;
+    }
+    if (!adjacencyValid_ || adjacencyStart_.size() != vertices_.size() + 1) BuildAdjacency();
+    size_t n = vertices_.size();
+    for (int vi : vertexIndices) {
+        if (vi < 0 || static_cast<size_t>(vi) >= n) continue;
+        size_t v = static_cast<size_t>(vi);
+        Vector3 sum;
+        for (int k = adjacencyStart_[v]; k < adjacencyStart_[v + 1]; ++k)
+            sum += FaceNormal(static_cast<size_t>(adjacency_[static_cast<size_t>(k)]));
+        normals_[v] = sum.normalized();
+    }
     ++version_;
 }

@@ -49,7 +49,17 @@ public:
     void SetVertices(std::vector<Vector3> v);
     // Writable access for in-place edits; call MarkChanged() afterwards.
     std::vector<Vector3>& MutableVertices() { return vertices_; }
-    void MarkChanged() { ++version_; }
+    void MarkChanged() { MarkChanged(0, vertexCount()); }
+    // Only vertices first .. first + count - 1 changed: the front end may
+    // upload just that span.
+    void MarkChanged(int first, int count);
+    // Vertices changed since the front end last called ClearChangedRange()
+    // (count 0: none).
+    struct Range {
+        int first = 0, count = 0;
+    };
+    Range changedRange() const { return changed_; }
+    void ClearChangedRange() { changed_ = {}; }
 
     const std::vector<Vector3>& normals() const { return normals_; }
     void SetNormals(std::vector<Vector3> n);
@@ -65,6 +75,12 @@ public:
     void RecalculateBounds();
     // Area-weighted vertex normals from the triangles.
     void RecalculateNormals();
+    // The same normals, recomputed only at the listed vertices from the
+    // triangles touching them (indices out of range are skipped). The
+    // vertex-to-triangle table is built on first use and kept until the
+    // triangles or the vertex count change. Falls back to the full recompute
+    // when the normals do not match the vertices in number.
+    void RecalculateNormals(const std::vector<int>& vertexIndices);
     // Vertices will change often (the front end keeps a dynamic buffer).
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
@@ -81,4 +97,13 @@ private:
     Bounds bounds_;
     bool dynamic_ = false;
     uint64_t version_ = 0;
+    Range changed_;
+
+    // Vertex v's triangles (index of their first corner) are
+    // adjacency_[adjacencyStart_[v] .. adjacencyStart_[v + 1]).
+    void BuildAdjacency();
+    Vector3 FaceNormal(size_t firstCorner) const;
+    std::vector<int> adjacencyStart_;
+    std::vector<int> adjacency_;
+    bool adjacencyValid_ = false;
 };

@@ -15,13 +15,12 @@ public:
     std::shared_ptr<Mesh>& sharedMesh() { return mesh; }
 };
 
+// Materials live on the Renderer base: `materials`, material() (this
+// renderer's own copy) and sharedMaterial().
 class MeshRenderer : public Renderer {
 public:
-    std::vector<std::shared_ptr<Material>> materials;
     bool castShadows = true;
     bool receiveShadows = true;
-    // The first material, or null.
-    Material* material() const { return materials.empty() ? nullptr : materials.front().get(); }
     // World-space bounds of the mesh on this object.
     Bounds bounds() const;
 };

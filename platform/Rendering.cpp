@@ -1,5 +1,24 @@
 #include "platform/Rendering.h"
 
+Material* Renderer::material() {
+    if (materials.empty() || !materials.front()) return nullptr;
+    if (ownMaterial_.lock() != materials.front()) {
+        auto copy = std::make_shared<Material>(*materials.front());
+        copy->name += " (Instance)";
+        materials.front() = copy;
+        ownMaterial_ = copy;
+    }
+    return materials.front().get();
+}
+
+void Renderer::SetMaterial(std::shared_ptr<Material> m) {
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials.front() = std::move(m);
+    ownMaterial_ = materials.front();
+}
+
 Color Gradient::Evaluate(float t) const {
     Color c = Color::white();
     if (!colorKeys.empty()) {

@@ -1,0 +1,3 @@
+#pragma once
+// Puts every static of the advert classes back to its construction value.
+void ResetAdsStatics();

@@ -1,0 +1,5 @@
+#include "ai/AnimatedCarScript.h"
+
+#include "platform/Log.h"
+
+void AnimatedCarScript::OnEnable() { NOT_BUILT(); }

@@ -1,0 +1,5 @@
+#include "ai/MovementAnim.h"
+
+#include "platform/Log.h"
+
+void MovementAnim::Update() { NOT_BUILT(); }

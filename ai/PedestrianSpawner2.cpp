@@ -1,0 +1,12 @@
+#include "ai/PedestrianSpawner2.h"
+
+#include "platform/Log.h"
+
+void PedestrianSpawner2::Awake() { NOT_BUILT(); }
+void PedestrianSpawner2::Start() { NOT_BUILT(); }
+void PedestrianSpawner2::BeginCheckCycle() { NOT_BUILT(); }
+
+Routine PedestrianSpawner2::CheckCycle() {
+    NOT_BUILT();
+    co_return;
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Puts every static of the camera classes back to its construction value.
+void ResetCameraStatics();

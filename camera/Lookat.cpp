@@ -1,0 +1,5 @@
+#include "camera/Lookat.h"
+
+#include "platform/Log.h"
+
+void Lookat::Update() { NOT_BUILT(); }

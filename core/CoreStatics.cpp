@@ -1,0 +1,5 @@
+#include "core/CoreStatics.h"
+
+#include "core/SoundManager.h"
+
+void ResetCoreStatics() { SoundManager::instance.reset(); }

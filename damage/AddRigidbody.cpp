@@ -1,0 +1,5 @@
+#include "damage/AddRigidbody.h"
+
+#include "platform/Log.h"
+
+void AddRigidbody::OnTriggerEnter(Collider& other) { NOT_BUILT(); }

@@ -1,0 +1,3 @@
+#pragma once
+// Puts every static of the damage classes back to its construction value.
+void ResetDamageStatics();

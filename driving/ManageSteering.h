@@ -1,0 +1,13 @@
+#pragma once
+// Shows the car steering graphic instead of the bike handle.
+#include "platform/Component.h"
+
+class GameObject;
+
+class ManageSteering : public Behaviour {
+public:
+    Ref<GameObject> bikeHandle;
+    Ref<GameObject> carHandle;
+
+    void OnEnable() override;
+};

@@ -1,0 +1,5 @@
+#include "driving/SpeedWindEffect.h"
+
+#include "platform/Log.h"
+
+void SpeedWindEffect::Start() { NOT_BUILT(); }

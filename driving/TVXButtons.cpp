@@ -1,0 +1,5 @@
+#include "driving/TVXButtons.h"
+
+#include "platform/Log.h"
+
+void TVXButtons::Update() { NOT_BUILT(); }

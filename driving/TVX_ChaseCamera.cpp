@@ -1,0 +1,5 @@
+#include "driving/TVX_ChaseCamera.h"
+
+#include "platform/Log.h"
+
+void TVX_ChaseCamera::OnCarBlast() { NOT_BUILT(); }

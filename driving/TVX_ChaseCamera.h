@@ -1,0 +1,16 @@
+#pragma once
+// The game's side of the package's chase camera: the blast move when the
+// player's car explodes.
+#include "platform/Component.h"
+
+class GameObject;
+class VehicleCamera;
+
+class TVX_ChaseCamera : public Behaviour {
+public:
+    Ref<VehicleCamera> camera;
+    // Pivot used by the blast move.
+    Ref<GameObject> CameraParent;
+
+    void OnCarBlast();
+};

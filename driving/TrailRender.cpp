@@ -1,0 +1,5 @@
+#include "driving/TrailRender.h"
+
+#include "platform/Log.h"
+
+void TrailRender::Update() { NOT_BUILT(); }

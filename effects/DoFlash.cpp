@@ -1,0 +1,13 @@
+#include "effects/DoFlash.h"
+
+#include "platform/Log.h"
+
+void DoFlash::Awake() { NOT_BUILT(); }
+void DoFlash::OnEnable() { NOT_BUILT(); }
+void DoFlash::doFlash(std::function<void()> action) { NOT_BUILT(); }
+void DoFlash::MidFlash() { NOT_BUILT(); }
+
+Routine DoFlash::MidFlashRoutine() {
+    NOT_BUILT();
+    co_return;
+}

@@ -1,0 +1,5 @@
+#include "effects/EdgePlaneControl.h"
+
+#include "platform/Log.h"
+
+void EdgePlaneControl::Update() { NOT_BUILT(); }

@@ -1,0 +1,5 @@
+#include "effects/RoadSideArrows.h"
+
+#include "platform/Log.h"
+
+void RoadSideArrows::Update() { NOT_BUILT(); }

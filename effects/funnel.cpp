@@ -1,0 +1,5 @@
+#include "effects/funnel.h"
+
+#include "platform/Log.h"
+
+void funnel::Update() { NOT_BUILT(); }

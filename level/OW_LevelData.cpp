@@ -1,0 +1,1 @@
+#include "level/OW_LevelData.h"

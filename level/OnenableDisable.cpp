@@ -1,0 +1,7 @@
+#include "level/OnenableDisable.h"
+
+#include "platform/Log.h"
+
+void OnenableDisable::OnEnable() { NOT_BUILT(); }
+
+void OnenableDisable::OnDisable() { NOT_BUILT(); }

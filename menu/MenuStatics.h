@@ -1,0 +1,3 @@
+#pragma once
+// Puts every static of the menu screens back to its construction value.
+void ResetMenuStatics();

@@ -1,0 +1,25 @@
+#include "menu/UnlockAllLevelsController.h"
+
+#include "platform/Log.h"
+
+void UnlockAllLevelsController::Awake() { NOT_BUILT(); }
+
+void UnlockAllLevelsController::OnEnable() { NOT_BUILT(); }
+
+bool UnlockAllLevelsController::OnMessage(std::string_view name) {
+    NOT_BUILT();
+    return false;
+}
+
+void UnlockAllLevelsController::OnPromoClosePressed() { NOT_BUILT(); }
+
+void UnlockAllLevelsController::WatchRewardedVideo() { NOT_BUILT(); }
+
+void UnlockAllLevelsController::Award_UnlockAllLevels() { NOT_BUILT(); }
+
+void UnlockAllLevelsController::OnClaimPressed() { NOT_BUILT(); }
+
+Routine UnlockAllLevelsController::AwardAllBusesRoutine() {
+    NOT_BUILT();
+    co_return;
+}

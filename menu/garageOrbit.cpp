@@ -1,0 +1,25 @@
+#include "menu/garageOrbit.h"
+
+#include "platform/Log.h"
+
+void garageOrbit::Start() { NOT_BUILT(); }
+
+void garageOrbit::FixedUpdate() { NOT_BUILT(); }
+
+void garageOrbit::OnDisable() { NOT_BUILT(); }
+
+void garageOrbit::saveCameraAngle() { NOT_BUILT(); }
+
+void garageOrbit::canMove() { NOT_BUILT(); }
+
+void garageOrbit::cantMove() { NOT_BUILT(); }
+
+bool garageOrbit::isValidTouch(const Touch& touch) {
+    NOT_BUILT();
+    return false;
+}
+
+float garageOrbit::ClampAngle(float angle, float min, float max) {
+    NOT_BUILT();
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// A ball that rolls away the first time a car hits it.
+#include "platform/Component.h"
+
+class BallCollision : public Behaviour {
+public:
+    void OnCollisionEnter(Collision& collision) override;
+};

@@ -1,0 +1,5 @@
+#include "missions/FruitsContainer.h"
+
+#include "platform/Log.h"
+
+void FruitsContainer::scatterFruits() { NOT_BUILT(); }

@@ -1,0 +1,5 @@
+#include "missions/ParkingTrigger.h"
+
+#include "platform/Log.h"
+
+void ParkingTrigger::OnTriggerEnter(Collider& other) { NOT_BUILT(); }

@@ -1,0 +1,90 @@
+// Construction defaults of the opponents, traffic and ambient movers, and the
+// reset of their statics.
+#include <type_traits>
+#include <vector>
+
+#include "ai/AiCarsManager.h"
+#include "ai/AiStatics.h"
+#include "ai/AnimalMovement.h"
+#include "ai/AnimatedCarScript.h"
+#include "ai/BezierCurveCar.h"
+#include "ai/HelicopterAI.h"
+#include "ai/MovementAnim.h"
+#include "ai/PathMove.h"
+#include "ai/PedestrianSpawner2.h"
+#include "ai/TVX_AiCarController.h"
+#include "platform/GameObject.h"
+#include "tests/support/TestContext.h"
+
+namespace {
+// A field's value as floats, so scalars, flags, enums and vectors share one table.
+using Value = std::vector<float>;
+template <class T>
+requires std::is_arithmetic_v<T> || std::is_enum_v<T> Value V(T v) {
+    if constexpr (std::is_enum_v<T>)
+        return {static_cast<float>(static_cast<int>(v))};
+    else
+        return {static_cast<float>(v)};
+}
+[[maybe_unused]] Value V(Vector3 v) { return {v.x, v.y, v.z}; }
+[[maybe_unused]] Value V(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+
+struct Row {
+    const char* field;
+    Value actual, expected;
+};
+
+void ExpectRows(const char* cls, const std::vector<Row>& rows) {
+    for (const Row& r : rows) {
+        ASSERT_EQ(r.actual.size(), r.expected.size()) << cls << "::" << r.field;
+        for (size_t i = 0; i < r.actual.size(); ++i)
+            EXPECT_FLOAT_EQ(r.actual[i], r.expected[i]) << cls << "::" << r.field << " [" << i << "]";
+    }
+}
+
+using AiDeclarations = EngineTest;
+
+TEST_F(AiDeclarations, OpponentsAndTrafficStartAtTheirDefaults) {
+    AiCarsManager arena;
+    PedestrianSpawner2 spawner;
+    TVX_AiCarController ai;
+    ExpectRows("AiCarsManager",
+               {{"AiCars", V(arena.AiCars.size()), V(0)}, {"StartAi", V(arena.StartAi), V(false)}});
+    ExpectRows("PedestrianSpawner2", {{"_PathSpawnDist", V(spawner._PathSpawnDist), V(0)},
+                                      {"wait", V(spawner.wait), V(0.5f)},
+                                      {"pedestrains", V(spawner.pedestrains.size()), V(0)}});
+    ExpectRows("TVX_AiCarController", {{"controller", V(ai.controller.assigned()), V(false)}});
+}
+
+TEST_F(AiDeclarations, AmbientMoversStartAtTheirDefaults) {
+    AnimalMovement animal;
+    HelicopterAI heli;
+    PathMove path;
+    AnimatedCarScript parked;
+    MovementAnim spin;
+    BezierCurveCar curve;
+    ExpectRows("AnimalMovement", {{"speed", V(animal.speed), V(2)},
+                                  {"timeToMove", V(animal.timeToMove), V(3)},
+                                  {"timer", V(animal.timer), V(0)}});
+    ExpectRows("HelicopterAI", {{"followDistance", V(heli.followDistance), V(10)},
+                                {"followHeight", V(heli.followHeight), V(5)},
+                                {"moveSpeed", V(heli.moveSpeed), V(10)},
+                                {"rotationSpeed", V(heli.rotationSpeed), V(5)}});
+    ExpectRows("PathMove", {{"moveDuration", V(path.moveDuration), V(5)},
+                            {"onPathEnd", V(path.onPathEnd.GetListenerCount()), V(0)}});
+    ExpectRows("AnimatedCarScript", {{"tireRotationSpeed", V(parked.tireRotationSpeed), V(1)},
+                                     {"isMoving", V(parked.isMoving), V(false)}});
+    ExpectRows("MovementAnim", {{"rotationSpeed", V(spin.rotationSpeed), V(Vector3{0, 0, -15})}});
+    ExpectRows("BezierCurveCar", {{"positioncounts", V(curve.positioncounts), V(0)}});
+}
+
+TEST_F(AiDeclarations, ResetClearsTheSpawnerAndCurveInstances) {
+    GameObject* go = ctx.Create("World");
+    PedestrianSpawner2::instance = go->AddComponent<PedestrianSpawner2>();
+    BezierCurveCar::instance = go->AddComponent<BezierCurveCar>();
+    ASSERT_TRUE(PedestrianSpawner2::instance && BezierCurveCar::instance);
+    ResetAiStatics();
+    EXPECT_FALSE(PedestrianSpawner2::instance.assigned());
+    EXPECT_FALSE(BezierCurveCar::instance.assigned());
+}
+}  // namespace

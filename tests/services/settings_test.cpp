@@ -1,0 +1,117 @@
+// Settings: the shipped file, the data-dir overrides, and bad files.
+#include <string>
+#include <vector>
+
+#include "platform/services/Settings.h"
+#include "tests/services/ServicesTest.h"
+
+namespace {
+
+class SettingsTest : public ServicesTest {
+protected:
+    void UseContent(const std::string& text) {
+        content.Write("settings.json", text);
+        Paths::SetContentDir(content.path());
+        Settings::Reload();
+    }
+    int ErrorLines() {
+        int n = 0;
+        for (auto& l : ctx.log().lines()) n += l.level == LogLevel::Error;
+        return n;
+    }
+    TempDir content;
+};
+
+TEST_F(SettingsTest, TheDataDirFileWinsKeyByKey) {
+    UseContent(R"({
+        "ads": {"max": {"sdkKey": "content-key", "simulation": {"fillRate": 0.25}}},
+        "urls": {"privacyPolicy": "https://example.org/p"},
+        "flag": true,
+        "ids": ["a", "b"]
+    })");
+    data.Write("settings.json", R"({
+        "ads": {"max": {"sdkKey": "player-key"}},
+        "urls.privacyPolicy": "https://example.org/q",
+        "ids": ["c"]
+    })");
+    Paths::SetDataDir(data.path());  // a new data dir is picked up without a reload
+
+    EXPECT_EQ(Settings::GetString("ads.max.sdkKey"), "player-key");
+    EXPECT_DOUBLE_EQ(Settings::GetDouble("ads.max.simulation.fillRate", -1), 0.25);
+    EXPECT_EQ(Settings::GetString("urls.privacyPolicy"), "https://example.org/q");
+    EXPECT_TRUE(Settings::GetBool("flag"));
+    EXPECT_EQ(Settings::GetStringList("ids"), (std::vector<std::string>{"c"}));
+    EXPECT_EQ(Settings::GetString("missing", "fallback"), "fallback");
+    EXPECT_FALSE(Settings::Has("ads.max"));
+    EXPECT_EQ(ctx.log().lines().size(), 0u);
+}
+
+TEST_F(SettingsTest, ABadDataDirFileGivesOneErrorAndKeepsTheContentValues) {
+    const char* bad[] = {R"({"ads": {"max": {"sdkKey": "player-key")", R"(["not", "an", "object"])", "",
+                         "\xff\xfe"};
+    for (const char* text : bad) {
+        UseContent(R"({"ads": {"max": {"sdkKey": "content-key"}}})");
+        data.Write("settings.json", text);
+        Paths::SetDataDir(data.path());
+        ctx.log().Clear();
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetString("ads.max.sdkKey"), "content-key") << text;
+        EXPECT_EQ(Settings::GetString("ads.max.sdkKey"), "content-key") << text;
+        ASSERT_EQ(ErrorLines(), 1) << text;
+        EXPECT_NE(ctx.log().lines()[0].text.find(data.File("settings.json")), std::string::npos);
+    }
+}
+
+TEST_F(SettingsTest, ABadOrMissingContentFileLeavesTheCallersDefaults) {
+    UseContent("{ this is not json");
+    EXPECT_EQ(Settings::GetString("ads.max.sdkKey", "default"), "default");
+    EXPECT_DOUBLE_EQ(Settings::GetDouble("remoteConfig.fetchDelay", 1.5), 1.5);
+    ASSERT_EQ(ErrorLines(), 1);
+    EXPECT_NE(ctx.log().lines()[0].text.find(content.File("settings.json")), std::string::npos);
+
+    ctx.log().Clear();
+    TempDir empty;
+    Paths::SetContentDir(empty.path());
+    EXPECT_FALSE(Settings::GetBool("flag", false));
+    EXPECT_EQ(ErrorLines(), 1);
+}
+
+TEST_F(SettingsTest, AValueOfTheWrongTypeGivesTheDefaultWithOneWarning) {
+    UseContent(R"({"fill": "high", "delay": 2, "list": ["a", 3, "b"]})");
+    EXPECT_DOUBLE_EQ(Settings::GetDouble("fill", 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(Settings::GetDouble("fill", 0.5), 0.5);
+    EXPECT_EQ(Settings::GetString("delay", "x"), "x");
+    EXPECT_FALSE(Settings::GetBool("delay", false));
+    EXPECT_EQ(Settings::GetStringList("list"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ctx.log().Count("settings: fill is not a number"), 1);
+    EXPECT_EQ(ctx.log().Count("settings: delay"), 1);
+}
+
+// The shipped file: local placeholders only, https addresses, and no advert by default.
+TEST_F(SettingsTest, TheShippedSettingsAreLocalPlaceholders) {
+    Settings::Reload();
+    for (const char* key : {"ads.max.sdkKey", "ads.max.interstitialUnitId", "ads.max.rewardedUnitId",
+                            "ads.max.bannerUnitId", "ads.max.mrecUnitId", "ads.admob.appOpenUnitId"}) {
+        std::string v = Settings::GetString(key);
+        EXPECT_EQ(v.rfind("local-", 0), 0u) << key << " = " << v;
+    }
+    for (const char* key : {"ads.admob.interstitialUnitIds", "ads.admob.rewardedUnitIds",
+                            "ads.admob.rewardedInterstitialUnitIds"}) {
+        auto ids = Settings::GetStringList(key);
+        ASSERT_FALSE(ids.empty()) << key;
+        for (auto& id : ids) EXPECT_EQ(id.rfind("local-", 0), 0u) << key << " = " << id;
+    }
+    for (const char* key : {"urls.privacyPolicy", "urls.moreGames", "urls.storeDetailsBase"})
+        EXPECT_EQ(Settings::GetString(key).rfind("https://example.org/", 0), 0u) << key;
+    EXPECT_EQ(Settings::GetDouble("ads.max.simulation.fillRate", -1), 0);
+    EXPECT_EQ(Settings::GetDouble("ads.admob.simulation.fillRate", -1), 0);
+    EXPECT_GT(Settings::GetDouble("ads.max.simulation.loadDelay"), 0);
+    EXPECT_GT(Settings::GetDouble("remoteConfig.fetchDelay"), 0);
+    std::string doc = Settings::GetString("remoteConfig.documentPath");
+    EXPECT_FALSE(doc.empty());
+    EXPECT_NE(doc.front(), '/');
+    EXPECT_EQ(Settings::GetString("adjust.attribution.network"), "Organic");
+    EXPECT_EQ(ctx.log().lines().size(), 0u);
+}
+
+}  // namespace
