@@ -39,21 +39,28 @@ bool With(const Ref<T>& instance, Fn fn) {
 
 const Placement kPlacements[] = {
     {1, "MainMenuFreeGold", "Rewarded_MainMenuFreeGold", "MainMenuFreeGold",
-     [] { return With(MainMenuManager::instance, [](MainMenuManager& m) { m.FreeGoldVideoWatched(); }); }, false},
+     [] { return With(MainMenuManager::instance, [](MainMenuManager& m) { m.FreeGoldVideoWatched(); }); },
+     false},
     {2, "StoreFreeGold", "Rewarded_StoreFreeGold", "StoreFreeGold",
      [] { return With(StoreScipt::instance, [](StoreScipt& s) { s.StoreFreeGoldVideoWatched(); }); }, false},
     {3, "StoreFreeGems", "Rewarded_StoreFreeGems", "StoreFreeGems",
      [] { return With(StoreScipt::instance, [](StoreScipt& s) { s.StoreFreeGemsVideoWatched(); }); }, false},
     {4, "CarSelectionFreeGems", "Rewarded_CarSelectionFreeGems", "CarSelectionFreeGems",
-     [] { return With(CarSelectionManager::instance, [](CarSelectionManager& c) { c.FreeGemsVideoWatched(); }); },
+     [] {
+         return With(CarSelectionManager::instance, [](CarSelectionManager& c) { c.FreeGemsVideoWatched(); });
+     },
      false},
     {5, "LevelCompleteClaim2X", "Rewarded_LevelCompleteClaim2X", "LevelCompleteClaim2X",
-     [] { return With(LevelCompleteScript::instance, [](LevelCompleteScript& l) { l.ClaimVideoWatched(); }); },
+     [] {
+         return With(LevelCompleteScript::instance, [](LevelCompleteScript& l) { l.ClaimVideoWatched(); });
+     },
      false},
     {6, "RepairVideo", "Rewarded_RepairVideo", "RepairVideo",
      [] { return With(UiManager::instance, [](UiManager& u) { u.RepairVideoWatched(); }); }, false},
     {7, "CarSelectionFreeGold", "Rewarded_CarSelectionFreeGold", "CarSelectionFreeGold",
-     [] { return With(CarSelectionManager::instance, [](CarSelectionManager& c) { c.FreeGoldVideoWatched(); }); },
+     [] {
+         return With(CarSelectionManager::instance, [](CarSelectionManager& c) { c.FreeGoldVideoWatched(); });
+     },
      false},
     {8, "DailyRewardClaim2X", "Rewarded_DailyRewardClaim2X", "DailyRewardClaim2X",
      [] {
@@ -88,7 +95,8 @@ void Data::RewardedAdWatched() {
     bool granted = row->grant();
     if (!granted && !row->reportWithoutScreen) return;
     if (auto* firebase = Firebasecall::Instance.get()) firebase->Event(row->firebaseEvent);
-    GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, "Rewarded_", row->placement);
+    GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, "Rewarded_",
+                              row->placement);
     AppmetricaAnalytics::ReportCustomEvent(AppmetricaAnalytics::AnalyticsType::GameData,
                                            {"Rewarded_Placement", row->appMetrica});
 }

@@ -38,10 +38,10 @@ std::vector<Row> Rows() {
     return {
         {1, "MainMenuFreeGold", "Rewarded_MainMenuFreeGold", "MainMenuFreeGold",
          "MainMenuManager::FreeGoldVideoWatched", Claim(MainMenuManager::instance), false},
-        {2, "StoreFreeGold", "Rewarded_StoreFreeGold", "StoreFreeGold", "StoreScipt::StoreFreeGoldVideoWatched",
-         Claim(StoreScipt::instance), false},
-        {3, "StoreFreeGems", "Rewarded_StoreFreeGems", "StoreFreeGems", "StoreScipt::StoreFreeGemsVideoWatched",
-         Claim(StoreScipt::instance), false},
+        {2, "StoreFreeGold", "Rewarded_StoreFreeGold", "StoreFreeGold",
+         "StoreScipt::StoreFreeGoldVideoWatched", Claim(StoreScipt::instance), false},
+        {3, "StoreFreeGems", "Rewarded_StoreFreeGems", "StoreFreeGems",
+         "StoreScipt::StoreFreeGemsVideoWatched", Claim(StoreScipt::instance), false},
         {4, "CarSelectionFreeGems", "Rewarded_CarSelectionFreeGems", "CarSelectionFreeGems",
          "CarSelectionManager::FreeGemsVideoWatched", Claim(CarSelectionManager::instance), false},
         {5, "LevelCompleteClaim2X", "Rewarded_LevelCompleteClaim2X", "LevelCompleteClaim2X",
@@ -56,8 +56,8 @@ std::vector<Row> Rows() {
          "CarSelectionManager::CheckCharacterCountAfterVideo", Claim(CarSelectionManager::instance), true},
         {10, "TryCar", "Rewarded_TryCar", "TryCar", "CarSelectionManager::TryCar",
          Claim(CarSelectionManager::instance), true},
-        {11, "Car_Changed", "Rewarded_Rewarded_Car_Changed", "Rewarded_Car_Changed", "LevelManager::RewardCarChange",
-         Claim(LevelManager::instance), false},
+        {11, "Car_Changed", "Rewarded_Rewarded_Car_Changed", "Rewarded_Car_Changed",
+         "LevelManager::RewardCarChange", Claim(LevelManager::instance), false},
         {12, "NosClaimed", "Rewarded_NosClaimed", "NosClaimed", "TVX_MobileButtons::RewardedNos",
          Claim(TVX_MobileButtons::instance), false},
     };
@@ -159,9 +159,9 @@ TEST_F(EngineTest, CustomEventJsonNestsAndEscapesItsElements) {
         std::vector<std::string> data;
         const char* json;
     };
-    for (const Case& c : {Case{{"Rewarded_Placement", "TryCar"}, R"({"Rewarded_Placement":"TryCar"})"},
-                          Case{{"CareerMode", "Level_4", "Complete"}, R"({"CareerMode":{"Level_4":"Complete"}})"},
-                          Case{{"only"}, R"("only")"}, Case{{}, ""},
-                          Case{{"Mode\"x", "a\\b"}, R"({"Mode\"x":"a\\b"})"}})
+    for (const Case& c :
+         {Case{{"Rewarded_Placement", "TryCar"}, R"({"Rewarded_Placement":"TryCar"})"},
+          Case{{"CareerMode", "Level_4", "Complete"}, R"({"CareerMode":{"Level_4":"Complete"}})"},
+          Case{{"only"}, R"("only")"}, Case{{}, ""}, Case{{"Mode\"x", "a\\b"}, R"({"Mode\"x":"a\\b"})"}})
         EXPECT_EQ(AppmetricaAnalytics::GetJsonFromParams(c.data), c.json);
 }

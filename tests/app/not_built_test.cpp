@@ -9,9 +9,8 @@
 TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
     NotBuiltList list = ScanNotBuilt(DW_SOURCE_DIR);
     std::printf("%s", FormatNotBuilt(list).c_str());
-    for (const char* built :
-         {"PrefsManager", "Constant", "GameManager", "SplashScreen", "LoadingBar", "LoadingSplash",
-          "LoadingScreenInfo", "FirstTimeGame", "DontDestroyThisOnLoad", "CurrencyManager", "Utils",
-          "GenericFunctions"})
+    for (const char* built : {"PrefsManager", "Constant", "GameManager", "SplashScreen", "LoadingBar",
+                              "LoadingSplash", "LoadingScreenInfo", "FirstTimeGame", "DontDestroyThisOnLoad",
+                              "CurrencyManager", "Utils", "GenericFunctions", "Data"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }

@@ -5,14 +5,17 @@
 #include "content/Content.h"
 #include "core/FirstTimeGame.h"
 #include "core/GameManager.h"
+#include "core/LayerTable.h"
 #include "core/LoadingBar.h"
 #include "core/LoadingScreenInfo.h"
 #include "core/PrefsManager.h"
 #include "core/SplashScreen.h"
 #include "platform/Audio.h"
+#include "platform/Layers.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/physics/Physics.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -211,4 +214,15 @@ TEST_F(EngineTest, FirstRunMarkerShowsOnceAndTypesItsTextInRealTime) {
     marker->enabled = true;
     EXPECT_FALSE(img->enabled) << "the second time it hides";
     EXPECT_FALSE(child->activeSelf());
+}
+
+TEST_F(EngineTest, TheLayerTableNamesTheGroundsAndKeepsTheInterfaceOutOfPhysics) {
+    EXPECT_EQ(LayerMask::NameToLayer("Road"), Layers::Road);
+    EXPECT_EQ(LayerMask::NameToLayer("Ground"), Layers::Ground);
+    EXPECT_EQ(Layers::Ground, 6);
+    EXPECT_EQ(Layers::PlayerCar, 8);
+    EXPECT_EQ(LayerMask::GetMask({"Road", "Ground"}), (1 << 12) | (1 << 6));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(Layers::UI, Layers::PlayerCar));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::PlayerCar, Layers::Debris));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(Layers::PlayerCar, Layers::PlayerCar));
 }

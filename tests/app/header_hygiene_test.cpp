@@ -1,0 +1,76 @@
+// Game headers stay light: nothing they include, directly or through our own
+// headers, pulls in SDL, OpenGL, Bullet or the JSON library.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Include {
+    std::string target;
+    bool quoted;
+};
+
+std::vector<Include> IncludesOf(const fs::path& file) {
+    std::vector<Include> out;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t p = line.find_first_not_of(" \t");
+        if (p == std::string::npos || line.compare(p, 8, "#include") != 0) continue;
+        size_t open = line.find_first_of("<\"", p + 8);
+        if (open == std::string::npos) continue;
+        char close = line[open] == '<' ? '>' : '"';
+        size_t end = line.find(close, open + 1);
+        if (end == std::string::npos) continue;
+        out.push_back({line.substr(open + 1, end - open - 1), close == '"'});
+    }
+    return out;
+}
+
+bool Forbidden(const std::string& target) {
+    for (const char* prefix :
+         {"SDL", "GL/", "GLES", "glad", "bt", "Bullet", "LinearMath/", "nlohmann/", "imgui"})
+        if (target.rfind(prefix, 0) == 0) return true;
+    return target.find("/bt") != std::string::npos;
+}
+
+// The first forbidden include reachable from `header`, with the path that reaches it.
+std::string FindForbidden(const fs::path& root, const std::string& header, std::set<std::string>& seen,
+                          std::string trail) {
+    if (!seen.insert(header).second) return {};
+    trail += header;
+    for (const Include& inc : IncludesOf(root / header)) {
+        if (!inc.quoted) {
+            if (Forbidden(inc.target)) return trail + " -> <" + inc.target + ">";
+            continue;
+        }
+        if (!fs::exists(root / inc.target)) continue;
+        std::string found = FindForbidden(root, inc.target, seen, trail + " -> ");
+        if (!found.empty()) return found;
+    }
+    return {};
+}
+}  // namespace
+
+TEST(HeaderHygiene, NoGameHeaderReachesAnEngineLibraryHeader) {
+    fs::path root = DW_SOURCE_DIR;
+    int checked = 0;
+    for (const char* dir : {"core", "level", "missions", "damage", "camera", "driving", "ai", "menu", "ads",
+                            "services", "effects", "content"}) {
+        if (!fs::exists(root / dir)) continue;
+        for (auto& entry : fs::recursive_directory_iterator(root / dir)) {
+            if (entry.path().extension() != ".h") continue;
+            std::string rel = fs::relative(entry.path(), root).string();
+            std::set<std::string> seen;
+            EXPECT_EQ(FindForbidden(root, rel, seen, ""), "") << rel;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 200) << "the game's headers were not found under " << root;
+}
