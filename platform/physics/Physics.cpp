@@ -1,5 +1,6 @@
 #include "platform/physics/Physics.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -65,9 +66,53 @@ void Keep(std::vector<Candidate>& hits, const Candidate& c) {
 
 struct RayCollector : btCollisionWorld::RayResultCallback {
     RayCollector(const World::RayFilter& f, bool all, btVector3 from, btVector3 to)
-        : filter(f), keepAll(all), from(from), to(to) {}
+        : filter(f), keepAll(all), from(from), to(to) {
+        // The default convex ray test drifts by centimetres on large boxes (ground tiles).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return ObjectPasses(OwnerOf(static_cast<btCollisionObject*>(proxy->m_clientObject)), filter);
+        auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!ObjectPasses(OwnerOf(obj), filter)) return false;
+        // Boxes are answered exactly here: Bullet's convex ray tests drift or miss
+        // on the long boxes that ground tiles are made of.
+        const btCollisionShape* shape = obj->getCollisionShape();
+        if (shape && shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            const_cast<RayCollector*>(this)->HitBox(obj, static_cast<const btBoxShape*>(shape));
+            return false;
+        }
+        return true;
+    }
+    void HitBox(const btCollisionObject* obj, const btBoxShape* box) {
+        btTransform inv = obj->getWorldTransform().inverse();
+        btVector3 lf = inv * from, d = inv * to - lf;
+        btVector3 h = box->getHalfExtentsWithMargin();
+        btScalar tmin = 0, tmax = 1;
+        int axis = -1;
+        btScalar sign = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (btFabs(d[i]) < btScalar(1e-12)) {
+                if (lf[i] < -h[i] || lf[i] > h[i]) return;
+                continue;
+            }
+            btScalar t1 = (-h[i] - lf[i]) / d[i], t2 = (h[i] - lf[i]) / d[i], s = -1;
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                s = 1;
+            }
+            if (t1 > tmin) {
+                tmin = t1;
+                axis = i;
+                sign = s;
+            }
+            tmax = std::min(tmax, t2);
+            if (tmin > tmax) return;
+        }
+        if (axis < 0) return;  // starts inside: no hit, as for other shapes
+        btVector3 local(0, 0, 0);
+        local[axis] = sign;
+        btVector3 normal = obj->getWorldTransform().getBasis() * local;
+        btCollisionWorld::LocalRayResult r(obj, nullptr, normal, tmin);
+        addSingleResult(r, true);
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const Owner* o = OwnerOf(r.m_collisionObject);

@@ -821,3 +821,21 @@ TEST_F(PhysicsTest, HandbrakeMakesTheRearSlide) {
 }
 
 }  // namespace
+
+TEST_F(PhysicsTest, RaysOnLargeGroundBoxesAreExact) {
+    // Wheels stand on long ground tiles; a drifting ray makes a car bounce.
+    for (float size : {100.0f, 600.0f, 2000.0f}) {
+        auto* ground = ctx.Create("ground");
+        ground->AddComponent<BoxCollider>()->size = {size, 1, size};
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ctx.Frames(1);
+        for (int i = 0; i < 20; ++i) {
+            float x = static_cast<float>(i * 37 % 100) / 100.0f * size * 0.45f;
+            float z = static_cast<float>(i * 53 % 100) / 100.0f * size * 0.45f;
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 1.3f, z}, Vector3::down(), &hit, 5.0f)) << size << " " << i;
+            EXPECT_NEAR(hit.distance, 1.3f, 1e-3f) << "box " << size << " at " << x << ", " << z;
+        }
+        Object::DestroyImmediate(ground);
+    }
+}
