@@ -4,6 +4,7 @@
 
 #include "ads/Data.h"
 #include "app/Script.h"
+#include "core/PrefsManager.h"
 #include "driving/TVX_MobileButtons.h"
 #include "level/LevelCompleteScript.h"
 #include "level/LevelManager.h"
@@ -105,9 +106,10 @@ TEST_F(DataTest, EachCodeReachesItsScreenAndSendsItsThreeReports) {
         r.screen(GameObject::Create("screen"));
         Data::AdType = r.code;
         Data::RewardedAdWatched();
-        if (r.handler) {
-            EXPECT_TRUE(fresh.log().Contains(std::string("not built yet: ") + r.handler)) << r.code;
-        }
+        // Reached: the handler ran (its effect shows) or says it is not built yet.
+        bool reached = !r.handler || fresh.log().Contains(std::string("not built yet: ") + r.handler) ||
+                       (r.code == 12 && PrefsManager::Nos() == 10);
+        EXPECT_TRUE(reached) << r.code;
         ExpectReports(r);
         TearDown();
     }

@@ -24,37 +24,11 @@
 #include "services/Firebasecall.h"
 #include "services/ServicesStatics.h"
 
+#include "tests/support/FieldTable.h"
+
 namespace {
 
-template <class T>
-std::string Show(const T& v) {
-    std::ostringstream os;
-    if constexpr (std::is_same_v<T, bool>)
-        os << (v ? "true" : "false");
-    else if constexpr (std::is_enum_v<T>)
-        os << static_cast<int>(v);
-    else if constexpr (std::is_pointer_v<T>)
-        os << (v ? "set" : "null");
-    else if constexpr (std::is_same_v<T, std::string>)
-        os << '"' << v << '"';
-    else
-        os << v;
-    return os.str();
-}
-template <class T>
-std::string Show(const Ref<T>& r) {
-    return r.assigned() ? "set" : "empty";
-}
-template <class T>
-std::string Show(const std::vector<T>& v) {
-    return "size " + std::to_string(v.size());
-}
-
-struct DefaultRow {
-    const char* field;
-    std::string actual;
-    const char* expected;
-};
+using namespace fields;
 
 TEST(AdsDeclarations, FieldsStartAtTheirConstructionValues) {
     const AdsManager ads;

@@ -16,33 +16,11 @@
 #include "core/fpsDisplay1.h"
 #include "platform/Object.h"
 
+#include "tests/support/FieldTable.h"
+
 namespace {
 
-template <class T>
-std::string Show(const T& v) {
-    std::ostringstream os;
-    if constexpr (std::is_same_v<T, bool>)
-        os << (v ? "true" : "false");
-    else if constexpr (std::is_pointer_v<T>)
-        os << (v ? "set" : "null");
-    else
-        os << v;
-    return os.str();
-}
-template <class T>
-std::string Show(const Ref<T>& r) {
-    return r.assigned() ? "set" : "empty";
-}
-template <class T>
-std::string Show(const std::vector<T>& v) {
-    return "size " + std::to_string(v.size());
-}
-
-struct DefaultRow {
-    const char* field;
-    std::string actual;
-    const char* expected;
-};
+using namespace fields;
 
 TEST(CoreDeclarations, FieldsStartAtTheirConstructionValues) {
     const SoundManager sound;

@@ -29,40 +29,12 @@
 #include "menu/WatchVideoToUnlockCar.h"
 #include "menu/filled.h"
 #include "menu/garageOrbit.h"
+#include "tests/support/FieldTable.h"
 #include "tests/support/TestContext.h"
 
 namespace {
 
-template <class T>
-std::string Show(const T& v) {
-    std::ostringstream os;
-    if constexpr (std::is_same_v<T, bool>)
-        os << (v ? "true" : "false");
-    else if constexpr (std::is_enum_v<T>)
-        os << static_cast<int>(v);
-    else if constexpr (std::is_pointer_v<T>)
-        os << (v ? "set" : "null");
-    else if constexpr (std::is_same_v<T, std::string>)
-        os << '"' << v << '"';
-    else
-        os << v;
-    return os.str();
-}
-template <class T>
-std::string Show(const Ref<T>& r) {
-    return r.assigned() ? "set" : "empty";
-}
-template <class T>
-std::string Show(const std::vector<T>& v) {
-    return "size " + std::to_string(v.size());
-}
-std::string Show(Vector3 v) { return Show(v.x) + "," + Show(v.y) + "," + Show(v.z); }
-
-struct DefaultRow {
-    const char* field;
-    std::string actual;
-    const char* expected;
-};
+using namespace fields;
 
 TEST(MenuDeclarations, FieldsStartAtTheirConstructionValues) {
     const MainMenuManager menu;
