@@ -3,8 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDW_BUILD_TESTS=OFF -DDW_BUILD_BENCH=OFF >/dev/null
-cmake --build build -j"$(nproc)" --target dentworks
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target dentworks >&2
 if [ $# -eq 0 ]; then
   set -- --seconds 60 --report -
 fi
