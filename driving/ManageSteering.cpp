@@ -1,5 +1,8 @@
 #include "driving/ManageSteering.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
 
-void ManageSteering::OnEnable() { NOT_BUILT(); }
+void ManageSteering::OnEnable() {
+    if (auto* bike = bikeHandle.get()) bike->SetActive(false);
+    if (auto* car = carHandle.get()) car->SetActive(true);
+}

@@ -1,5 +1,19 @@
 #include "driving/TVXButtons.h"
 
-#include "platform/Log.h"
+#include "platform/Input.h"
+#include "platform/vehicle/PedalButton.h"
 
-void TVXButtons::Update() { NOT_BUILT(); }
+namespace {
+void Follow(PedalButton* button, KeyCode key, KeyCode alt) {
+    if (!button) return;
+    if (Input::GetKeyDown(key) || Input::GetKeyDown(alt)) button->pressing = true;
+    if (Input::GetKeyUp(key) || Input::GetKeyUp(alt)) button->pressing = false;
+}
+}  // namespace
+
+void TVXButtons::Update() {
+    Follow(raceButton.get(), KeyCode::W, KeyCode::UpArrow);
+    Follow(brakeButton.get(), KeyCode::S, KeyCode::DownArrow);
+    Follow(leftButton.get(), KeyCode::A, KeyCode::LeftArrow);
+    Follow(rightButton.get(), KeyCode::D, KeyCode::RightArrow);
+}

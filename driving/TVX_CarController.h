@@ -78,4 +78,18 @@ public:
     void enableCollider();
     // Ground probe, every 0.2 s.
     void CheckGround();
+
+private:
+    // A move by code (respawn, reset, a pose set from outside) is no distance
+    // driven and no jump: start measuring again from here.
+    void ForgetPosition();
+    // True when the car moved further than its body's speed allows in dt.
+    bool MovedByCode(Vector3 from, Vector3 to, float dt) const;
+    void ResetJump();
+    void ApplyDragRule();
+    void FlipRecovery();
+    void MeasureJump();
+    // Where the jump measurement last saw the car.
+    Vector3 lastStepPos_;
+    bool stepPosKnown_ = false;
 };

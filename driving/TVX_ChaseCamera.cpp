@@ -1,5 +1,38 @@
 #include "driving/TVX_ChaseCamera.h"
 
-#include "platform/Log.h"
+#include "camera/CameraShaker.h"
+#include "damage/CarDamageController.h"
+#include "driving/TVX_CarController.h"
+#include "level/GamePlayManager.h"
+#include "platform/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
-void TVX_ChaseCamera::OnCarBlast() { NOT_BUILT(); }
+void TVX_ChaseCamera::OnCarBlast() {
+    TVX_CarController* car = nullptr;
+    if (auto* gpm = GamePlayManager::Instance.get()) car = gpm->activePlayerVehicle.get();
+    if (car)
+        if (auto* health = car->CarDamageControllerSC.get()) health->cameraIsFar = true;
+
+    if (!camera) camera = GetComponent<VehicleCamera>();
+    auto* chase = camera.get();
+    if (chase) {
+        chase->target = nullptr;
+        chase->playerCar = nullptr;
+    }
+
+    Transform* camTransform = chase ? chase->transform() : transform();
+    if (auto* pivot = CameraParent.get()) {
+        Transform* p = pivot->transform();
+        p->SetParent(nullptr, true);
+        camTransform->SetParent(p, true);
+        DOLocalMove(camTransform, p->localPosition() + Vector3(-7, 4, 0), 1.5f);
+    }
+    if (auto* shaker = camTransform->GetComponent<CameraShaker>()) shaker->enabled = true;
+
+    if (car) {
+        if (auto* vc = car->controller.get()) vc->enabled = false;
+        car->enabled = false;
+    }
+}

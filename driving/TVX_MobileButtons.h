@@ -3,6 +3,8 @@
 // wheel and tilt each frame and writes the car's inputs; keeps the layout of
 // the steering scheme; owns the nitro stock, gauge, speed kick and camera
 // widening.
+#include <cstdint>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -76,4 +78,12 @@ public:
     void GetVehicles();
     // Eases the camera's field of view to val over 1.5 s.
     Routine ChangeCameraFOV(float val, Ref<Camera> camera_);
+
+private:
+    // The car nitro acts on: the gameplay manager's driven car, else ours.
+    TVX_CarController* ActiveCar() const;
+    // The camera nitro widens; `career` tells which field-of-view rule applies.
+    Camera* NitroCamera(bool& career) const;
+    void MaintainLayout();
+    uint64_t carUpdatedListener_ = 0;
 };

@@ -1,5 +1,9 @@
 #include "driving/mobileCarButton.h"
 
-#include "platform/Log.h"
+#include "core/PrefsManager.h"
+#include "platform/GameObject.h"
 
-void mobileCarButton::Start() { NOT_BUILT(); }
+void mobileCarButton::Start() {
+    if (PrefsManager::GetPlayerState(Index) == 1)
+        if (auto* tag = AdTag.get()) tag->SetActive(false);
+}

@@ -2,8 +2,10 @@
 
 #include <memory>
 
+#include "camera/RotationController.h"
 #include "content/cars/CarMeshes.h"
 #include "core/LayerTable.h"
+#include "driving/TVX_CarController.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -126,6 +128,12 @@ GameObject* BuildCar(const CarModel& model) {
     vc->handbrakeTorque = model.brakeTorque * 2;
     vc->engineOffSound = NewAudioSource(car, "EngineOffSound", 2, 60, 0.6f,
                                         AudioClip::Named("EngineOff", 1.2f), false, false, false);
+    // The game's side of the controller. A car stays parked until it is taken
+    // for driving (SetCarForDrive), so the package alone drives it until then.
+    auto* hooks = car->AddComponent<TVX_CarController>();
+    hooks->controller = vc;
+    hooks->ThisRotationController = car->AddComponent<RotationController>();
+    hooks->enabled = false;
     SetLayer(car, Layers::PlayerCar);
     return car;
 }

@@ -133,9 +133,9 @@ TEST_F(DrivingDeclarations, ResetClearsThePanelAndRadarInstances) {
 }
 
 TEST_F(DrivingDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    TVX_CarController car;
-    EXPECT_FALSE(car.isgrounded());
-    EXPECT_FALSE(car.isgrounded());
-    EXPECT_EQ(ctx.log().Count("not built yet: TVX_CarController::isgrounded"), 1);
+    CarShadow shadow;
+    shadow.DisableShadow();
+    shadow.DisableShadow();
+    EXPECT_EQ(ctx.log().Count("not built yet: CarShadow::DisableShadow"), 1);
 }
 }  // namespace
