@@ -43,6 +43,12 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     app.add_option("--scene", o.sceneName,
                    "Start in the scene NAME instead of the splash (e.g. ProvingGround)");
 
+    int level = 0, car = 0;
+    app.add_option("--mode", o.mode,
+                   "Start straight into a mode: CareerMode, DemolitionMode, OpenWorldMode or ArenaMode");
+    auto* levelOpt = app.add_option("--level", level, "Level index of the mode (0-based)");
+    auto* carOpt = app.add_option("--car", car, "Car number (0-based; 0 is always owned)");
+
     auto* prefs = app.add_subcommand("prefs", "Read and change the save");
     prefs->require_subcommand(1);
     prefs->add_option("--data-dir", o.dataDir, "Where the save lives");
@@ -72,6 +78,16 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
         return std::nullopt;
     }
     if (*secOpt) o.seconds = seconds;
+    if (*levelOpt) o.level = level;
+    if (*carOpt) o.car = car;
+    if ((o.level || o.car) && o.mode.empty()) {
+        error = "--level and --car need --mode";
+        return std::nullopt;
+    }
+    if (!o.mode.empty() && !o.sceneName.empty()) {
+        error = "--mode and --scene cannot be used together";
+        return std::nullopt;
+    }
     if (prefs->parsed()) {
         o.command = Options::Command::Prefs;
         for (auto* sub : prefs->get_subcommands()) o.prefsAction = sub->get_name();

@@ -14,6 +14,10 @@ struct Options {
     std::string reportPath;  // "-" for standard output
     std::string scriptPath;
     std::string sceneName;  // empty: start at the splash scene
+    // --mode MODE --level N --car N: straight into play, as the menu would start it.
+    std::string mode;
+    std::optional<int> level;
+    std::optional<int> car;
 
     // prefs list|get KEY|set KEY VALUE|delete KEY
     std::string prefsAction;

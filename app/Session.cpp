@@ -9,9 +9,13 @@
 
 #include "app/PrefsCommand.h"
 #include "content/Content.h"
+#include "content/cars/SpecialCars.h"
 #include "core/GameStatics.h"
 #include "core/PrefsManager.h"
+#include "level/LevelManager.h"
+#include "level/UiManager.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
 #include "platform/Random.h"
@@ -57,7 +61,15 @@ void Session::Run(std::vector<ScriptLine> script) {
     if (!script.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(script));
     const float seconds = options_.seconds.value_or(60.0f);
     auto wallStart = std::chrono::steady_clock::now();
-    if (options_.sceneName.empty())
+    if (!options_.mode.empty()) {
+        // As the menu starts a drive: mode, level and car in the store, then the play scene.
+        PrefsManager::SetGameMode(options_.mode);
+        if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
+        if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);
+        PrefsManager::SetFromOpenWorld(0);
+        SceneManager::LoadSceneAsync(options_.mode == PrefsManager::ArenaMode ? kArenaSceneIndex
+                                                                              : kGameplaySceneIndex);
+    } else if (options_.sceneName.empty())
         SceneManager::LoadSceneAsync(kSplashSceneIndex);
     else
         SceneManager::LoadSceneAsync(options_.sceneName);
@@ -79,8 +91,12 @@ std::string Session::Report() const {
     r["mode"] = PrefsManager::GetGameMode();
     r["level"] = PrefsManager::CurrentLevel();
     r["level_path"] = nullptr;
+    if (auto* lm = LevelManager::instance.get(); lm && !lm->LevelPath.empty())
+        r["level_path"] = lm->LevelPath;
     r["car"] = PrefsManager::SelectedPlayer();
-    r["outcome"] = "none";
+    UiManager* ui = UiManager::instance.get();
+    if (!ui) ui = FindObjectOfType<UiManager>(true);
+    r["outcome"] = ui && ui->isLevelComplete ? "complete" : ui && ui->isLevelFailed ? "failed" : "none";
     r["gold"] = PrefsManager::CurrentGold();
     r["gems"] = PrefsManager::CurrentGems();
     r["health"] = nullptr;
@@ -97,6 +113,35 @@ std::string Session::Report() const {
 }
 
 namespace {
+// Why a --mode/--level/--car request cannot be played, or empty when it can.
+std::string CheckPlayRequest(const Options& o) {
+    if (o.mode.empty()) return {};
+    int levels = 0;
+    if (o.mode == PrefsManager::CareerMode)
+        levels = 30;
+    else if (o.mode == PrefsManager::DemolitionMode)
+        levels = 5;
+    else if (o.mode == PrefsManager::OpenWorld)
+        levels = kOpenWorldStartPoints;
+    else if (o.mode == PrefsManager::ArenaMode)
+        levels = 1;
+    else
+        return "--mode " + o.mode + ": not a mode (CareerMode, DemolitionMode, OpenWorldMode or ArenaMode)";
+    const int level = o.mode == PrefsManager::ArenaMode ? o.level.value_or(0)
+                                                        : o.level.value_or(PrefsManager::CurrentLevel());
+    if (level < 0 || level >= levels)
+        return "--level " + std::to_string(level) + ": " + o.mode + " has levels 0 to " +
+               std::to_string(levels - 1);
+    const int cars = static_cast<int>(GameCars().size());
+    const int car = o.car.value_or(PrefsManager::SelectedPlayer());
+    if (car < 0 || car >= cars)
+        return "--car " + std::to_string(car) + ": the catalogue has cars 0 to " + std::to_string(cars - 1);
+    if (car != 0 && PrefsManager::GetPlayerState(car) != 1)
+        return "car " + std::to_string(car) + " is not owned: dentworks prefs set player" +
+               std::to_string(car) + " 1";
+    return {};
+}
+
 int Play(const Options& o) {
     std::vector<ScriptLine> lines;
     if (!o.scriptPath.empty()) {
@@ -112,6 +157,10 @@ int Play(const Options& o) {
     if (!o.sceneName.empty() && !SceneManager::IsRegistered(o.sceneName)) {
         std::fprintf(stderr, "dentworks: --scene %s: no such scene (see dentworks --help)\n",
                      o.sceneName.c_str());
+        return 2;
+    }
+    if (std::string why = CheckPlayRequest(o); !why.empty()) {
+        std::fprintf(stderr, "dentworks: %s\n", why.c_str());
         return 2;
     }
     session.Run(std::move(lines));

@@ -1,5 +1,7 @@
 #include "content/Content.h"
 
+#include "content/cars/SpecialCars.h"
+#include "content/levels/TestLayouts.h"
 #include "core/LayerTable.h"
 #include "platform/Scene.h"
 
@@ -7,13 +9,18 @@ namespace content {
 void BuildSplashScene();
 void BuildMenuScene();
 void BuildProvingGround();
+void BuildGameplayScene();
+void BuildArenaScene();
 }  // namespace content
-void RegisterCars();
 
 void RegisterContent() {
     ApplyLayerTable();
     SceneManager::Register("Splash", kSplashSceneIndex, content::BuildSplashScene);
     SceneManager::Register("Menu", kMenuSceneIndex, content::BuildMenuScene);
-    RegisterCars();
+    // The catalogue's cars with the game's parts, and their small substitutes.
+    RegisterGameCars();
+    content::RegisterTestLayouts();
+    SceneManager::Register("Gameplay", kGameplaySceneIndex, content::BuildGameplayScene);
+    SceneManager::Register("Arena", kArenaSceneIndex, content::BuildArenaScene);
     SceneManager::Register("ProvingGround", 10, content::BuildProvingGround);
 }

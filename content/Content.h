@@ -8,3 +8,6 @@ constexpr int kSplashSceneIndex = 0;
 constexpr int kMenuSceneIndex = 1;
 constexpr int kGameplaySceneIndex = 2;
 constexpr int kArenaSceneIndex = 3;
+
+// Start points of the open world (the open-world mode's level indices).
+constexpr int kOpenWorldStartPoints = 3;

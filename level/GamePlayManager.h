@@ -21,6 +21,8 @@ public:
     Ref<TVX_ChaseCamera> TVX_Camera_;
     Ref<GameObject> HumanChracter;
     int groundLayerMask = 0;
+    // Asset sweeps run so far (one at scene start, then one a minute).
+    int unloadSweeps = 0;
 
     void Awake() override;
     void Start() override;

@@ -1,59 +1,745 @@
 #include "level/LevelManager.h"
 
+#include "ads/AdsManager.h"
+#include "ads/Data.h"
+#include "ai/AiCarsManager.h"
+#include "camera/CameraDemolishSC.h"
+#include "camera/CameraMove.h"
+#include "camera/CustomCameraAngle.h"
+#include "core/GameManager.h"
+#include "core/PrefsManager.h"
+#include "damage/TVX_Damage.h"
+#include "driving/CarShadow.h"
+#include "driving/NewSpeedometer.h"
+#include "driving/TVX_CarController.h"
+#include "driving/TVX_ChaseCamera.h"
+#include "driving/TVX_MobileButtons.h"
+#include "level/GamePlayManager.h"
+#include "level/LevelProperties.h"
+#include "level/OW_LevelData.h"
+#include "level/UiManager.h"
+#include "missions/CheckPointLevel.h"
+#include "missions/DoorTrigger.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Resources.h"
+#include "platform/SafeIndex.h"
+#include "platform/UI.h"
+#include "platform/minimap/MinimapMarker.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/store/KeyValueStore.h"
+#include "platform/traffic/TrafficSpawner.h"
+#include "platform/vehicle/VehicleCamera.h"
+#include "platform/vehicle/VehicleController.h"
 
-void LevelManager::Awake() { NOT_BUILT(); }
+namespace {
+constexpr int kMonsterTruck = 8;
+constexpr int kTank = 19;
 
-void LevelManager::OnEnable() { NOT_BUILT(); }
+bool IsMode(const std::string& mode) { return PrefsManager::GetGameMode() == mode; }
 
-void LevelManager::SpawnCar(Transform* spawnPoint) { NOT_BUILT(); }
+TVX_CarController* TvxOf(GameObject* go) { return go ? go->GetComponent<TVX_CarController>() : nullptr; }
 
-void LevelManager::SpawnTruck(Transform* spawnPoint) { NOT_BUILT(); }
+Rigidbody* RigidOf(TVX_CarController* car) {
+    if (!car) return nullptr;
+    if (auto* vc = car->controller.get())
+        if (auto* rb = vc->rigid.get()) return rb;
+    return car->GetComponent<Rigidbody>();
+}
+TVX_Damage* DamageOf(TVX_CarController* car) {
+    if (!car) return nullptr;
+    if (auto* d = car->thisCarDamage.get()) return d;
+    return car->GetComponent<TVX_Damage>();
+}
+CarShadow* ShadowOf(TVX_CarController* car) {
+    if (!car) return nullptr;
+    if (auto* s = car->ThisCarShaddow.get()) return s;
+    return car->GetComponent<CarShadow>();
+}
+// 0-based car number of a car, -1 when it carries no shadow.
+int CarIndexOf(TVX_CarController* car) {
+    auto* s = ShadowOf(car);
+    return s ? s->carindex - 1 : -1;
+}
+void SetKinematic(GameObject* go, bool kinematic) {
+    if (!go) return;
+    if (auto* rb = go->GetComponent<Rigidbody>()) rb->isKinematic = kinematic;
+}
+void SetKinematic(TVX_CarController* car, bool kinematic) {
+    if (auto* rb = RigidOf(car)) rb->isKinematic = kinematic;
+}
+void Show(const Ref<GameObject>& go, bool on) {
+    if (auto* g = go.get()) g->SetActive(on);
+}
+template <class C>
+void ShowObjectOf(const Ref<C>& c, bool on) {
+    if (auto* p = c.get()) p->gameObject()->SetActive(on);
+}
+bool Owned(int car) { return car == 0 || PrefsManager::GetPlayerState(car) == 1; }
+}  // namespace
 
-void LevelManager::InstantiateaSingleCar(int num, Transform* instiateTransform) { NOT_BUILT(); }
+void LevelManager::Awake() { instance = this; }
 
-void LevelManager::setDriveCar() { NOT_BUILT(); }
+int LevelManager::CarForThisScene() {
+    const int selected = PrefsManager::SelectedPlayer();
+    // The lent flag is read here, before the gameplay UI clears it at its start.
+    const bool lent = PrefsManager::GetTryCar() == 1 && PrefsManager::GetTryCarNo() == selected;
+    if (Owned(selected) || lent) return selected;
+    const int fallback = PrefsManager::LastUnlockedCar();
+    Debug::LogWarning("car " + std::to_string(selected) +
+                      " is neither owned nor lent for this drive; driving the last unlocked car " +
+                      std::to_string(fallback) + " instead");
+    PrefsManager::SetSelectedPlayer(fallback);
+    return fallback;
+}
 
-void LevelManager::SkipIntro() { NOT_BUILT(); }
+UiManager* LevelManager::Ui() const {
+    if (auto* ui = UIManager_.get()) return ui;
+    return UiManager::instance.get();
+}
 
-void LevelManager::ActivateUi() { NOT_BUILT(); }
+GamePlayManager* LevelManager::Manager() const {
+    if (auto* m = manager.get()) return m;
+    return GamePlayManager::Instance.get();
+}
 
-void LevelManager::changeControlles(bool CarControlles) { NOT_BUILT(); }
+TVX_CarController* LevelManager::ActiveCar() const {
+    auto* m = Manager();
+    return m ? m->activePlayerVehicle.get() : nullptr;
+}
 
-void LevelManager::CarControls(bool status) { NOT_BUILT(); }
+void LevelManager::OnEnable() {
+    if (built_) return;
+    built_ = true;
+    const std::string mode = PrefsManager::GetGameMode();
+    const int level = PrefsManager::CurrentLevel();
+    auto* ui = Ui();
 
-void LevelManager::DetectingPlayer(DoorTrigger* Car) { NOT_BUILT(); }
+    if (mode == PrefsManager::CareerMode) {
+        if (level < 0 || level > 29) {
+            Debug::LogError("career level index " + std::to_string(level) +
+                            " is not 0 to 29; no level built");
+            return;
+        }
+        crlevel = level <= 14 ? level + 1 : level - 14;
+        if (!BuildLevel("Career/Level" + std::to_string(crlevel), CareerLevelsParent.get())) return;
+        CreateLevelCar();
+        if (ui) ui->ModeEvent(PrefsManager::CareerMode, ProgressionStatus::Start, "Start", level);
+        if (auto* chase = Manager() ? Manager()->TVX_Camera_.get() : nullptr)
+            if (auto* cam = chase->camera.get()) cam->height = 2.5f;
+    } else if (mode == PrefsManager::DemolitionMode) {
+        if (level < 0 || level > 4) {
+            Debug::LogError("demolition level index " + std::to_string(level) +
+                            " is not 0 to 4; no level built");
+            return;
+        }
+        if (!BuildLevel("Demolish/Level" + std::to_string(level + 1), DemolishLevelsParent.get())) return;
+        if (ui) ShowObjectOf(ui->carhealthimage, false);
+        CreateLevelCar();
+        if (ui) ui->ModeEvent(PrefsManager::DemolitionMode, ProgressionStatus::Start, "Start", level);
+    } else if (mode == PrefsManager::OpenWorld) {
+        BuildOpenWorld(level);
+    } else if (mode == PrefsManager::ArenaMode) {
+        BuildArena();
+    }
+    // Any other mode ("free" included) builds nothing.
+}
 
-void LevelManager::DriveCar(bool FromMobile) { NOT_BUILT(); }
+bool LevelManager::BuildLevel(const std::string& path, Transform* parent) {
+    const Template* t = Resources::Load(path);
+    if (!t) return false;  // Load named the path in the log
+    GameObject* level = Instantiate(t, parent);
+    Level = level;
+    LevelPath = path;
+    return true;
+}
 
-void LevelManager::ChangeCarInMob(int carIndex) { NOT_BUILT(); }
+void LevelManager::CreateLevelCar() {
+    auto* level = Level.get();
+    auto* props = level ? level->GetComponent<LevelProperties>() : nullptr;
+    Transform* spawn = props ? props->spawnPoint.get() : nullptr;
+    if (!spawn) {
+        Debug::LogError("level " + LevelPath + " has no spawn point; no car");
+        return;
+    }
+    CarForThisScene();
+    if (PrefsManager::SelectedPlayer() == kMonsterTruck)
+        SpawnTruck(spawn);
+    else
+        SpawnCar(spawn);
+    if (CurrentPlayer.get()) setDriveCar();
+}
 
-void LevelManager::RewardCarChange() { NOT_BUILT(); }
+void LevelManager::SpawnSubstitute(const Template* tmpl, Transform* spawnPoint) {
+    if (!tmpl) {
+        Debug::LogError("the small substitute of car " + std::to_string(PrefsManager::SelectedPlayer()) +
+                        " is not set; no car");
+        return;
+    }
+    GameObject* car = Instantiate(tmpl, spawnPoint->position() + Vector3(0, 1, 0), spawnPoint->rotation());
+    currentSpawnedCar = car;
+    CurrentPlayer = car;
+    if (auto* m = Manager()) m->SetPlayerSettings(TvxOf(car), false, true);
+}
 
-void LevelManager::CanChangeCarDelay() { NOT_BUILT(); }
+void LevelManager::RaiseSpawnPoint(Transform* spawnPoint, float height) {
+    // Once per scene: a second car of the same scene stands where the first did.
+    if (spawnPointRaised_) return;
+    spawnPointRaised_ = true;
+    spawnPoint->SetPosition(spawnPoint->position() + Vector3(0, height, 0));
+}
 
-void LevelManager::ExitCar() { NOT_BUILT(); }
+void LevelManager::SpawnCar(Transform* spawnPoint) {
+    if (!spawnPoint) return;
+    const bool demolition = IsMode(PrefsManager::DemolitionMode);
+    if (demolition && PrefsManager::SelectedPlayer() == kTank) {
+        SpawnSubstitute(TankSmallTemplate, spawnPoint);
+        return;
+    }
+    RaiseSpawnPoint(spawnPoint, demolition ? 1.0f : 2.0f);
+    InstantiateaSingleCar(PrefsManager::SelectedPlayer(), spawnPoint);
+    currentSpawnedCar = CurrentPlayer;
+    if (auto* m = Manager())
+        if (auto* car = TvxOf(CurrentPlayer.get())) m->SetPlayerSettings(car, false, true);
+}
 
-void LevelManager::DisableCurrentCar(bool fromCar) { NOT_BUILT(); }
+void LevelManager::SpawnTruck(Transform* spawnPoint) {
+    if (!spawnPoint) return;
+    if (IsMode(PrefsManager::DemolitionMode)) {
+        SpawnSubstitute(MonsterTruckSmallTemplate, spawnPoint);
+        return;
+    }
+    RaiseSpawnPoint(spawnPoint, 2.0f);
+    InstantiateaSingleCar(PrefsManager::SelectedPlayer(), spawnPoint);
+    currentSpawnedCar = CurrentPlayer;
+    if (auto* m = Manager())
+        if (auto* car = TvxOf(CurrentPlayer.get())) m->SetPlayerSettings(car, false, true);
+}
 
-void LevelManager::saveOpenWorldData() { NOT_BUILT(); }
+GameObject* LevelManager::CreateCar(int carNumber, Vector3 position, Quaternion rotation) {
+    const Template* t = Resources::Load("PlayerCars/Car" + std::to_string(carNumber + 1));
+    if (!t) return nullptr;
+    GameObject* car = Instantiate(t, position, rotation);
+    CurrentPlayer = car;
+    GameObject* funnel = AtRef(Funnels, carNumber, "LevelManager.Funnels");
+    if (auto* damage = DamageOf(TvxOf(car))) damage->Funnel = funnel;
+    if (funnel) funnel->SetActive(false);
+    car->SetActive(true);
+    if (PrefsManager::SelectedPlayer() == kMonsterTruck)
+        car->transform()->SetPosition(car->transform()->position() + Vector3(0, 1, 0));
+    return car;
+}
+
+void LevelManager::InstantiateaSingleCar(int carNumber, Transform* instiateTransform) {
+    if (!instiateTransform) return;
+    CreateCar(carNumber, instiateTransform->position(), instiateTransform->rotation());
+}
+
+void LevelManager::BuildOpenWorld(int level) {
+    auto* ui = Ui();
+    const int selected = CarForThisScene();
+    OW_LevelData* start = AtRef(OpenWorldLevelsData, level, "LevelManager.OpenWorldLevelsData");
+    Transform* carPos = start ? start->CarPos.get() : nullptr;
+    if (!carPos) {
+        Debug::LogError("open-world start point " + std::to_string(level) +
+                        " has no car pose; nothing built");
+        return;
+    }
+    if (PrefsManager::fromOpenWorld() == 1) {
+        GameObject* car = CreateCar(selected, carPos->position(), carPos->rotation());
+        if (!car) return;
+        fromopenworld = true;
+        if (auto* gm = GameManager::instance.get())
+            car->transform()->SetPositionAndRotation(gm->OpenworldPlayerPos,
+                                                     Quaternion::Euler(gm->OpenworldPlayerRot));
+        else
+            Debug::LogWarning("no game manager: the car stays at the start point, not the return pose");
+        Show(OpenWorldEnv, true);
+        auto* tvx = TvxOf(car);
+        if (auto* m = Manager()) m->SetPlayerSettings(tvx, false, false);
+        SetKinematic(tvx, false);
+        setDriveCar();
+        PlayerIsInCar = true;
+        if (auto* trigger = AtRef(OpenWorldCarModels, selected, "LevelManager.OpenWorldCarModels"))
+            Show(trigger->DummyCar, false);
+    } else {
+        DoorTrigger* trigger = AtRef(OpenWorldCarModels, selected, "LevelManager.OpenWorldCarModels");
+        GameObject* dummy = trigger ? trigger->DummyCar.get() : nullptr;
+        if (!dummy) {
+            Debug::LogError("car " + std::to_string(selected) + " has no parked look-alike; nothing built");
+            return;
+        }
+        trigger->SetDefaultos();
+        CurrentPlayer = dummy;
+        dummy->transform()->SetPositionAndRotation(carPos->position(), carPos->rotation());
+        SetKinematic(dummy, false);
+        if (selected == kMonsterTruck)
+            dummy->transform()->SetPosition(dummy->transform()->position() + Vector3(0, 1, 0));
+        if (auto* human = HumanCharacter.get())
+            if (auto* chr = start->ChrPos.get())
+                human->transform()->SetPositionAndRotation(chr->position(),
+                                                           Quaternion::Euler(chr->localEulerAngles()));
+        Show(OpenWorldEnv, true);
+        if (ui) ui->ModeEvent(PrefsManager::OpenWorld, ProgressionStatus::Start, "Start", 0);
+    }
+    if (ui) {
+        Show(ui->DistanceBar, true);
+        ui->EnableMiniMap();
+        Show(ui->MobileButton, true);
+    }
+}
+
+void LevelManager::BuildArena() {
+    auto* ui = Ui();
+    auto* arena = ArenaEnv.get();
+    if (!arena) {
+        Debug::LogError("the arena scene has no arena environment; nothing built");
+        return;
+    }
+    if (arena->SpawnPoints.empty()) {
+        Debug::LogError("the arena has no spawn points; no car");
+        return;
+    }
+    const int selected = CarForThisScene();
+    const int pick = Random::Range(0, static_cast<int>(arena->SpawnPoints.size()));
+    Transform* spawn = AtRef(arena->SpawnPoints, pick, "ArenaEnv.SpawnPoints");
+    if (!spawn) return;
+    if (!CreateCar(selected, spawn->position(), spawn->rotation())) return;
+    arena->gameObject()->SetActive(true);
+    auto* tvx = TvxOf(CurrentPlayer.get());
+    if (auto* m = Manager()) m->SetPlayerSettings(tvx, false, true);
+    SetKinematic(tvx, false);
+    Invoke("setDriveCar", 0.5f);
+    PlayerIsInCar = true;
+    if (ui) {
+        ui->EnableMiniMap();
+        Show(ui->DistanceBar, true);
+        Show(ui->MobileButton, true);
+        ui->ModeEvent(PrefsManager::ArenaMode, ProgressionStatus::Start, "Start", 0);
+    }
+}
+
+void LevelManager::setDriveCar() {
+    auto* car = ActiveCar();
+    auto* ui = Ui();
+    if (IsMode(PrefsManager::CareerMode) || IsMode(PrefsManager::DemolitionMode)) {
+        if (car) {
+            if (DamageOf(car)) Debug::Log("yeah rigid body is active");
+            SetKinematic(car, false);
+            Show(car->CarDamageController_, true);
+            if (auto* marker = car->minimapMarker.get()) marker->enabled = false;
+            if (auto* angle = car->thisCarCustomCarAngle.get())
+                if (angle->AdjustInCareerMode) angle->setCamera();
+        }
+    } else {
+        if (auto* m = Manager()) m->SetCarForDrive(car);
+        if (auto* buttons = TvxMobileButtonSC.get()) buttons->carControllers = car;
+        if (ui) ui->UpdateCar(car);
+    }
+    if (ui) {
+        Show(ui->DoorButton, false);
+        if (ui->MobActive == 1) ui->OnclickMobileButton();
+    }
+    if (IsMode(PrefsManager::ArenaMode))
+        if (auto* ai = AiCarManager.get()) ai->SetAiCars(car ? car->transform() : nullptr);
+    if (auto* human = HumanCharacter.get()) human->tag = "Untagged";
+    if (IsMode(PrefsManager::OpenWorld))
+        if (auto* traffic = TrafficSpawner.get()) traffic->target = car ? car->transform() : nullptr;
+}
+
+void LevelManager::SkipIntro() {
+    if (_introSkipped) return;
+    _introSkipped = true;
+    UiManager::dontShowIntro = false;
+    Show(currentIntro, false);
+    if (auto* ui = Ui()) Show(ui->skipIntroBtn, false);
+    auto* m = Manager();
+    auto* car = ActiveCar();
+    if (IsMode(PrefsManager::DemolitionMode) && m) {
+        if (auto* follow = m->CarCameraMove.get()) follow->enabled = false;
+        if (auto* demolish = m->DemolishLevelCamera.get()) {
+            demolish->SetCamera(car ? car->transform() : nullptr);
+            demolish->enabled = true;
+        }
+        if (auto* follow = m->CarCameraMove.get()) {
+            if (car) follow->transform()->SetLocalPosition(car->transform()->localPosition());
+            follow->gameObject()->SetActive(true);
+        }
+    } else if (IsMode(PrefsManager::CareerMode) && m) {
+        if (auto* chase = m->TVX_Camera_.get()) {
+            chase->gameObject()->SetActive(true);
+            if (auto* cam = chase->camera.get()) {
+                cam->tiltMaximum = 0;
+                cam->automaticFocus = true;
+                auto* props = Level.get() ? Level.get()->GetComponent<LevelProperties>() : nullptr;
+                cam->followRamps = props && props->IsRampLevel;
+            }
+        }
+    }
+    Invoke("ActivateUi", 0.2f);
+}
+
+void LevelManager::ActivateUi() {
+    ++uiActivations_;
+    for (auto& ui : allUiForIntro) Show(ui, true);
+    if (IsMode(PrefsManager::DemolitionMode))
+        if (auto* fourth = AtRef(allUiForIntro, 3, "LevelManager.allUiForIntro")) fourth->SetActive(false);
+    auto* ui = Ui();
+    if (IsMode(PrefsManager::OpenWorld)) {
+        changeControlles(PrefsManager::fromOpenWorld() == 1);
+        if (ui) ShowObjectOf(ui->Speedometer, true);
+    } else if (IsMode(PrefsManager::ArenaMode)) {
+        auto* m = Manager();
+        if (auto* chase = m ? m->TVX_Camera_.get() : nullptr) {
+            if (carControlles.size() < 3) carControlles.resize(3);
+            carControlles[2] = chase->gameObject();
+        }
+        changeControlles(true);
+        if (ui) {
+            Show(ui->CarExitButton, false);
+            ShowObjectOf(ui->ArenaSpeedometer, true);
+        }
+    }
+    if (IsMode(PrefsManager::CareerMode) && ui) ShowObjectOf(ui->ArenaSpeedometer, true);
+}
+
+void LevelManager::changeControlles(bool CarControlles) {
+    if (HumanCharacter.get())
+        for (auto& w : HumanControlles) Show(w, !CarControlles);
+    CarControls(CarControlles);
+}
+
+void LevelManager::CarControls(bool status) {
+    for (auto& w : carControlles) Show(w, status);
+}
+
+void LevelManager::DetectingPlayer(DoorTrigger* Car) {
+    if (!CanChangeCar) return;
+    auto* ui = Ui();
+    if (!Car) {
+        DoorTriggerPlayerCar.reset();
+        if (ui) Show(ui->DoorButton, false);
+        return;
+    }
+    DoorTriggerPlayerCar = Car;
+    CarSelectFromMobile = false;
+    CarShadow* shadow = Car->ThisCarShadow.get();
+    CurrentCarIndex = shadow ? shadow->carindex - 1 : Car->ThiscarIndex;
+    const bool neverOwned = !Prefs::HasKey(PrefsManager::PlayerKey(CurrentCarIndex));
+    Show(AdIconEnterCar, neverOwned && CurrentCarIndex != PrefsManager::SelectedPlayer());
+    if (ui) Show(ui->DoorButton, true);
+}
+
+void LevelManager::DriveCar(bool FromMobile) {
+    (void)FromMobile;
+    if (!CanChangeCar) return;
+    CarChangeFromMobile = CarSelectFromMobile;
+    pendingCar_ = CurrentCarIndex;
+    if (Owned(CurrentCarIndex) || CurrentCarIndex == PrefsManager::SelectedPlayer()) {
+        RewardCarChange();
+        return;
+    }
+    // Not owned: lent for this drive by a video. The selection is written only
+    // when the video pays, so an unpaid one leaves nothing for the next scene.
+    Data::AdType = 11;
+    if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
+}
+
+void LevelManager::ChangeCarInMob(int carIndex) {
+    if (auto* car = ActiveCar()) {
+        currentpos = car->transform()->position();
+        CurrentRot = Quaternion::Euler(car->transform()->localEulerAngles());
+    }
+    CurrentCarIndex = carIndex;
+    CarSelectFromMobile = true;
+    DriveCar(false);
+}
+
+void LevelManager::RewardCarChange() {
+    if (pendingCar_ < 0) {
+        Debug::LogWarning("a car change was paid with no car on offer; nothing changes");
+        return;
+    }
+    const int carNumber = pendingCar_;
+    pendingCar_ = -1;
+    PrefsManager::SetSelectedPlayer(carNumber);
+    CanChangeCar = false;
+    Invoke("CanChangeCarDelay", 3);
+    auto* m = Manager();
+    auto* ui = Ui();
+    const bool openWorld = IsMode(PrefsManager::OpenWorld);
+
+    if (CarChangeFromMobile) {
+        TVX_CarController* driven = ActiveCar();
+        if (!driven) {
+            Debug::LogWarning("a car change from the phone needs a driven car; nothing changes");
+            return;
+        }
+        if (openWorld) {
+            const int drivenNumber = CarIndexOf(driven);
+            if (auto* old = AtRef(OpenWorldCarModels, drivenNumber, "LevelManager.OpenWorldCarModels")) {
+                old->ResetDummyCarPos();
+                dummyref = drivenNumber;
+                SetKinematic(old->DummyCar.get(), true);
+            }
+            if (auto* damage = DamageOf(driven)) Show(damage->Funnel, true);
+            if (auto* next = AtRef(OpenWorldCarModels, carNumber, "LevelManager.OpenWorldCarModels"))
+                Show(next->DummyCar, false);
+        }
+        driven->StopNos();
+        GameObject* oldCar = driven->gameObject();
+        oldCar->SetActive(false);
+        GameObject* car = CreateCar(carNumber, currentpos, CurrentRot);
+        ForgetCar(driven);
+        Object::Destroy(oldCar);
+        auto* tvx = TvxOf(car);
+        SetKinematic(tvx, false);
+        if (m) m->SetPlayerSettings(tvx, false, IsMode(PrefsManager::ArenaMode));
+        if (!IsMode(PrefsManager::ArenaMode) && car && CarIndexOf(tvx) != dummyref)
+            if (auto* watcher = AtRef(OpenWorldCarModels, dummyref, "LevelManager.OpenWorldCarModels"))
+                if (auto* dummy = watcher->DummyCar.get())
+                    watcher->checkdistance(dummy->transform(), car->transform());
+    } else if (auto* trigger = DoorTriggerPlayerCar.get()) {
+        if (auto* dummy = trigger->DummyCar.get()) {
+            dummy->SetActive(false);
+            if (trigger->FromCar && PlayerIsInCar) DisableCurrentCar(true);
+            CreateCar(carNumber, dummy->transform()->position(), dummy->transform()->rotation());
+        } else {
+            if (PlayerIsInCar) DisableCurrentCar(trigger->FromCar);
+            if (auto* own = trigger->Car.get()) CurrentPlayer = own->gameObject();
+        }
+        auto* tvx = TvxOf(CurrentPlayer.get());
+        if (m) m->SetPlayerSettings(tvx, false, false);
+        SetKinematic(tvx, false);
+        if (m)
+            if (auto* follow = m->CarCameraMove.get())
+                if (!follow->gameObject()->activeSelf()) follow->gameObject()->SetActive(true);
+    } else {
+        Debug::LogWarning("a car change with no door trigger and not from the phone; nothing changes");
+        return;
+    }
+    if (ui) {
+        Show(ui->warning, false);
+        Show(ui->missWheel, false);
+    }
+    setDriveCar();
+    PlayerIsInCar = true;
+    changeControlles(true);
+    if (openWorld) {
+        if (ui) ui->EnableMiniMap();
+    } else if (ui) {
+        Show(ui->CarExitButton, false);
+    }
+}
+
+void LevelManager::CanChangeCarDelay() { CanChangeCar = true; }
+
+void LevelManager::ExitCar() { DisableCurrentCar(false); }
+
+void LevelManager::ForgetCar(TVX_CarController* car) {
+    if (!car) return;
+    // Destruction lands at the end of the frame: nothing may reach the car before then.
+    if (auto* m = Manager()) {
+        if (m->activePlayerVehicle.get() == car) m->activePlayerVehicle.reset();
+        if (auto* follow = m->CarCameraMove.get())
+            if (follow->target.get() == car->transform()) follow->target.reset();
+        if (auto* chase = m->TVX_Camera_.get())
+            if (auto* cam = chase->camera.get())
+                if (cam->playerCar.get() == car->controller.get()) cam->playerCar.reset();
+    }
+    if (auto* buttons = TvxMobileButtonSC.get())
+        if (buttons->carControllers.get() == car) buttons->carControllers.reset();
+    if (auto* buttons = TVX_MobileButtons::instance.get())
+        if (buttons->carControllers.get() == car) buttons->carControllers.reset();
+    if (auto* ui = Ui()) {
+        for (auto* meter : {ui->Speedometer.get(), ui->ArenaSpeedometer.get()})
+            if (meter && meter->carController.get() == car) meter->carController.reset();
+    }
+    if (CurrentPlayer.get() == car->gameObject()) CurrentPlayer.reset();
+    if (currentSpawnedCar.get() == car->gameObject()) currentSpawnedCar.reset();
+}
+
+void LevelManager::DisableCurrentCar(bool fromCar) {
+    TVX_CarController* car = ActiveCar();
+    auto* ui = Ui();
+    if (!car) {
+        Debug::LogWarning("no driven car to leave");
+        return;
+    }
+    car->ExitCar();
+    GameObject* carObject = car->gameObject();
+    carObject->SetActive(false);
+    const Vector3 pos = car->transform()->position();
+    const Quaternion rot = car->transform()->rotation();
+    if (auto* trigger = AtRef(OpenWorldCarModels, CarIndexOf(car), "LevelManager.OpenWorldCarModels")) {
+        if (auto* dummy = trigger->DummyCar.get()) {
+            dummy->transform()->SetPositionAndRotation(pos, rot);
+            dummy->SetActive(true);
+            SetKinematic(dummy, true);
+            trigger->EnableDummy();
+        }
+    }
+    if (!fromCar) {
+        if (auto* human = HumanCharacter.get()) {
+            human->transform()->SetPosition(pos + Vector3(4, 0, 0));
+            if (auto* traffic = TrafficSpawner.get()) traffic->target = human->transform();
+            // On foot the gameplay camera follows the walker.
+            if (auto* m = Manager())
+                if (auto* follow = m->CarCameraMove.get()) follow->target = human->transform();
+        }
+        changeControlles(false);
+        PlayerIsInCar = false;
+        if (ui) ui->EnableMiniMap();
+        if (auto* human = HumanCharacter.get()) human->tag = "Player";
+        if (ui)
+            if (auto* mob = ui->MobilePanel.get(); mob && mob->activeSelf()) ui->disableMob();
+    }
+    ForgetCar(car);
+    Object::Destroy(carObject);
+    if (ui) {
+        Show(ui->warning, false);
+        Show(ui->missWheel, false);
+        Show(ui->DoorButton, false);
+    }
+}
+
+void LevelManager::saveOpenWorldData() {
+    auto* gm = GameManager::instance.get();
+    if (!gm) {
+        Debug::LogWarning("no game manager to keep the open-world return pose");
+        return;
+    }
+    if (auto* car = ActiveCar()) {
+        gm->OpenworldPlayerPos = car->transform()->position();
+        gm->OpenworldPlayerRot = car->transform()->eulerAngles();
+        gm->OpenWorldPlayerCarindex = getActiveCarIndex();
+        return;
+    }
+    const int selected = PrefsManager::SelectedPlayer();
+    if (auto* parked = AtRef(InstantiatedCars, selected, "LevelManager.InstantiatedCars")) {
+        gm->OpenworldPlayerPos = parked->transform()->position();
+        gm->OpenworldPlayerRot = parked->transform()->eulerAngles();
+        gm->OpenWorldPlayerCarindex = selected;
+    }
+}
 
 int LevelManager::getActiveCarIndex() {
-    NOT_BUILT();
+    auto* car = ActiveCar();
+    for (auto& r : InstantiatedCars)
+        if (auto* c = r.get(); c && c == car)
+            if (auto* s = ShadowOf(c)) return s->carindex;
     return 0;
 }
 
-void LevelManager::instantiateaOpenWorldCars() { NOT_BUILT(); }
+void LevelManager::instantiateaOpenWorldCars() {
+    for (auto& r : OpenWorldCars) {
+        auto* source = r.get();
+        if (!source) continue;
+        Transform* st = source->transform();
+        GameObject* copy = Instantiate(source->gameObject(), st->position(), st->rotation(),
+                                       AllCars.get() ? AllCars.get()->transform() : nullptr);
+        auto* tvx = TvxOf(copy);
+        InstantiatedCars.push_back(tvx);
+        if (tvx) {
+            tvx->StartPos = st->position();
+            tvx->StartRotation = st->rotation();
+            if (auto* damage = DamageOf(tvx)) damage->Funnel = AtRef(Funnels, num, "LevelManager.Funnels");
+        }
+        source->gameObject()->SetActive(false);
+        ++num;
+    }
+}
 
-void LevelManager::InstantiateCar() { NOT_BUILT(); }
+void LevelManager::InstantiateCar() {
+    Ref<GameObject> old = CurrentPlayer;
+    auto* arena = ArenaEnv.get();
+    Transform* spawn = nullptr;
+    if (arena && !arena->SpawnPoints.empty())
+        spawn = AtRef(arena->SpawnPoints, Random::Range(0, static_cast<int>(arena->SpawnPoints.size())),
+                      "ArenaEnv.SpawnPoints");
+    if (!spawn) {
+        Debug::LogError("no arena spawn point for the replacement car");
+        return;
+    }
+    GameObject* car = CreateCar(PrefsManager::SelectedPlayer(), spawn->position(), spawn->rotation());
+    if (!car) return;
+    auto* tvx = TvxOf(car);
+    if (auto* oldCar = TvxOf(old.get())) ForgetCar(oldCar);
+    CurrentPlayer = car;
+    if (auto* m = Manager()) m->SetPlayerSettings(tvx, false, true);
+    if (!IsMode(PrefsManager::ArenaMode)) {
+        auto* start =
+            AtRef(OpenWorldLevelsData, PrefsManager::CurrentLevel(), "LevelManager.OpenWorldLevelsData");
+        if (auto* pose = start ? start->CarPos.get() : nullptr)
+            car->transform()->SetPositionAndRotation(pose->position(), pose->rotation());
+    }
+    setDriveCar();
+    if (auto* o = old.get()) Object::Destroy(o);
+}
 
-void LevelManager::StartCheckPointMission(int level) { NOT_BUILT(); }
+void LevelManager::StartCheckPointMission(int level) {
+    StartOWMission(ActiveCar());
+    auto* mission = AtRef(CheckPointMissions, level, "LevelManager.CheckPointMissions");
+    if (!mission) return;
+    mission->gameObject()->SetActive(true);
+    if (auto* traffic = TrafficSpawner.get()) Show(traffic->trafficParent, false);
+    changeControlles(true);
+    if (auto* car = ActiveCar())
+        if (auto* spawn = mission->SpawnPoint.get())
+            car->transform()->SetPositionAndRotation(spawn->position(),
+                                                     Quaternion::Euler(spawn->localEulerAngles()));
+    if (auto* ui = Ui()) Show(ui->CarExitButton, false);
+}
 
-void LevelManager::StartOWMission(TVX_CarController* SelectedCar) { NOT_BUILT(); }
+void LevelManager::StartOWMission(TVX_CarController* SelectedCar) {
+    (void)SelectedCar;
+    Show(AllMissionTriggers, false);
+    Show(AllFunnels, false);
+    if (auto* ui = Ui()) {
+        Show(ui->MobileButton, false);
+        Show(ui->CarExitButton, false);
+    }
+    for (auto& r : OpenWorldCarModels)
+        if (auto* t = r.get()) Show(t->DummyCar, false);
+}
 
-void LevelManager::ContinueOpenWorld() { NOT_BUILT(); }
+void LevelManager::ContinueOpenWorld() {
+    auto* car = ActiveCar();
+    if (car) car->gameObject()->SetActive(true);
+    Show(AllMissionTriggers, true);
+    Show(AllFunnels, true);
+    if (auto* traffic = TrafficSpawner.get()) Show(traffic->trafficParent, true);
+    if (auto* rb = RigidOf(car)) rb->drag = 0.1f;
+    if (auto* ui = Ui()) {
+        Show(ui->CarExitButton, true);
+        Show(ui->MobileButton, true);
+    }
+    if (CurrentMission == MissionType::Hunting) return;
+    const int driven = CarIndexOf(car);
+    for (size_t i = 0; i < OpenWorldCarModels.size(); ++i) {
+        auto* t = OpenWorldCarModels[i].get();
+        if (!t || static_cast<int>(i) == driven) continue;
+        t->ResetDummyCarPos();
+        Show(t->DummyCar, true);
+    }
+    if (auto* gm = GameManager::instance.get(); gm && car)
+        car->transform()->SetPositionAndRotation(gm->OpenworldPlayerPos,
+                                                 Quaternion::Euler(gm->OpenworldPlayerRot));
+}
 
 bool LevelManager::OnMessage(std::string_view name) {
-    NOT_BUILT();
+    if (name == "setDriveCar") {
+        setDriveCar();
+        return true;
+    }
+    if (name == "ActivateUi") {
+        ActivateUi();
+        return true;
+    }
+    if (name == "CanChangeCarDelay") {
+        CanChangeCarDelay();
+        return true;
+    }
     return false;
 }

@@ -122,4 +122,31 @@ public:
 
     // setDriveCar, ActivateUi and CanChangeCarDelay are also called by name.
     bool OnMessage(std::string_view name) override;
+
+    // The car this scene may drive: the selection when it is owned or lent for
+    // this scene, else the last unlocked car (written back as the selection).
+    int CarForThisScene();
+    // Car index offered by DriveCar and waiting for its video; -1 when none.
+    int pendingCar() const { return pendingCar_; }
+    int uiActivations() const { return uiActivations_; }
+
+private:
+    UiManager* Ui() const;
+    GamePlayManager* Manager() const;
+    TVX_CarController* ActiveCar() const;
+    bool BuildLevel(const std::string& path, Transform* parent);
+    void CreateLevelCar();
+    void BuildOpenWorld(int level);
+    void BuildArena();
+    void SpawnSubstitute(const Template* tmpl, Transform* spawnPoint);
+    void RaiseSpawnPoint(Transform* spawnPoint, float height);
+    // Car `carNumber` from its template at a pose; it becomes CurrentPlayer.
+    GameObject* CreateCar(int carNumber, Vector3 position, Quaternion rotation);
+    // Clears every reference the scene holds to a car about to be destroyed.
+    void ForgetCar(TVX_CarController* car);
+
+    bool built_ = false;
+    bool spawnPointRaised_ = false;
+    int pendingCar_ = -1;
+    int uiActivations_ = 0;
 };

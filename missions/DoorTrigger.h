@@ -37,6 +37,8 @@ public:
     // Records the resting pose.
     void Awake() override;
     void Start() override;
+    // The zone keeps to its dummy wherever the dummy is parked.
+    void FixedUpdate() override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
 
@@ -53,6 +55,10 @@ public:
     bool OnMessage(std::string_view name) override;
 
 private:
+    // Whether this zone offers its car to that entrant, and how it came.
+    bool Offers(GameObject& entrant, bool& fromCar) const;
+    // Keeps the zone on its dummy when the dummy is parked somewhere new.
+    void FollowDummy();
     bool PositionIsSet = false;
     Ref<Rigidbody> rb;
     Ref<Transform> dummy;

@@ -112,6 +112,14 @@ bool ReadCar(const json& j, size_t index, CarModel& car, std::string& error) {
     car.name = car.id;
     f.String("name", car.name, false);
     f.Integer("price", car.price, 0, 100000000, false);
+    std::string currency = "coins";
+    f.String("currency", currency, false);
+    if (currency == "coins")
+        car.currency = CarModel::Currency::Coins;
+    else if (currency == "gems")
+        car.currency = CarModel::Currency::Gems;
+    else
+        f.Fail("\"currency\" must be \"coins\" or \"gems\", not \"" + currency + "\"");
     f.Number("mass", car.mass, 200, 20000);
     f.Number("maxSpeed", car.maxSpeed, 20, 500, false);
     f.Number("brakeTorque", car.brakeTorque, 100, 20000, false);

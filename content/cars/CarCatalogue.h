@@ -10,8 +10,9 @@ struct CarModel {
     std::string id;    // template "PlayerCars/<id>"
     std::string name;  // shown to the player
     int price = 0;
-    float mass = 1200;         // kg
-    float engineTorque = 300;  // N·m at the top of the torque curve
+    enum class Currency { Coins, Gems } currency = Currency::Coins;  // what the price is paid in
+    float mass = 1200;                                               // kg
+    float engineTorque = 300;                                        // N·m at the top of the torque curve
     float maxRPM = 7000;
     float minRPM = 900;
     std::vector<float> gears;  // forward ratios, first gear first

@@ -3,7 +3,9 @@
 // chase camera. Start it with `dentworks --headless --scene ProvingGround`.
 #include <memory>
 
+#include "content/cars/CarBuilder.h"
 #include "content/cars/CarMeshes.h"
+#include "content/cars/SpecialCars.h"
 #include "content/scenes/Common.h"
 #include "core/LayerTable.h"
 #include "platform/Camera.h"
@@ -79,9 +81,8 @@ void BuildProvingGround() {
         crate->AddComponent<Rigidbody>()->mass = 40;
     }
 
-    GameObject* car = nullptr;
-    if (const Template* t = Resources::Load("PlayerCars/Car1"))
-        car = Instantiate(t, Vector3(0, 0, 0), Quaternion::identity());
+    // The bare catalogue car: this track tries the vehicle, not the game's damage and health.
+    GameObject* car = GameCars().empty() ? nullptr : BuildCar(GameCars().front());
     auto* controller = car ? car->GetComponent<VehicleController>() : nullptr;
 
     auto* canvas = MakeCanvas("DrivingControls");

@@ -186,8 +186,8 @@ TEST_F(LevelDeclarations, ResetPutsEveryStaticBack) {
 
 TEST_F(LevelDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
     auto* ui = ctx.Create("ui")->AddComponent<UiManager>();
-    ui->Next();
-    ui->Next();
-    EXPECT_EQ(ctx.log().Count("not built yet: UiManager::Next"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UiManager::Next"));
+    ui->OpenBigMap();
+    ui->OpenBigMap();
+    EXPECT_EQ(ctx.log().Count("not built yet: UiManager::OpenBigMap"), 1);
+    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UiManager::OpenBigMap"));
 }

@@ -31,8 +31,8 @@ bool ParseDefinition(const std::string& line, std::string& cls, std::string& op)
 
 NotBuiltList ScanNotBuilt(const std::string& sourceDir) {
     NotBuiltList out;
-    static const char* kGameDirs[] = {"core", "level",   "missions", "damage",   "camera", "driving",
-                                      "ai",   "menu",    "ads",      "services", "effects"};
+    static const char* kGameDirs[] = {"core", "level", "missions", "damage",   "camera", "driving",
+                                      "ai",   "menu",  "ads",      "services", "effects"};
     for (const char* dir : kGameDirs) {
         std::filesystem::path root = std::filesystem::path(sourceDir) / dir;
         if (!std::filesystem::exists(root)) continue;

@@ -1,0 +1,241 @@
+#include "content/scenes/PlayScene.h"
+
+#include <string>
+
+#include "camera/CameraDemolishSC.h"
+#include "camera/CameraMove.h"
+#include "content/cars/SpecialCars.h"
+#include "content/scenes/Common.h"
+#include "core/LayerTable.h"
+#include "driving/NewSpeedometer.h"
+#include "driving/TVX_ChaseCamera.h"
+#include "driving/TVX_MobileButtons.h"
+#include "level/GamePlayManager.h"
+#include "level/LevelManager.h"
+#include "level/UiManager.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Light.h"
+#include "platform/Resources.h"
+#include "platform/UI.h"
+#include "platform/vehicle/PedalButton.h"
+#include "platform/vehicle/VehicleCamera.h"
+
+namespace content {
+namespace {
+// A button whose click calls `op` on the gameplay UI; named after it.
+template <class Op>
+Button* UiButton(const char* name, Transform* parent, Rect rect, UiManager* ui, Op op) {
+    Button* b = MakeButton(name, parent, rect, name);
+    Ref<UiManager> target = ui;
+    b->onClick.AddListener([target, op] {
+        if (auto* u = target.get()) op(*u);
+    });
+    return b;
+}
+GameObject* Panel(const char* name, Transform* parent, Rect rect,
+                  Color color = Color(0.05f, 0.06f, 0.08f, 0.85f)) {
+    Image* img = MakeImage(name, parent, rect, color);
+    img->gameObject()->SetActive(false);
+    return img->gameObject();
+}
+PedalButton* MakePedal(const std::string& name, Transform* parent, Rect rect, KeyCode key, KeyCode alt) {
+    Button* b = MakeButton(name, parent, rect, name);
+    auto* pedal = b->gameObject()->AddComponent<PedalButton>();
+    pedal->key = key;
+    pedal->altKey = alt;
+    return pedal;
+}
+NewSpeedometer* Speedometer(const char* name, Transform* parent, Rect rect) {
+    auto* go = MakeWidget(name, parent, rect);
+    MakeText("Speed", go->transform(), {0, 0, rect.width, rect.height}, "0", 48);
+    go->SetActive(false);
+    return go->AddComponent<NewSpeedometer>();
+}
+}  // namespace
+
+PlayScene BuildPlayScene() {
+    BuildScope scope;
+    PlayScene s;
+    MakeManagers();
+
+    auto* sun = GameObject::Create("GenericLight");
+    sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
+    sun->AddComponent<Light>()->type = LightType::Directional;
+    sun->SetActive(false);
+
+    // Cameras: the gameplay follow camera, the demolition camera and the package's chase camera.
+    auto* main = GameObject::Create("Main Camera");
+    main->tag = Tags::MainCamera;
+    main->transform()->SetPosition(Vector3(0, 4, -9));
+    main->AddComponent<Camera>()->fieldOfView = 60;
+    auto* follow = main->AddComponent<CameraMove>();
+    auto* demolishGo = GameObject::Create("DemolishCamera");
+    auto* demolish = demolishGo->AddComponent<CameraDemolishSC>();
+    demolish->enabled = false;
+    auto* chaseGo = GameObject::Create("ChaseCamera");
+    chaseGo->AddComponent<Camera>()->fieldOfView = 60;
+    auto* chaseCam = chaseGo->AddComponent<VehicleCamera>();
+    auto* chase = chaseGo->AddComponent<TVX_ChaseCamera>();
+    chase->camera = chaseCam;
+    chase->CameraParent = chaseGo;
+    chaseGo->SetActive(false);
+
+    auto* gpGo = GameObject::Create("GamePlayManager");
+    s.gamePlay = gpGo->AddComponent<GamePlayManager>();
+    s.gamePlay->CarCameraMove = follow;
+    s.gamePlay->DemolishLevelCamera = demolish;
+    s.gamePlay->TVX_Camera_ = chase;
+    s.gamePlay->groundLayerMask = LayerMask::Bit(Layers::Ground) | LayerMask::Bit(Layers::Road);
+
+    // The gameplay UI.
+    auto* canvas = MakeCanvas("GameplayUI");
+    Transform* c = canvas->transform();
+    auto* ui = canvas->AddComponent<UiManager>();
+    s.ui = ui;
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
+
+    auto* hud = MakeWidget("HUD", c, full);
+    hud->SetActive(false);
+    UiButton("PauseGame", hud->transform(), {1780, 30, 110, 110}, ui, [](UiManager& u) { u.PauseGame(); });
+    ui->CoinsText = MakeText("Coins", hud->transform(), {1400, 40, 340, 60}, "0", 40);
+    ui->DistanceBar = MakeWidget("DistanceBar", hud->transform(), {660, 30, 600, 50});
+    ui->DistanceText =
+        MakeText("DistanceText", ui->DistanceBar.get()->transform(), {0, 0, 600, 50}, "0 km", 32);
+    ui->DistanceBar.get()->SetActive(false);
+    ui->carhealthimage =
+        MakeImage("CarHealthImage", hud->transform(), {40, 40, 300, 40}, Color(0.2f, 0.8f, 0.3f));
+    ui->CarHealth = MakeText("CarHealth", hud->transform(), {40, 90, 300, 40}, "100%", 28);
+    ui->warning = Panel("Warning", hud->transform(), {760, 200, 400, 80}, Color(0.8f, 0.2f, 0.1f, 0.8f));
+    ui->missWheel = Panel("MissWheel", hud->transform(), {760, 290, 400, 80}, Color(0.8f, 0.5f, 0.1f, 0.8f));
+    Button* door = UiButton("DriveCar", hud->transform(), {1600, 460, 220, 120}, ui, [](UiManager&) {
+        if (auto* lm = LevelManager::instance.get()) lm->DriveCar(false);
+    });
+    ui->DoorButton = door->gameObject();
+    auto* adIcon = MakeImage("AdIcon", door->transform(), {170, 0, 50, 50}, Color(1, 0.8f, 0.1f));
+    adIcon->gameObject()->SetActive(false);
+    door->gameObject()->SetActive(false);
+    ui->CarExitButton = UiButton("ExitCar", hud->transform(), {1600, 300, 220, 120}, ui, [](UiManager&) {
+                            if (auto* lm = LevelManager::instance.get()) lm->ExitCar();
+                        })->gameObject();
+    ui->MobileButton =
+        UiButton("OnclickMobileButton", hud->transform(), {40, 460, 140, 140}, ui, [](UiManager& u) {
+            u.OnclickMobileButton();
+        })->gameObject();
+    ui->MobileButton.get()->SetActive(false);
+    ui->MobilePanel = Panel("MobilePanel", c, {560, 140, 800, 800});
+    ui->skipIntroBtn = UiButton("SkipIntro", c, {1700, 940, 180, 100}, ui, [](UiManager& u) {
+                           u.SkipIntro();
+                       })->gameObject();
+    ui->skipIntroBtn.get()->SetActive(false);
+    ui->repairBtn = UiButton("RepairVehicle", hud->transform(), {40, 620, 140, 140}, ui, [](UiManager& u) {
+                        u.RepairVehicle();
+                    })->gameObject();
+    MakeText("Label2", ui->repairBtn.get()->transform(), {0, 100, 140, 40}, "", 20);
+    MakeImage("VideoBadge", ui->repairBtn.get()->transform(), {100, 0, 40, 40}, Color(1, 0.8f, 0.1f));
+    UiButton("OnclickresawnCar", hud->transform(), {40, 780, 140, 140}, ui,
+             [](UiManager& u) { u.OnclickresawnCar(); });
+    ui->Speedometer = Speedometer("Speedometer", hud->transform(), {1500, 900, 300, 150});
+    ui->ArenaSpeedometer = Speedometer("ArenaSpeedometer", hud->transform(), {1500, 900, 300, 150});
+
+    // Outcome panels.
+    ui->pausePanel = Panel("PausePanel", c, full);
+    UiButton("Resume", ui->pausePanel.get()->transform(), {760, 400, 400, 120}, ui,
+             [](UiManager& u) { u.Resume(); });
+    UiButton("Restart", ui->pausePanel.get()->transform(), {760, 540, 400, 120}, ui,
+             [](UiManager& u) { u.RestartScene(); });
+    UiButton("Home", ui->pausePanel.get()->transform(), {760, 680, 400, 120}, ui,
+             [](UiManager& u) { u.Home(); });
+    ui->CompletePopUp = Panel("CompletePopUp", c, {560, 340, 800, 400});
+    ui->completePanel = Panel("CompletePanel", c, full);
+    UiButton("Next", ui->completePanel.get()->transform(), {1160, 820, 360, 120}, ui,
+             [](UiManager& u) { u.Next(); });
+    UiButton("Home", ui->completePanel.get()->transform(), {400, 820, 360, 120}, ui,
+             [](UiManager& u) { u.Home(); });
+    UiButton("OnClickBackToOpenWorldWin", ui->completePanel.get()->transform(), {780, 820, 360, 120}, ui,
+             [](UiManager& u) { u.OnClickBackToOpenWorldWin(); })
+        ->gameObject()
+        ->SetActive(false);
+    ui->failPanel = Panel("FailPanel", c, full);
+    ui->LevelFailAllButtons =
+        MakeWidget("LevelFailAllButtons", ui->failPanel.get()->transform(), {400, 800, 1120, 160});
+    Transform* failButtons = ui->LevelFailAllButtons.get()->transform();
+    UiButton("Restart", failButtons, {0, 0, 360, 120}, ui, [](UiManager& u) { u.RestartScene(); });
+    ui->LevelFailHomeButton =
+        UiButton("Home", failButtons, {380, 0, 360, 120}, ui, [](UiManager& u) { u.Home(); })->gameObject();
+    ui->LevelFailBackToOpenWorldButton =
+        UiButton("OnClickBackToOpenWorldFail", failButtons, {760, 0, 360, 120}, ui, [](UiManager& u) {
+            u.OnClickBackToOpenWorldFail();
+        })->gameObject();
+    ui->LevelFailBackToOpenWorldButton.get()->SetActive(false);
+    ui->LevelFailAutoRestart =
+        Panel("LevelFailAutoRestart", ui->failPanel.get()->transform(), {660, 800, 600, 120});
+    ui->MissionFailPanel = Panel("MissionFailPanel", c, full);
+    ui->loading = Panel("Loading", c, full, Color(0, 0, 0, 1));
+    ui->rateUsAfterDelay = Panel("RateUs", c, {560, 240, 800, 600});
+    ui->StartBlankScreen = Panel("StartBlankScreen", c, full, Color(0, 0, 0, 1));
+    ui->CarRewardPanel = Panel("CarRewardPanel", c, full);
+    ui->RewardCarImage = MakeImage("RewardCarImage", ui->CarRewardPanel.get()->transform(),
+                                   {660, 300, 600, 300}, Color(1, 1, 1));
+    UiButton("OnclickRewardClaimed", ui->CarRewardPanel.get()->transform(), {760, 700, 400, 120}, ui,
+             [](UiManager& u) { u.OnclickRewardClaimed(); });
+    ui->RewardClaimedPanel = Panel("RewardClaimedPanel", c, {560, 340, 800, 400});
+    ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {660, 100, 600, 120});
+    ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {660, 100, 600, 120});
+    ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
+    ui->BlackScreen.get()->gameObject()->SetActive(false);
+
+    // Driving controls (the panel writes the car's inputs) and the on-foot controls.
+    auto* drive = MakeWidget("CarControls", c, full);
+    Transform* d = drive->transform();
+    auto* panel = drive->AddComponent<TVX_MobileButtons>();
+    panel->leftButton = MakePedal("Left", d, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
+    panel->rightButton = MakePedal("Right", d, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
+    panel->brakeButton = MakePedal("Brake", d, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);
+    panel->gasButton = MakePedal("Gas", d, {1660, 760, 200, 260}, KeyCode::W, KeyCode::UpArrow);
+    panel->handbrakeButton = MakePedal("Handbrake", d, {1180, 860, 200, 160}, KeyCode::Space, KeyCode::None);
+    panel->NOSButton = MakePedal("Nos", d, {1660, 560, 200, 160}, KeyCode::LeftShift, KeyCode::RightShift);
+    panel->GamePlayManager_ = s.gamePlay;
+    drive->SetActive(false);
+    s.carControls = drive;
+
+    auto* foot = MakeWidget("OnFootControls", c, full);
+    Transform* f = foot->transform();
+    MakePedal("Left", f, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
+    MakePedal("Right", f, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
+    MakePedal("Brake", f, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);
+    MakePedal("Gas", f, {1660, 760, 200, 260}, KeyCode::W, KeyCode::UpArrow);
+    foot->SetActive(false);
+    s.footControls = foot;
+
+    // The level manager: parents, templates and the UI lists it switches.
+    auto* lmGo = GameObject::Create("LevelManager");
+    auto* lm = lmGo->AddComponent<LevelManager>();
+    s.levelManager = lm;
+    lm->CareerLevelsParent = GameObject::Create("CareerLevels")->transform();
+    lm->DemolishLevelsParent = GameObject::Create("DemolishLevels")->transform();
+    lm->GenericLight = sun;
+    lm->MonsterTruckSmallTemplate =
+        Resources::Exists(kMonsterTruckSmallPath) ? Resources::Load(kMonsterTruckSmallPath) : nullptr;
+    lm->TankSmallTemplate = Resources::Exists(kTankSmallPath) ? Resources::Load(kTankSmallPath) : nullptr;
+    lm->AdIconEnterCar = adIcon->gameObject();
+    lm->manager = s.gamePlay;
+    lm->UIManager_ = ui;
+    lm->TvxMobileButtonSC = panel;
+    // Shown when the intro ends; the fourth is the health bar, which demolition hides again.
+    lm->allUiForIntro = {hud, ui->CoinsText.get()->gameObject(), ui->CarHealth.get()->gameObject(),
+                         ui->carhealthimage.get()->gameObject()};
+    lm->carControlles = {drive};
+    lm->HumanControlles = {foot};
+    // One smoke funnel per car, shown where a car was parked.
+    auto* funnels = GameObject::Create("Funnels");
+    lm->AllFunnels = funnels;
+    for (int i = 0; i < 21; ++i) {
+        auto* funnel = GameObject::Create("Funnel" + std::to_string(i + 1), funnels->transform());
+        funnel->SetActive(false);
+        lm->Funnels.push_back(funnel);
+    }
+    return s;
+}
+}  // namespace content

@@ -1,0 +1,43 @@
+#include "content/scenes/World.h"
+
+#include <memory>
+
+#include "content/cars/CarMeshes.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/physics/Collider.h"
+
+namespace content {
+GameObject* MakeBlock(const std::string& name, Transform* parent, Vector3 pos, Vector3 size, Color color,
+                      int layer, Quaternion rot) {
+    auto* go = GameObject::Create(name, parent);
+    go->layer = layer;
+    go->transform()->SetPositionAndRotation(pos, rot);
+    go->AddComponent<BoxCollider>()->size = size;
+    go->AddComponent<MeshFilter>()->mesh = MakeBoxMesh(size);
+    go->AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>(name, color)};
+    return go;
+}
+
+GameObject* MakeGround(const std::string& name, Transform* parent, Vector3 centre, int tilesX, int tilesZ,
+                       int layer) {
+    auto* ground = GameObject::Create(name, parent);
+    ground->layer = layer;
+    ground->transform()->SetPosition(centre);
+    for (int i = 0; i < tilesX; ++i)
+        for (int j = 0; j < tilesZ; ++j) {
+            Vector3 at(centre.x + 100.0f * (static_cast<float>(i) - (tilesX - 1) * 0.5f), centre.y - 0.5f,
+                       centre.z + 100.0f * (static_cast<float>(j) - (tilesZ - 1) * 0.5f));
+            Color shade = (i + j) % 2 ? Color(0.32f, 0.36f, 0.3f) : Color(0.29f, 0.33f, 0.27f);
+            MakeBlock("GroundTile", ground->transform(), at, Vector3(100, 1, 100), shade, layer);
+        }
+    return ground;
+}
+
+Transform* MakePoint(const std::string& name, Transform* parent, Vector3 pos, float yawDegrees) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetPositionAndRotation(pos, Quaternion::Euler(0, yawDegrees, 0));
+    return go->transform();
+}
+}  // namespace content

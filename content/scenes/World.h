@@ -1,0 +1,21 @@
+#pragma once
+// Building blocks of the play scenes' worlds: boxes, ground in tiles, spawn
+// points.
+#include <string>
+
+#include "platform/Math.h"
+
+class GameObject;
+class Transform;
+
+namespace content {
+// A static box with a collider and a renderer; `pos` is its centre.
+GameObject* MakeBlock(const std::string& name, Transform* parent, Vector3 pos, Vector3 size, Color color,
+                      int layer, Quaternion rot = Quaternion::identity());
+// Flat ground, its top face at y = 0, in 100 m tiles (rays against one huge
+// box come back centimetres off): `tilesX` by `tilesZ` tiles centred on `centre`.
+GameObject* MakeGround(const std::string& name, Transform* parent, Vector3 centre, int tilesX, int tilesZ,
+                       int layer);
+// An empty marker object at a pose.
+Transform* MakePoint(const std::string& name, Transform* parent, Vector3 pos, float yawDegrees = 0);
+}  // namespace content

@@ -1,0 +1,69 @@
+// Starting straight into a mode, level and car from the command line.
+#include <nlohmann/json.hpp>
+
+#include "tests/support/Process.h"
+#include "tests/support/TestContext.h"
+
+namespace {
+ProcessResult Game(std::vector<std::string> args) {
+    args.insert(args.begin(), GameBinary());
+    return RunProcess(args);
+}
+}  // namespace
+
+TEST(PlayCommand, OpenWorldRunReportsTheSceneAndTheCar) {
+    TempDir data;
+    auto r = Game({"--headless", "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--seconds", "10",
+                   "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["scene"], "Gameplay");
+    EXPECT_EQ(report["mode"], "OpenWorldMode");
+    EXPECT_EQ(report["car"], 0);
+    EXPECT_EQ(report["outcome"], "none");
+    EXPECT_TRUE(report["level_path"].is_null()) << "the open world is no loaded layout";
+    ASSERT_EQ(report["scenes"].size(), 1u);
+    EXPECT_EQ(report["scenes"][0]["name"], "Gameplay");
+}
+
+TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
+    TempDir data;
+    auto career = Game({"--headless", "--mode", "CareerMode", "--level", "15", "--seconds", "1", "--report",
+                        "-", "--data-dir", data.path()});
+    ASSERT_EQ(career.status, 0) << career.err;
+    EXPECT_EQ(nlohmann::json::parse(career.out)["level_path"], "Career/Level1");
+    auto arena = Game(
+        {"--headless", "--mode", "ArenaMode", "--seconds", "1", "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(arena.status, 0) << arena.err;
+    EXPECT_EQ(nlohmann::json::parse(arena.out)["scene"], "Arena");
+}
+
+TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
+    TempDir data;
+    const struct {
+        std::vector<std::string> args;
+        const char* reason;
+    } rows[] = {
+        {{"--mode", "CareerMode", "--level", "30"}, "CareerMode has levels 0 to 29"},
+        {{"--mode", "DemolitionMode", "--level", "5"}, "DemolitionMode has levels 0 to 4"},
+        {{"--mode", "OpenWorldMode", "--level", "3"}, "OpenWorldMode has levels 0 to 2"},
+        {{"--mode", "CareerMode", "--car", "21"}, "the catalogue has cars 0 to 20"},
+        {{"--mode", "CareerMode", "--car", "19"}, "car 19 is not owned: dentworks prefs set player19 1"},
+        {{"--mode", "Racing"}, "not a mode"},
+        {{"--level", "2"}, "--level and --car need --mode"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args{"--headless", "--seconds", "1", "--data-dir", data.path()};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        auto r = Game(args);
+        EXPECT_EQ(r.status, 2) << row.reason;
+        EXPECT_NE(r.err.find(row.reason), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line: " << r.err;
+    }
+    ASSERT_EQ(Game({"prefs", "set", "player19", "1", "--data-dir", data.path()}).status, 0);
+    EXPECT_EQ(Game({"--headless", "--mode", "DemolitionMode", "--car", "19", "--level", "0", "--seconds", "1",
+                    "--data-dir", data.path()})
+                  .status,
+              0)
+        << "owned now";
+}
