@@ -9,7 +9,7 @@ class CarInfo : public Behaviour {
 public:
     std::string name;
     int price = 0;
-    // One value per specification bar, 0..100.
+    // One value per stat bar, 0..100.
     std::vector<int> specs;
     // How the car is unlocked; gold wins over gems, gems over video.
     bool gold = false;

@@ -1,5 +1,5 @@
 #pragma once
-// A specification bar that fills up to its endpoint.
+// A stat bar that fills up to its endpoint.
 #include "platform/Component.h"
 
 class Image;

@@ -47,7 +47,7 @@ TEST(MenuDeclarations, FieldsStartAtTheirConstructionValues) {
     const CarSelectionManager carSelection;
     const GarageManager garage;
     const garageOrbit orbit;
-    const Specification spec;
+    const Specification carStats;
     const VehicleData vehicle;
     const ChangeColor paint;
     const UnlockAllCarsController carsPromo;
@@ -95,7 +95,7 @@ TEST(MenuDeclarations, FieldsStartAtTheirConstructionValues) {
         {"garageOrbit.saveEn", Show(orbit.saveEn), "true"},
         {"garageOrbit.defaultAngle", Show(orbit.defaultAngle), "0,0,0"},
         {"garageOrbit.target", Show(orbit.target), "empty"},
-        {"Specification.values", Show(spec.values), "size 0"},
+        {"Specification.values", Show(carStats.values), "size 0"},
         {"VehicleData.VehicleIndex", Show(vehicle.VehicleIndex), "0"},
         {"VehicleData.VehicleType", Show(vehicle.VehicleType), "0"},
         {"VehicleType::Bike", Show(VehicleType::Bike), "1"},
