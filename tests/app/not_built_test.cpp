@@ -9,8 +9,15 @@
 TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
     NotBuiltList list = ScanNotBuilt(DW_SOURCE_DIR);
     std::printf("%s", FormatNotBuilt(list).c_str());
-    for (const char* built : {"PrefsManager", "Constant", "GameManager", "SplashScreen", "LoadingBar",
-                              "LoadingSplash", "LoadingScreenInfo", "FirstTimeGame", "DontDestroyThisOnLoad",
-                              "CurrencyManager", "Utils", "GenericFunctions", "Data"})
+    for (const char* built :
+         {"PrefsManager", "Constant", "GameManager", "SplashScreen", "LoadingBar", "LoadingSplash",
+          "LoadingScreenInfo", "FirstTimeGame", "DontDestroyThisOnLoad", "CurrencyManager", "Utils",
+          "GenericFunctions", "Data",
+          // vehicle hooks and driving controls
+          "TVX_CarController", "TVX_ChaseCamera", "TVX_MobileButtons", "TVXButtons", "ManageSteering",
+          "LongClickButton", "mobileCarButton", "TVX_PedalButton", "RotationController",
+          // level building and car doors
+          "LevelProperties", "OW_LevelData", "ManageMissionData", "LevelManager", "GamePlayManager",
+          "HumanCharacter", "DoorTrigger", "ManageParkingGate", "ParkingTrigger"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }
