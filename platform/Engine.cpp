@@ -96,6 +96,8 @@ void Engine::Reset() {
     Application::targetFrameRate = -1;
     SystemInfo::systemMemorySize = 8192;
     Screen::refreshRate = 60;
+    Screen::width = 1920;
+    Screen::height = 1080;
     Screen::sleepTimeout = -2;
     QualitySettings::level = 2;
     GUI::Reset();
