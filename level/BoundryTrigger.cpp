@@ -1,5 +1,9 @@
 #include "level/BoundryTrigger.h"
 
-#include "platform/Log.h"
+#include "core/LayerTable.h"
+#include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
 
-void BoundryTrigger::OnTriggerExit(Collider& other) { NOT_BUILT(); }
+void BoundryTrigger::OnTriggerExit(Collider& other) {
+    if (other.gameObject() && other.gameObject()->layer == Layers::PlayerCar) OnBoundaryExit.Invoke();
+}

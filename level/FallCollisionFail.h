@@ -1,6 +1,8 @@
 #pragma once
 // Falling off the course: explodes the car, stops the player and fails the
 // level after the camera pull-back.
+#include <string_view>
+
 #include "platform/Component.h"
 
 class GameObject;
@@ -14,6 +16,9 @@ public:
     void OnCollisionEnter(Collision& collision) override;
 
 private:
+    // Explodes the car (the label says which way it came), stops the player
+    // and pulls the camera back to the failure.
+    void Fail(std::string_view label);
     void StopPlayer();
     Routine CameraPullBack(float T);
 };

@@ -5,6 +5,7 @@
 #include "damage/TVX_Damage.h"
 #include "driving/CarShadow.h"
 #include "driving/TVX_CarController.h"
+#include "level/TriggerCheck.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -40,6 +41,9 @@ void AddGameParts(GameObject* car, int index) {
         damage->enabled = false;
     }
     tvx->thisCarDamage = damage;
+
+    // Ends a level when the car crashes into its end obstacle.
+    if (!car->GetComponent<TriggerCheck>()) car->AddComponent<TriggerCheck>();
 
     if (!tvx->CarDamageController_.get()) {
         auto* health = GameObject::Create("CarDamageController", car->transform());

@@ -18,6 +18,9 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "LongClickButton", "mobileCarButton", "TVX_PedalButton", "RotationController",
           // level building and car doors
           "LevelProperties", "OW_LevelData", "ManageMissionData", "LevelManager", "GamePlayManager",
-          "HumanCharacter", "DoorTrigger", "ManageParkingGate", "ParkingTrigger"})
+          "HumanCharacter", "DoorTrigger", "ManageParkingGate", "ParkingTrigger",
+          // level triggers
+          "FinishTrigger", "TriggerCheck", "FallCollisionFail", "WaterTrigger", "BoundryTrigger",
+          "DeactivateTrigger", "CarUnlockTrigger", "TriggerDetection"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }
