@@ -48,6 +48,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
                    "Start straight into a mode: CareerMode, DemolitionMode, OpenWorldMode or ArenaMode");
     auto* levelOpt = app.add_option("--level", level, "Level index of the mode (0-based)");
     auto* carOpt = app.add_option("--car", car, "Car number (0-based; 0 is always owned)");
+    app.add_flag("--autodrive", o.autodrive, "A built-in driver plays the player's car");
 
     auto* prefs = app.add_subcommand("prefs", "Read and change the save");
     prefs->require_subcommand(1);
@@ -78,6 +79,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
         return std::nullopt;
     }
     if (*secOpt) o.seconds = seconds;
+    o.demo = argc <= 1;
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;
     if ((o.level || o.car) && o.mode.empty()) {

@@ -18,6 +18,10 @@ struct Options {
     std::string mode;
     std::optional<int> level;
     std::optional<int> car;
+    // --autodrive: the built-in driver plays the player's car.
+    bool autodrive = false;
+    // No arguments at all: the headless demo (career index 0, car 0, the autodriver, 60 s, the report).
+    bool demo = false;
 
     // prefs list|get KEY|set KEY VALUE|delete KEY
     std::string prefsAction;

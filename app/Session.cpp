@@ -10,8 +10,10 @@
 #include "app/PrefsCommand.h"
 #include "content/Content.h"
 #include "content/cars/SpecialCars.h"
+#include "content/levels/CourseLayout.h"
 #include "core/GameStatics.h"
 #include "core/PrefsManager.h"
+#include "level/AutoDriver.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "platform/Engine.h"
@@ -21,9 +23,11 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace {
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
@@ -47,8 +51,14 @@ Session::Session(const Options& options) : options_(options) {
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
     RegisterContent();
+    // Progress events are reported from the first scene on; the remote-config
+    // component that starts this service in the game is not built yet.
+    GameAnalytics::Initialize();
+    // Keys, pointer, scripts and the autodriver all press the on-screen controls.
+    VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
     listener_ = SceneManager::sceneLoaded.AddListener([this](const Scene& s) {
         loads_.push_back({s.name(), Time::realtimeAsDouble});
+        driverPlaced_ = false;
     });
 }
 
@@ -76,11 +86,32 @@ void Session::Run(std::vector<ScriptLine> script) {
     Engine& engine = Engine::Get();
     while (Time::realtimeAsDouble + 1e-9 < seconds && !Application::quitRequested) {
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
+        if (options_.autodrive && !driverPlaced_) PlaceAutoDriver();
         engine.RunFrame(kFrame);
         ++frames_;
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Prefs::Save();
+}
+
+void Session::PlaceAutoDriver() {
+    if (SceneManager::loadPending()) return;
+    Scene* scene = SceneManager::GetActiveScene();
+    if (!scene) return;
+    // A course brings its own driver with its route; the open world and the arena get one on a loop.
+    if (auto* course = FindObjectOfType<AutoDriver>(true)) {
+        course->enabled = true;
+        driverPlaced_ = true;
+        return;
+    }
+    std::vector<Vector3> loop = content::DriveLoop(scene->name());
+    if (loop.empty()) return;
+    auto* driver = GameObject::Create("AutoDriver")->AddComponent<AutoDriver>();
+    // Every loop checkpoint is a corner.
+    driver->speeds.assign(loop.size(), 45.0f);
+    driver->checkpoints = std::move(loop);
+    driver->loop = true;
+    driverPlaced_ = true;
 }
 
 std::string Session::Report() const {
@@ -142,7 +173,18 @@ std::string CheckPlayRequest(const Options& o) {
     return {};
 }
 
-int Play(const Options& o) {
+int Play(Options o) {
+    if (o.demo) {
+        // What the game shows without a window: a career course driven by the autodriver.
+        o.mode = PrefsManager::CareerMode;
+        o.level = 0;
+        o.car = 0;
+        o.autodrive = true;
+        o.headless = true;
+        if (!o.seconds) o.seconds = 60;
+        o.reportPath = "-";
+        std::fprintf(stderr, "dentworks: no window in this build; the headless demo drives career level 1\n");
+    }
     std::vector<ScriptLine> lines;
     if (!o.scriptPath.empty()) {
         std::string error;

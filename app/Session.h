@@ -32,6 +32,9 @@ public:
     const std::vector<SceneLoadRecord>& sceneLoads() const { return loads_; }
 
 private:
+    // With --autodrive: enables the course's driver, or puts one on the scene's loop.
+    void PlaceAutoDriver();
+    bool driverPlaced_ = false;
     Options options_;
     std::string dataDir_;
     std::unique_ptr<ScriptPlayer> script_;

@@ -1,7 +1,7 @@
 #include "content/Content.h"
 
 #include "content/cars/SpecialCars.h"
-#include "content/levels/TestLayouts.h"
+#include "content/levels/CourseLayout.h"
 #include "core/LayerTable.h"
 #include "platform/Scene.h"
 
@@ -19,7 +19,7 @@ void RegisterContent() {
     SceneManager::Register("Menu", kMenuSceneIndex, content::BuildMenuScene);
     // The catalogue's cars with the game's parts, and their small substitutes.
     RegisterGameCars();
-    content::RegisterTestLayouts();
+    content::RegisterCourseLayouts();
     SceneManager::Register("Gameplay", kGameplaySceneIndex, content::BuildGameplayScene);
     SceneManager::Register("Arena", kArenaSceneIndex, content::BuildArenaScene);
     SceneManager::Register("ProvingGround", 10, content::BuildProvingGround);

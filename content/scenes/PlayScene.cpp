@@ -224,8 +224,10 @@ PlayScene BuildPlayScene() {
     lm->UIManager_ = ui;
     lm->TvxMobileButtonSC = panel;
     // Shown when the intro ends; the fourth is the health bar, which demolition hides again.
+    // Last, the driving controls: career and demolition drive with them from then on
+    // (the open world and the arena set them again straight after).
     lm->allUiForIntro = {hud, ui->CoinsText.get()->gameObject(), ui->CarHealth.get()->gameObject(),
-                         ui->carhealthimage.get()->gameObject()};
+                         ui->carhealthimage.get()->gameObject(), drive};
     lm->carControlles = {drive};
     lm->HumanControlles = {foot};
     // One smoke funnel per car, shown where a car was parked.

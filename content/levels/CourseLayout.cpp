@@ -1,0 +1,612 @@
+#include "content/levels/CourseLayout.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "content/scenes/World.h"
+#include "core/LayerTable.h"
+#include "level/AutoDriver.h"
+#include "level/FallCollisionFail.h"
+#include "level/FinishTrigger.h"
+#include "level/LevelProperties.h"
+#include "level/WaterTrigger.h"
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Paths.h"
+#include "platform/Resources.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace content {
+namespace {
+using nlohmann::json;
+using Kind = CoursePiece::Kind;
+
+// Courses stay within this square (metres from the origin) and these heights.
+constexpr float kExtent = 3000;
+constexpr float kLowest = -100;
+constexpr float kHighest = 100;
+
+std::string Figure(double d) {
+    std::ostringstream s;
+    s << d;
+    return s.str();
+}
+
+// Typed, range-checked fields of one JSON object; the first problem wins and
+// names where it is ("pieces[3] (jump): \"width\" ...").
+class Fields {
+public:
+    Fields(const json& obj, std::string where, std::string& error)
+        : obj_(obj), where_(std::move(where)), error_(error) {}
+
+    bool ok() const { return error_.empty(); }
+    void Fail(const std::string& what) {
+        if (ok()) error_ = where_ + what;
+    }
+
+    const json* Find(const char* key, bool required) {
+        if (!ok()) return nullptr;
+        auto it = obj_.find(key);
+        if (it == obj_.end()) {
+            if (required) Fail(Quote(key) + " is missing");
+            return nullptr;
+        }
+        return &*it;
+    }
+    void Number(const char* key, float& out, float lo, float hi, bool required = true) {
+        const json* v = Find(key, required);
+        if (!v) return;
+        if (!v->is_number()) return Fail(Quote(key) + " must be a number, not " + v->dump());
+        const double d = v->get<double>();
+        if (!(d >= lo && d <= hi))
+            return Fail(Quote(key) + " must be from " + Figure(lo) + " to " + Figure(hi) + ", not " +
+                        v->dump());
+        out = static_cast<float>(d);
+    }
+    void Integer(const char* key, int& out, int lo, int hi, bool required = true) {
+        const json* v = Find(key, required);
+        if (!v) return;
+        if (!v->is_number_integer()) return Fail(Quote(key) + " must be a whole number, not " + v->dump());
+        const long long i = v->get<long long>();
+        if (i < lo || i > hi)
+            return Fail(Quote(key) + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                        ", not " + v->dump());
+        out = static_cast<int>(i);
+    }
+    void Bool(const char* key, bool& out) {
+        const json* v = Find(key, false);
+        if (!v) return;
+        if (!v->is_boolean()) return Fail(Quote(key) + " must be true or false, not " + v->dump());
+        out = v->get<bool>();
+    }
+    // [x, z] on the course.
+    void Point(const char* key, Vector2& out, bool required = true) {
+        const json* v = Find(key, required);
+        if (v) ReadPoint(*v, Quote(key), out);
+    }
+    void Size(const char* key, Vector3& out, bool required = true) {
+        const json* v = Find(key, required);
+        if (!v) return;
+        if (!v->is_array() || v->size() != 3)
+            return Fail(Quote(key) + " must be [width, height, depth], not " + v->dump());
+        float* f[3] = {&out.x, &out.y, &out.z};
+        for (size_t i = 0; i < 3; ++i) {
+            const json& e = (*v)[i];
+            if (!e.is_number() || !(e.get<double>() > 0 && e.get<double>() <= 500))
+                return Fail(Quote(key) + " must hold sizes above 0 and up to 500, not " + v->dump());
+            *f[i] = e.get<float>();
+        }
+    }
+    // [[x, z], ...] with at least `least` points.
+    void Points(const char* key, std::vector<Vector2>& out, size_t least) {
+        const json* v = Find(key, true);
+        if (!v) return;
+        if (!v->is_array() || v->size() < least)
+            return Fail(Quote(key) + " must be a list of at least " + std::to_string(least) +
+                        " [x, z] points");
+        for (size_t i = 0; i < v->size() && ok(); ++i) {
+            Vector2 p;
+            ReadPoint((*v)[i], Quote(key) + "[" + std::to_string(i) + "]", p);
+            out.push_back(p);
+        }
+    }
+
+private:
+    void ReadPoint(const json& v, const std::string& name, Vector2& out) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
+            return Fail(name + " must be a point [x, z], not " + v.dump());
+        const double x = v[0].get<double>(), z = v[1].get<double>();
+        if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
+            return Fail(name + " lies outside the course area (" + Figure(kExtent) + " m), " + v.dump());
+        out = Vector2(static_cast<float>(x), static_cast<float>(z));
+    }
+    static std::string Quote(const char* key) { return std::string("\"") + key + "\""; }
+    const json& obj_;
+    std::string where_;
+    std::string& error_;
+};
+
+struct KindName {
+    const char* name;
+    Kind kind;
+};
+constexpr KindName kKinds[] = {{"road", Kind::Road},   {"bridge", Kind::Bridge}, {"ramp", Kind::Ramp},
+                               {"jump", Kind::Jump},   {"block", Kind::Block},   {"press", Kind::Press},
+                               {"wall", Kind::Wall},   {"props", Kind::Props},   {"fall", Kind::Fall},
+                               {"water", Kind::Water}, {"finish", Kind::Finish}, {"end", Kind::End}};
+
+// The pieces that count as obstacles in the stated difficulty.
+bool IsObstacle(Kind k) { return k == Kind::Block || k == Kind::Press || k == Kind::Props; }
+
+bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) {
+    std::string where = "pieces[" + std::to_string(index) + "]";
+    if (!j.is_object()) {
+        error = where + " must be an object";
+        return false;
+    }
+    auto type = j.find("type");
+    if (type == j.end() || !type->is_string()) {
+        error = where +
+                ": \"type\" must be one of road, bridge, ramp, jump, block, press, wall, props, fall, "
+                "water, finish, end";
+        return false;
+    }
+    const std::string name = type->get<std::string>();
+    bool known = false;
+    for (const KindName& k : kKinds)
+        if (name == k.name) {
+            p.kind = k.kind;
+            known = true;
+        }
+    if (!known) {
+        error = where + ": unknown \"type\" \"" + name + "\"";
+        return false;
+    }
+    Fields f(j, where + " (" + name + "): ", error);
+    f.Number("y", p.y, kLowest, kHighest, false);
+    f.Number("yaw", p.yaw, -360, 360, false);
+    switch (p.kind) {
+        case Kind::Road:
+        case Kind::Bridge:
+            f.Points("points", p.points, 2);
+            f.Number("width", p.width, 3, 200);
+            break;
+        case Kind::Wall:
+            f.Points("points", p.points, 2);
+            p.height = 2;
+            f.Number("height", p.height, 0.3f, 30, false);
+            break;
+        case Kind::Ramp:
+        case Kind::Jump:
+            f.Point("at", p.at);
+            f.Number("width", p.width, 3, 60);
+            f.Number("length", p.length, 2, 60);
+            f.Number("rise", p.rise, -15, 15);
+            if (f.ok() && std::fabs(p.rise) > p.length * 0.6f) f.Fail("\"rise\" is too steep for its length");
+            break;
+        case Kind::Block:
+            f.Point("at", p.at);
+            f.Size("size", p.size);
+            break;
+        case Kind::Press:
+            f.Point("at", p.at);
+            f.Number("width", p.width, 3, 60);
+            break;
+        case Kind::Props:
+            f.Point("at", p.at);
+            f.Integer("rows", p.rows, 1, 20);
+            f.Integer("cols", p.cols, 1, 20);
+            f.Integer("layers", p.layers, 1, 6, false);
+            p.size = Vector3(1, 1, 1);
+            if (j.contains("size")) {
+                float s = 1;
+                f.Number("size", s, 0.2f, 5);
+                p.size = Vector3(s, s, s);
+            }
+            p.mass = 40;
+            f.Number("mass", p.mass, 1, 5000, false);
+            break;
+        case Kind::Fall:
+        case Kind::Water: {
+            f.Point("at", p.at);
+            Vector2 area;
+            f.Point("size", area);
+            if (f.ok() && (area.x <= 0 || area.y <= 0)) f.Fail("\"size\" must be [width, depth] above 0");
+            p.size = Vector3(area.x, 4, area.y);
+            break;
+        }
+        case Kind::Finish:
+        case Kind::End:
+            f.Point("at", p.at);
+            f.Number("width", p.width, 3, 60);
+            break;
+    }
+    return f.ok();
+}
+
+float PathLength(const std::vector<Vector3>& pts) {
+    float len = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        Vector3 d = pts[i] - pts[i - 1];
+        len += Vector2(d.x, d.z).magnitude();
+    }
+    return len;
+}
+}  // namespace
+
+bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out,
+                       std::string& error) {
+    error.clear();
+    out = CourseLayout{};
+    out.file = file;
+    const std::string prefix = "layout " + file + ": ";
+    json j = json::parse(text, nullptr, false);
+    if (j.is_discarded()) {
+        error = prefix + "not valid JSON";
+        return false;
+    }
+    if (!j.is_object()) {
+        error = prefix + "must be a JSON object";
+        return false;
+    }
+    std::string inner;
+    Fields f(j, "", inner);
+    f.Number("length", out.length, 50, 20000);
+    f.Integer("jumps", out.jumps, 0, 100);
+    f.Integer("obstacles", out.obstacles, 0, 500);
+    f.Bool("IsRampLevel", out.IsRampLevel);
+    f.Number("intro", out.introSeconds, 0, 30, false);
+    if (const json* s = f.Find("spawn", true)) {
+        if (!s->is_object()) {
+            f.Fail("\"spawn\" must be an object {\"at\": [x, z], \"yaw\": degrees}");
+        } else {
+            Fields sf(*s, "spawn: ", inner);
+            sf.Point("at", out.spawn);
+            sf.Number("yaw", out.spawnYaw, -360, 360, false);
+        }
+    }
+    if (const json* r = f.Find("route", true)) {
+        if (!r->is_array() || r->size() < 2)
+            f.Fail("\"route\" must be a list of at least 2 checkpoints [x, z, km/h] or [x, z, km/h, y]");
+        for (size_t i = 0; f.ok() && r->is_array() && i < r->size(); ++i) {
+            const json& c = (*r)[i];
+            const std::string name = "route[" + std::to_string(i) + "]";
+            if (!c.is_array() || c.size() < 3 || c.size() > 4) {
+                f.Fail(name + " must be [x, z, km/h] or [x, z, km/h, y], not " + c.dump());
+                break;
+            }
+            for (const auto& e : c)
+                if (!e.is_number()) f.Fail(name + " must hold numbers, not " + c.dump());
+            if (!f.ok()) break;
+            const double x = c[0].get<double>(), z = c[1].get<double>(), v = c[2].get<double>();
+            const double y = c.size() == 4 ? c[3].get<double>() : 0.0;
+            if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
+                f.Fail(name + " lies outside the course area, " + c.dump());
+            else if (!(v >= 5 && v <= 250))
+                f.Fail(name + ": the speed must be from 5 to 250 km/h, not " + Figure(v));
+            else if (!(y >= kLowest && y <= kHighest))
+                f.Fail(name + ": the height must be from -100 to 100, not " + Figure(y));
+            else {
+                out.route.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+                out.speeds.push_back(static_cast<float>(v));
+            }
+        }
+    }
+    if (const json* pieces = f.Find("pieces", true)) {
+        if (!pieces->is_array() || pieces->empty()) f.Fail("\"pieces\" must be a non-empty list");
+        for (size_t i = 0; f.ok() && pieces->is_array() && i < pieces->size(); ++i) {
+            CoursePiece p;
+            std::string why;
+            if (!ReadPiece((*pieces)[i], i, p, why)) f.Fail(why);
+            out.pieces.push_back(p);
+        }
+    }
+    if (f.ok()) {
+        // The stated difficulty must be what the course holds.
+        int jumps = 0, obstacles = 0, finishes = 0, ends = 0;
+        for (const CoursePiece& p : out.pieces) {
+            jumps += p.kind == Kind::Jump;
+            obstacles += IsObstacle(p.kind);
+            finishes += p.kind == Kind::Finish;
+            ends += p.kind == Kind::End;
+        }
+        const float routeLength = PathLength(out.route);
+        if (jumps != out.jumps)
+            f.Fail("\"jumps\" says " + std::to_string(out.jumps) + " but the pieces hold " +
+                   std::to_string(jumps));
+        else if (obstacles != out.obstacles)
+            f.Fail("\"obstacles\" says " + std::to_string(out.obstacles) + " but the pieces hold " +
+                   std::to_string(obstacles) + " (blocks, presses and prop groups)");
+        else if (std::fabs(routeLength - out.length) > 0.1f * out.length)
+            f.Fail("\"length\" says " + Figure(out.length) + " m but the route is " + Figure(routeLength) +
+                   " m (more than 10% apart)");
+        else if (finishes != 1)
+            f.Fail("needs exactly one finish piece, not " + std::to_string(finishes));
+        else if (ends != 1)
+            f.Fail("needs exactly one end piece (the level-end obstacle), not " + std::to_string(ends));
+    }
+    if (!inner.empty()) {
+        error = prefix + inner;
+        return false;
+    }
+    return true;
+}
+
+bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = "cannot read the layout " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ParseCourseLayout(ss.str(), path, out, error);
+}
+
+float RouteLength(const CourseLayout& layout) { return PathLength(layout.route); }
+
+namespace {
+const Color kAsphalt(0.22f, 0.22f, 0.24f);
+const Color kConcrete(0.55f, 0.55f, 0.52f);
+const Color kRampColor(0.62f, 0.48f, 0.3f);
+const Color kCrate(0.7f, 0.52f, 0.28f);
+const Color kHurdle(0.85f, 0.75f, 0.15f);
+
+Vector3 At(Vector2 p, float y = 0) { return Vector3(p.x, y, p.y); }
+Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
+// Yaw of the direction a → b, in degrees (0 along +z, 90 along +x).
+float Heading(Vector2 a, Vector2 b) { return Mathf::Atan2(b.x - a.x, b.y - a.y) * Mathf::Rad2Deg; }
+
+GameObject* Group(const char* name, Transform* parent) { return GameObject::Create(name, parent); }
+
+// A road polyline: one 1 m thick slab per segment, its top at y, and a square
+// at every inner corner so bends have no gaps.
+void BuildRoad(const CoursePiece& p, Transform* parent, const char* name, Color color) {
+    auto* road = Group(name, parent);
+    for (size_t i = 1; i < p.points.size(); ++i) {
+        const Vector2 a = p.points[i - 1], b = p.points[i];
+        const float len = Vector2::Distance(a, b);
+        if (len < 0.01f) continue;
+        MakeBlock("Segment", road->transform(), At((a + b) * 0.5f, p.y - 0.5f), Vector3(p.width, 1, len),
+                  color, Layers::Road, Yaw(Heading(a, b)));
+        if (i + 1 < p.points.size())
+            MakeBlock("Corner", road->transform(), At(b, p.y - 0.5f), Vector3(p.width, 1, p.width), color,
+                      Layers::Road, Yaw(Heading(a, b)));
+    }
+}
+
+// A slab whose top rises from y at `at` by `rise` over `length` along the yaw.
+void BuildRamp(const CoursePiece& p, Transform* parent, const char* name) {
+    const Vector3 dir = Yaw(p.yaw) * Vector3::forward();
+    const Vector3 start = At(p.at, p.y);
+    const Vector3 end = start + dir * p.length + Vector3(0, p.rise, 0);
+    const Quaternion slope = Quaternion::LookRotation(end - start);
+    constexpr float kThick = 0.6f;
+    const Vector3 centre = (start + end) * 0.5f - (slope * Vector3::up()) * (kThick * 0.5f);
+    MakeBlock(name, parent, centre, Vector3(p.width, kThick, Vector3::Distance(start, end)), kRampColor,
+              Layers::Road, slope);
+}
+
+void BuildWall(const CoursePiece& p, Transform* parent) {
+    auto* wall = Group("Wall", parent);
+    wall->tag = Tags::Wall;
+    for (size_t i = 1; i < p.points.size(); ++i) {
+        const Vector2 a = p.points[i - 1], b = p.points[i];
+        const float len = Vector2::Distance(a, b);
+        if (len < 0.01f) continue;
+        MakeBlock("WallSegment", wall->transform(), At((a + b) * 0.5f, p.y + p.height * 0.5f),
+                  Vector3(0.6f, p.height, len + 0.6f), Color(0.6f, 0.35f, 0.27f), Layers::Default,
+                  Yaw(Heading(a, b)))
+            ->tag = Tags::Wall;
+    }
+}
+
+// Loose boxes in a grid, standing on y: knocked about by the car.
+GameObject* BuildLooseBoxes(const char* name, Transform* parent, Vector2 at, float y, float yaw, int rows,
+                            int cols, int layers, float size, float mass, int layer, const char* tag,
+                            Color color) {
+    auto* group = Group(name, parent);
+    group->transform()->SetPositionAndRotation(At(at, y), Yaw(yaw));
+    const float gap = size * 1.15f;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            for (int l = 0; l < layers; ++l) {
+                const Vector3 local((static_cast<float>(c) - (cols - 1) * 0.5f) * gap,
+                                    size * 0.5f + static_cast<float>(l) * size * 1.01f,
+                                    (static_cast<float>(r) - (rows - 1) * 0.5f) * gap);
+                auto* box = MakeBlock("Box", group->transform(), group->transform()->TransformPoint(local),
+                                      Vector3(size, size, size), color, layer, Yaw(yaw));
+                box->tag = tag;
+                box->AddComponent<Rigidbody>()->mass = mass;
+            }
+    return group;
+}
+
+GameObject* BuildVolume(const char* name, Transform* parent, const CoursePiece& p) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetPositionAndRotation(At(p.at, p.y), Yaw(p.yaw));
+    auto* box = go->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = p.size;
+    return go;
+}
+
+// A frame over the road where a crash press will stand: two pillars outside
+// the road and a beam well above the car. The press itself (the moving,
+// denting head) comes with the car-damage work; until then it is scenery.
+void BuildPress(const CoursePiece& p, Transform* parent) {
+    auto* press = Group("CrashPress", parent);
+    press->transform()->SetPositionAndRotation(At(p.at, p.y), Yaw(p.yaw));
+    Transform* t = press->transform();
+    const Color steel(0.35f, 0.38f, 0.42f);
+    for (float side : {-1.0f, 1.0f})
+        MakeBlock("Pillar", t, t->TransformPoint(Vector3(side * (p.width * 0.5f + 0.8f), 3.5f, 0)),
+                  Vector3(1, 7, 1.5f), steel, Layers::Default, Yaw(p.yaw));
+    MakeBlock("Beam", t, t->TransformPoint(Vector3(0, 6.5f, 0)), Vector3(p.width + 2.6f, 1, 1.5f), steel,
+              Layers::Default, Yaw(p.yaw));
+    MakeBlock("Head", t, t->TransformPoint(Vector3(0, 5.5f, 0)), Vector3(p.width * 0.7f, 1, 1.2f),
+              Color(0.75f, 0.2f, 0.15f), Layers::Default, Yaw(p.yaw));
+}
+
+void BuildFinish(const CoursePiece& p, Transform* parent) {
+    CoursePiece zone = p;
+    zone.size = Vector3(p.width, 5, 2);
+    zone.y = p.y + 2.5f;
+    auto* go = BuildVolume("Finish", parent, zone);
+    go->AddComponent<FinishTrigger>();
+    Transform* t = go->transform();
+    const Color white(0.95f, 0.95f, 0.95f);
+    for (float side : {-1.0f, 1.0f})
+        MakeBlock("FinishPost", t, t->TransformPoint(Vector3(side * (p.width * 0.5f + 0.6f), 0.5f, 0)),
+                  Vector3(0.5f, 6, 0.5f), white, Layers::Default, Yaw(p.yaw));
+    auto* banner =
+        MakeBlock("FinishBanner", t, t->TransformPoint(Vector3(0, 3.2f, 0)),
+                  Vector3(p.width + 1.7f, 0.8f, 0.2f), Color(0.1f, 0.1f, 0.1f), Layers::Default, Yaw(p.yaw));
+    Object::DestroyImmediate(banner->GetComponent<BoxCollider>());
+}
+
+// The level-end obstacle: a wall of loose hurdle crates (layer 17) the car
+// knocks away, and behind it the destroyable prop (layer 27) with the pieces
+// round it (layer 26) that fly when it breaks, and its broken look, hidden.
+void BuildEnd(const CoursePiece& p, Transform* parent, LevelProperties* props) {
+    auto* end = Group("LevelEnd", parent);
+    Transform* t = end->transform();
+    t->SetPositionAndRotation(At(p.at, p.y), Yaw(p.yaw));
+    const int cols = std::max(2, static_cast<int>(p.width / 1.3f));
+    BuildLooseBoxes("EndingHurdles", t, p.at, p.y, p.yaw, 1, cols, 2, 1.1f, 25, Layers::Debris,
+                    Tags::EndingHurdle, kHurdle);
+    auto* prop =
+        MakeBlock("DestroyableProp", t, t->TransformPoint(Vector3(0, 2, 8)), Vector3(p.width * 0.6f, 4, 2),
+                  Color(0.8f, 0.3f, 0.2f), Layers::EndProp, Yaw(p.yaw));
+    prop->tag = Tags::EndingHurdle;
+    auto* pieces = Group("PropPieces", t);
+    for (int i = 0; i < 6; ++i) {
+        const float x = (static_cast<float>(i % 3) - 1) * (p.width * 0.3f);
+        const float z = i < 3 ? 10.0f : 12.0f;
+        MakeBlock("Piece", pieces->transform(), t->TransformPoint(Vector3(x, 0.5f, z)), Vector3(1, 1, 1),
+                  Color(0.6f, 0.6f, 0.6f), Layers::EndPropPieces, Yaw(p.yaw));
+    }
+    auto* broken = Group("BrokenProp", t);
+    for (int i = 0; i < 4; ++i) {
+        auto* chunk =
+            MakeBlock("Chunk", broken->transform(),
+                      t->TransformPoint(Vector3((static_cast<float>(i) - 1.5f) * p.width * 0.15f, 0.4f, 8)),
+                      Vector3(p.width * 0.14f, 0.8f, 1.2f), Color(0.6f, 0.25f, 0.18f), Layers::Default,
+                      Yaw(p.yaw + 17.0f * static_cast<float>(i)));
+        Object::DestroyImmediate(chunk->GetComponent<BoxCollider>());
+    }
+    broken->SetActive(false);
+    props->destroyableProp = prop;
+    props->BrokenProp = broken;
+}
+}  // namespace
+
+GameObject* BuildCourse(const CourseLayout& layout, const std::string& name) {
+    BuildScope scope;
+    auto* root = GameObject::Create(name);
+    auto* props = root->AddComponent<LevelProperties>();
+    props->EnableShadows = true;
+    props->IsRampLevel = layout.IsRampLevel;
+    Transform* r = root->transform();
+    for (const CoursePiece& p : layout.pieces) {
+        switch (p.kind) {
+            case Kind::Road:
+                BuildRoad(p, r, "Road", kAsphalt);
+                break;
+            case Kind::Bridge:
+                BuildRoad(p, r, "Bridge", kConcrete);
+                break;
+            case Kind::Ramp:
+                BuildRamp(p, r, "Ramp");
+                break;
+            case Kind::Jump:
+                BuildRamp(p, r, "JumpRamp");
+                break;
+            case Kind::Block:
+                MakeBlock("Obstacle", r, At(p.at, p.y + p.size.y * 0.5f), p.size, Color(0.8f, 0.45f, 0.1f),
+                          Layers::Default, Yaw(p.yaw));
+                break;
+            case Kind::Press:
+                BuildPress(p, r);
+                break;
+            case Kind::Wall:
+                BuildWall(p, r);
+                break;
+            case Kind::Props:
+                BuildLooseBoxes("Props", r, p.at, p.y, p.yaw, p.rows, p.cols, p.layers, p.size.x, p.mass,
+                                Layers::LooseProps, Tags::Untagged, kCrate);
+                break;
+            case Kind::Fall:
+                BuildVolume("FallVolume", r, p)->AddComponent<FallCollisionFail>();
+                break;
+            case Kind::Water: {
+                BuildVolume("Water", r, p)->AddComponent<WaterTrigger>();
+                auto* surface = MakeBlock("WaterSurface", r, At(p.at, p.y + p.size.y * 0.5f - 0.05f),
+                                          Vector3(p.size.x, 0.1f, p.size.z), Color(0.15f, 0.35f, 0.7f, 0.8f),
+                                          Layers::Default, Yaw(p.yaw));
+                Object::DestroyImmediate(surface->GetComponent<BoxCollider>());
+                break;
+            }
+            case Kind::Finish:
+                BuildFinish(p, r);
+                break;
+            case Kind::End:
+                BuildEnd(p, r, props);
+                break;
+        }
+    }
+    props->spawnPoint = MakePoint("SpawnPoint", r, At(layout.spawn, 0), layout.spawnYaw);
+    if (layout.introSeconds > 0) {
+        // The fly-over: its clip's length is how long the intro holds the start.
+        auto* intro = GameObject::Create("Intro", r);
+        auto* anim = intro->AddComponent<Animation>();
+        anim->clip = AnimationClip::Named(name + "/Intro", layout.introSeconds);
+        anim->AddClip(anim->clip);
+        intro->SetActive(false);
+        props->levelIntro = intro;
+    }
+    auto* driver = root->AddComponent<AutoDriver>();
+    driver->checkpoints = layout.route;
+    driver->speeds = layout.speeds;
+    driver->enabled = false;
+    return root;
+}
+
+std::string CourseFile(std::string_view templatePath) {
+    const std::string path(templatePath);
+    const auto slash = path.find("/Level");
+    if (slash == std::string::npos) return {};
+    const std::string mode = path.substr(0, slash) == "Career" ? "career" : "demolish";
+    return Paths::ContentPath("layouts/" + mode + "/" + path.substr(slash + 1) + ".json");
+}
+
+void RegisterCourseLayouts() {
+    auto add = [](const std::string& path) {
+        CourseLayout layout;
+        std::string error;
+        if (!LoadCourseLayout(CourseFile(path), layout, error)) {
+            Debug::LogError(error + "; " + path + " is not available");
+            return;
+        }
+        Resources::Register(path, [layout, path] { return BuildCourse(layout, path); });
+    };
+    for (int k = 1; k <= 15; ++k) add("Career/Level" + std::to_string(k));
+    for (int k = 1; k <= 5; ++k) add("Demolish/Level" + std::to_string(k));
+}
+
+std::vector<Vector3> DriveLoop(std::string_view scene) {
+    // The open world's ring road, by the east-west road: the car park stands across the north road.
+    if (scene == "Gameplay")
+        return {{0, 0, -60},     {0, 0, -8},      {140, 0, 0},    {150, 0, 10},
+                {150, 0, 140},   {140, 0, 150},   {-140, 0, 150}, {-150, 0, 140},
+                {-150, 0, -140}, {-140, 0, -150}, {-8, 0, -150},  {0, 0, -140}};
+    // Round the arena's ramps, inside its walls.
+    if (scene == "Arena") return {{-65, 0, -65}, {65, 0, -65}, {65, 0, 65}, {-65, 0, 65}};
+    return {};
+}
+}  // namespace content

@@ -1,0 +1,65 @@
+#pragma once
+// The career and demolition courses, read from content/layouts/<mode>/LevelK.json
+// and built as the templates "Career/Level1".."Career/Level15" and
+// "Demolish/Level1".."Demolish/Level5".
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Math.h"
+
+class GameObject;
+
+namespace content {
+struct CoursePiece {
+    enum class Kind { Road, Bridge, Ramp, Jump, Block, Press, Wall, Props, Fall, Water, Finish, End };
+    Kind kind = Kind::Road;
+    std::vector<Vector2> points;  // road and bridge polylines, wall lines (x, z)
+    Vector2 at;                   // (x, z) of everything else
+    float y = 0;                  // top of roads and ramp starts; centre height of volumes
+    float yaw = 0;
+    float width = 0;
+    float length = 0;
+    float rise = 0;  // ramps and jumps: height gained over their length
+    float height = 0;
+    Vector3 size;  // blocks; volumes use x and z
+    int rows = 1, cols = 1, layers = 1;
+    float mass = 0;
+};
+
+struct CourseLayout {
+    std::string file;  // where it was read from, for messages
+    // Stated difficulty: route length in metres, numbers of jumps and obstacles.
+    float length = 0;
+    int jumps = 0;
+    int obstacles = 0;
+    bool IsRampLevel = false;
+    float introSeconds = 0;  // 0: no intro
+    Vector2 spawn;
+    float spawnYaw = 0;
+    // The route the autodriver follows: checkpoints (x, y = top of the road, z)
+    // and the speed (km/h) to hold on reaching each.
+    std::vector<Vector3> route;
+    std::vector<float> speeds;
+    std::vector<CoursePiece> pieces;
+};
+
+// Reads one layout; on failure names the file and the field in `error`.
+bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out, std::string& error);
+bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error);
+// Length of the route polyline in metres (on the ground plane).
+float RouteLength(const CourseLayout& layout);
+// Builds the course under a new root named `name` with its LevelProperties
+// and a disabled AutoDriver holding the route.
+GameObject* BuildCourse(const CourseLayout& layout, const std::string& name);
+
+// The content files of "Career/LevelK" and "Demolish/LevelK".
+std::string CourseFile(std::string_view templatePath);
+// Reads every layout and registers the templates; a bad file is one error
+// line and leaves its template unregistered (loading it then says so).
+void RegisterCourseLayouts();
+
+// A closed loop for the autodriver in the open world ("Gameplay") and the
+// arena ("Arena"): checkpoints (x, 0, z); empty for other scenes.
+std::vector<Vector3> DriveLoop(std::string_view scene);
+}  // namespace content
