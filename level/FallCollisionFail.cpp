@@ -3,6 +3,7 @@
 #include "camera/CameraMove.h"
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
+#include "level/FailureStop.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
@@ -43,23 +44,7 @@ void FallCollisionFail::Fail(std::string_view label) {
     StartCoroutine(CameraPullBack(1));
 }
 
-void FallCollisionFail::StopPlayer() {
-    if (auto* lm = LevelManager::instance.get()) lm->levelfail = true;
-    auto* ui = UiManager::instance.get();
-    if (ui) {
-        if (auto* w = ui->warning.get()) w->SetActive(false);
-        if (auto* w = ui->missWheel.get()) w->SetActive(false);
-    }
-    auto* gpm = GamePlayManager::Instance.get();
-    if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
-        if (auto* vc = car->controller.get()) {
-            vc->enabled = false;
-            vc->SetSpeed(0);
-        }
-    if (ui)
-        for (auto& b : ui->uiButtons)
-            if (auto* button = b.get()) button->SetActive(false);
-}
+void FallCollisionFail::StopPlayer() { StopPlayerForFailure(); }
 
 Routine FallCollisionFail::CameraPullBack(float T) {
     auto* gpm = GamePlayManager::Instance.get();

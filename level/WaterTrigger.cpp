@@ -3,6 +3,7 @@
 #include "camera/CameraMove.h"
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
+#include "level/FailureStop.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
@@ -21,23 +22,7 @@ void WaterTrigger::OnTriggerEnter(Collider& other) {
     StartCoroutine(CameraPullBack(0.2f));
 }
 
-void WaterTrigger::StopPlayer() {
-    if (auto* lm = LevelManager::instance.get()) lm->levelfail = true;
-    auto* ui = UiManager::instance.get();
-    if (ui) {
-        if (auto* w = ui->warning.get()) w->SetActive(false);
-        if (auto* w = ui->missWheel.get()) w->SetActive(false);
-    }
-    auto* gpm = GamePlayManager::Instance.get();
-    if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
-        if (auto* vc = car->controller.get()) {
-            vc->enabled = false;
-            vc->SetSpeed(0);
-        }
-    if (ui)
-        for (auto& b : ui->uiButtons)
-            if (auto* button = b.get()) button->SetActive(false);
-}
+void WaterTrigger::StopPlayer() { StopPlayerForFailure(); }
 
 Routine WaterTrigger::CameraPullBack(float T) {
     auto* gpm = GamePlayManager::Instance.get();
