@@ -189,7 +189,8 @@ public:
         r.last = prev;
         return r;
     }
-    bool FinishBuilt() { return !ctx.log().Contains("not built yet: FinishTrigger"); }
+    // Every checkpoint in order, no failure, no teleport, the same car, and the level won.
+    void ExpectFinished(const std::string& mode, const char* label, int level, float seconds);
 };
 
 std::string Describe(const char* mode, int level, const Courses::Run& r) {
@@ -202,38 +203,26 @@ std::string Describe(const char* mode, int level, const Courses::Run& r) {
 }
 }  // namespace
 
+void Courses::ExpectFinished(const std::string& mode, const char* label, int level, float seconds) {
+    Enter(mode, level);
+    ASSERT_NE(Car(), nullptr) << level;
+    Run r = Drive(seconds);
+    const std::string what = Describe(label, level, r);
+    EXPECT_EQ(r.passed, static_cast<int>(r.checkpoints)) << what;
+    EXPECT_EQ(r.inOrder, static_cast<int>(r.checkpoints)) << what;
+    EXPECT_FALSE(r.failed) << what;
+    EXPECT_FALSE(r.teleported) << what;
+    EXPECT_FALSE(r.carChanged) << what;
+    EXPECT_TRUE(r.complete) << what;
+}
+
 TEST_F(Courses, TheAutodriverFinishesEveryCareerCourse) {
-    for (int level = 0; level <= 14; ++level) {
-        Enter(PrefsManager::CareerMode, level);
-        ASSERT_NE(Car(), nullptr) << level;
-        Run r = Drive(240);
-        const std::string what = Describe("career", level, r);
-        EXPECT_EQ(r.passed, static_cast<int>(r.checkpoints)) << what;
-        EXPECT_EQ(r.inOrder, static_cast<int>(r.checkpoints)) << what;
-        EXPECT_FALSE(r.failed) << what;
-        EXPECT_FALSE(r.teleported) << what;
-        EXPECT_FALSE(r.carChanged) << what;
-        if (FinishBuilt()) {
-            EXPECT_TRUE(r.complete) << what;
-        }
-    }
+    for (int level = 0; level <= 14; ++level) ExpectFinished(PrefsManager::CareerMode, "career", level, 240);
 }
 
 TEST_F(Courses, TheAutodriverFinishesEveryDemolitionCourse) {
-    for (int level = 0; level <= 4; ++level) {
-        Enter(PrefsManager::DemolitionMode, level);
-        ASSERT_NE(Car(), nullptr) << level;
-        Run r = Drive(200);
-        const std::string what = Describe("demolition", level, r);
-        EXPECT_EQ(r.passed, static_cast<int>(r.checkpoints)) << what;
-        EXPECT_EQ(r.inOrder, static_cast<int>(r.checkpoints)) << what;
-        EXPECT_FALSE(r.failed) << what;
-        EXPECT_FALSE(r.teleported) << what;
-        EXPECT_FALSE(r.carChanged) << what;
-        if (FinishBuilt()) {
-            EXPECT_TRUE(r.complete) << what;
-        }
-    }
+    for (int level = 0; level <= 4; ++level)
+        ExpectFinished(PrefsManager::DemolitionMode, "demolition", level, 200);
 }
 
 TEST_F(Courses, SteeredOffTheCourseTheCarFallsIntoTheFallVolume) {
