@@ -50,6 +50,15 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     auto* carOpt = app.add_option("--car", car, "Car number (0-based; 0 is always owned)");
     app.add_flag("--autodrive", o.autodrive, "A built-in driver plays the player's car");
 
+    float at = 0;
+    app.add_option("--screenshot", o.screenshotPath,
+                   "Window: save the frame at --at seconds as a PNG, then exit");
+    auto* atOpt = app.add_option("--at", at, "Real seconds since start of the --screenshot frame")
+                      ->check(CLI::Range(0.0f, 1e7f));
+    app.add_option("--width", o.width, "Window width in pixels (default 1280)")->check(CLI::Range(64, 8192));
+    app.add_option("--height", o.height, "Window height in pixels (default 720)")
+        ->check(CLI::Range(64, 8192));
+
     auto* prefs = app.add_subcommand("prefs", "Read and change the save");
     prefs->require_subcommand(1);
     prefs->add_option("--data-dir", o.dataDir, "Where the save lives");
@@ -80,6 +89,19 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     }
     if (*secOpt) o.seconds = seconds;
     o.demo = argc <= 1;
+    if (*atOpt) o.screenshotAt = at;
+    if (o.screenshotPath.empty() != !o.screenshotAt) {
+        error = "--screenshot and --at go together";
+        return std::nullopt;
+    }
+    if (!o.screenshotPath.empty() && o.headless) {
+        error = "--screenshot needs the window; drop --headless";
+        return std::nullopt;
+    }
+    if (o.screenshotAt && o.seconds && *o.screenshotAt > *o.seconds) {
+        error = "--at is after --seconds: the run would end before the screenshot";
+        return std::nullopt;
+    }
     if (*levelOpt) o.level = level;
     if (*carOpt) o.car = car;
     if ((o.level || o.car) && o.mode.empty()) {

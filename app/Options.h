@@ -20,6 +20,12 @@ struct Options {
     std::optional<int> car;
     // --autodrive: the built-in driver plays the player's car.
     bool autodrive = false;
+    // --screenshot FILE --at S [--width W --height H]: the window saves the
+    // frame drawn at S seconds of real time as a PNG and exits.
+    std::string screenshotPath;
+    std::optional<float> screenshotAt;
+    int width = 1280;
+    int height = 720;
     // No arguments at all: the headless demo (career index 0, car 0, the autodriver, 60 s, the report).
     bool demo = false;
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "ads/Data.h"
+#include "app/PedalInput.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -132,43 +133,17 @@ std::string Figure(float f) {
     return buf;
 }
 
-// The first active pedal of that name in scene order, as clicks find buttons.
-PedalButton* FindPedal(std::string_view name) {
-    Engine& e = Engine::Get();
-    for (Scene* s : {e.activeScene(), e.persistentScene()}) {
-        if (!s) continue;
-        for (GameObject* root : s->GetRootGameObjects()) {
-            PedalButton* found = nullptr;
-            root->VisitDepthFirst(false, [&](const GameObject& g) {
-                if (g.name == name && !g.destroyPending())
-                    if (auto* p = g.GetComponent<PedalButton>(); p && p->isActiveAndEnabled()) found = p;
-                return found == nullptr;
-            });
-            if (found) return found;
-        }
-    }
-    return nullptr;
-}
 }  // namespace
 
 void ScriptPlayer::HoldInput(bool warnMissing) {
     const ScriptLine& line = *heldInput_;
-    const struct {
-        const char* name;
-        float value;
-    } pedals[] = {{"Gas", line.gas},
-                  {"Brake", line.brake},
-                  {"Left", line.steer < 0 ? -line.steer : 0.0f},
-                  {"Right", line.steer > 0 ? line.steer : 0.0f},
-                  {"Handbrake", line.handbrake},
-                  {"Nos", line.boost}};
+    DriveInput in{line.gas, line.brake, line.steer, line.handbrake, line.boost};
+    const auto values = in.PedalValues();
     std::string missing;
-    for (const auto& p : pedals) {
-        if (PedalButton* pedal = FindPedal(p.name)) {
-            pedal->Hold(p.value);
-        } else {
-            missing += missing.empty() ? p.name : std::string(", ") + p.name;
-        }
+    for (int i = 0; i < kPedalCount; ++i) {
+        const auto p = static_cast<Pedal>(i);
+        if (!PressPedal(p, values[static_cast<size_t>(i)]))
+            missing += missing.empty() ? PedalName(p) : std::string(", ") + PedalName(p);
     }
     if (warnMissing && !missing.empty())
         Debug::LogWarning("script line " + std::to_string(line.lineNumber) +

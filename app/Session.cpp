@@ -5,9 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/FrontEnd.h"
+#include "app/KeyShortcuts.h"
 #include "app/PrefsCommand.h"
+#include "app/desktop/DesktopLoop.h"
 #include "content/Content.h"
 #include "content/cars/SpecialCars.h"
 #include "content/levels/CourseLayout.h"
@@ -23,6 +27,7 @@
 #include "platform/Random.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
@@ -67,9 +72,12 @@ Session::~Session() {
     Prefs::Save();
 }
 
-void Session::Run(std::vector<ScriptLine> script) {
+void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     if (!script.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(script));
-    const float seconds = options_.seconds.value_or(60.0f);
+    frontEnd_ = frontEnd;
+    // With a window and no --seconds, the run lasts until the window closes.
+    double seconds = frontEnd ? std::numeric_limits<double>::infinity() : 60.0;
+    if (options_.seconds) seconds = *options_.seconds;
     auto wallStart = std::chrono::steady_clock::now();
     if (!options_.mode.empty()) {
         // As the menu starts a drive: mode, level and car in the store, then the play scene.
@@ -84,11 +92,17 @@ void Session::Run(std::vector<ScriptLine> script) {
     else
         SceneManager::LoadSceneAsync(options_.sceneName);
     Engine& engine = Engine::Get();
+    KeyShortcuts::Install();
     while (Time::realtimeAsDouble + 1e-9 < seconds && !Application::quitRequested) {
+        if (frontEnd && !frontEnd->BeginFrame()) break;
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
         if (options_.autodrive && !driverPlaced_) PlaceAutoDriver();
-        engine.RunFrame(kFrame);
+        engine.RunFrame(frontEnd ? frontEnd->FrameDelta() : kFrame);
         ++frames_;
+        if (frontEnd) {
+            frontEnd->EndFrame();
+            if (frontEnd->finished()) break;
+        }
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Prefs::Save();
@@ -131,6 +145,13 @@ std::string Session::Report() const {
     r["gold"] = PrefsManager::CurrentGold();
     r["gems"] = PrefsManager::CurrentGems();
     r["health"] = nullptr;
+    // The HUD's coin and health texts as the player sees them.
+    r["hud_coins"] = nullptr;
+    r["hud_health"] = nullptr;
+    if (ui) {
+        if (auto* t = ui->CoinsText.get()) r["hud_coins"] = t->text;
+        if (auto* t = ui->CarHealth.get()) r["hud_health"] = t->text;
+    }
     r["distance_km"] = PrefsManager::TotalDistance_() / 1000.0f;
     r["frames"] = frames_;
     r["game_seconds"] = Time::timeAsDouble;
@@ -140,6 +161,7 @@ std::string Session::Report() const {
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
     r["events"] = Events::Count();
+    if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }
 
@@ -174,7 +196,21 @@ std::string CheckPlayRequest(const Options& o) {
 }
 
 int Play(Options o) {
-    if (o.demo) {
+    // Without --headless the game opens its window; where there is no display
+    // it falls back to the headless game (the demo when run without arguments).
+    std::unique_ptr<FrontEnd> window;
+    std::string noWindow;  // why there is none, told once the request is known to be playable
+    if (!o.headless) {
+        window = OpenDesktop(o, noWindow);
+        if (!window) {
+            if (!o.screenshotPath.empty()) {
+                std::fprintf(stderr, "dentworks: --screenshot needs a window: %s\n", noWindow.c_str());
+                return 1;
+            }
+            o.headless = true;
+        }
+    }
+    if (o.demo && o.headless) {
         // What the game shows without a window: a career course driven by the autodriver.
         o.mode = PrefsManager::CareerMode;
         o.level = 0;
@@ -183,7 +219,6 @@ int Play(Options o) {
         o.headless = true;
         if (!o.seconds) o.seconds = 60;
         o.reportPath = "-";
-        std::fprintf(stderr, "dentworks: no window in this build; the headless demo drives career level 1\n");
     }
     std::vector<ScriptLine> lines;
     if (!o.scriptPath.empty()) {
@@ -193,8 +228,6 @@ int Play(Options o) {
             return 2;
         }
     }
-    if (!o.headless)
-        std::fprintf(stderr, "dentworks: this build has no window yet; running the headless game instead\n");
     Session session(o);
     if (!o.sceneName.empty() && !SceneManager::IsRegistered(o.sceneName)) {
         std::fprintf(stderr, "dentworks: --scene %s: no such scene (see dentworks --help)\n",
@@ -205,7 +238,15 @@ int Play(Options o) {
         std::fprintf(stderr, "dentworks: %s\n", why.c_str());
         return 2;
     }
-    session.Run(std::move(lines));
+    if (!noWindow.empty())
+        std::fprintf(stderr, "dentworks: no window (%s); running the headless %s instead\n", noWindow.c_str(),
+                     o.demo ? "demo, career level 1 with the autodriver" : "game");
+    session.Run(std::move(lines), window.get());
+    if (window && !o.screenshotPath.empty() && !window->finished()) {
+        std::fprintf(stderr, "dentworks: the run ended at %.2f s, before the screenshot at %.2f s\n",
+                     Time::realtimeAsDouble, static_cast<double>(*o.screenshotAt));
+        return 1;
+    }
     if (!o.reportPath.empty()) {
         std::string report = session.Report();
         if (o.reportPath == "-") {

@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/Script.h"
 
+class FrontEnd;
 class KeyValueStore;
 
 struct SceneLoadRecord {
@@ -23,8 +24,10 @@ public:
     ~Session();
 
     static constexpr float kFrame = 1.0f / 60.0f;
-    // Starts in the splash scene and runs until the seconds are over or the game quits.
-    void Run(std::vector<ScriptLine> script = {});
+    // Starts in the splash scene and runs until the seconds are over or the
+    // game quits. With a front end (the window) frames take the time it
+    // gives, and without --seconds the run lasts until the window closes.
+    void Run(std::vector<ScriptLine> script = {}, FrontEnd* frontEnd = nullptr);
     // The report of the run so far, as one JSON object.
     std::string Report() const;
 
@@ -39,6 +42,7 @@ private:
     std::string dataDir_;
     std::unique_ptr<ScriptPlayer> script_;
     std::vector<SceneLoadRecord> loads_;
+    FrontEnd* frontEnd_ = nullptr;
     uint64_t listener_ = 0;
     long long frames_ = 0;
     double wallSeconds_ = 0;

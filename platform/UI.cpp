@@ -5,6 +5,32 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Time.h"
+
+namespace {
+struct Fit {
+    float scale;
+    Vector2 offset;  // of the canvas origin, in y-down window pixels
+};
+Fit CanvasFit() {
+    const float w = static_cast<float>(std::max(Screen::width, 1));
+    const float h = static_cast<float>(std::max(Screen::height, 1));
+    const float scale = std::min(w / kCanvasWidth, h / kCanvasHeight);
+    return {scale, {(w - kCanvasWidth * scale) * 0.5f, (h - kCanvasHeight * scale) * 0.5f}};
+}
+}  // namespace
+
+Vector2 CanvasPointFromScreen(Vector2 screen) {
+    const Fit f = CanvasFit();
+    const float yDown = static_cast<float>(Screen::height) - screen.y;
+    return {(screen.x - f.offset.x) / f.scale, (yDown - f.offset.y) / f.scale};
+}
+
+Vector2 ScreenPointFromCanvas(Vector2 canvas) {
+    const Fit f = CanvasFit();
+    return {f.offset.x + canvas.x * f.scale,
+            static_cast<float>(Screen::height) - (f.offset.y + canvas.y * f.scale)};
+}
 
 Rect RectTransform::canvasRect() const {
     Rect parent{0, 0, kCanvasWidth, kCanvasHeight};

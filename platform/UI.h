@@ -15,6 +15,11 @@
 constexpr float kCanvasWidth = 1920;
 constexpr float kCanvasHeight = 1080;
 
+// Pointer positions arrive in screen pixels (Screen::width x height, y up from the
+// bottom); widgets hit-test on the canvas, fitted into the screen keeping its aspect.
+Vector2 CanvasPointFromScreen(Vector2 screen);
+Vector2 ScreenPointFromCanvas(Vector2 canvas);
+
 class RectTransform : public Component {
 public:
     Vector2 anchorMin{0.5f, 0.5f};

@@ -11,15 +11,14 @@ void SteeringWheel::SetAngle(float degrees) {
     input = maximumSteeringAngle > 0 ? wheelAngle / maximumSteeringAngle : 0.0f;
 }
 
-// Clockwise angle of the pointer round the widget's centre; the pointer is in
-// reference-canvas pixels with y growing downwards.
+// Clockwise angle of the pointer round the widget's centre, measured on the canvas.
 float SteeringWheel::PointerAngle() const {
     Vector2 centre(kCanvasWidth * 0.5f, kCanvasHeight * 0.5f);
     if (auto* rt = GetComponent<RectTransform>()) {
         Rect r = rt->canvasRect();
         centre = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
     }
-    Vector2 d = Input::mousePosition() - centre;
+    Vector2 d = CanvasPointFromScreen(Input::mousePosition()) - centre;
     return Mathf::Atan2(d.x, -d.y) * Mathf::Rad2Deg;
 }
 

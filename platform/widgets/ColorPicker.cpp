@@ -116,14 +116,15 @@ void ColorPicker::Drag(Vector2 pointer) {
 
 void ColorPicker::OnPointerDown() {
     pointerHeld_ = true;
-    Press(Input::mousePosition());
+    Press(CanvasPointFromScreen(Input::mousePosition()));
 }
 
 void ColorPicker::OnPointerUp() { pointerHeld_ = false; }
 
 void ColorPicker::Update() {
     bool touchBegan = Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began;
-    Vector2 pointer = Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition();
+    Vector2 pointer =
+        CanvasPointFromScreen(Input::touchCount() > 0 ? Input::GetTouch(0).position : Input::mousePosition());
     if (Input::GetMouseButtonDown(0) || touchBegan) Press(pointer);
     bool held = pointerHeld_ || Input::GetMouseButton(0) ||
                 (Input::touchCount() > 0 && Input::GetTouch(0).phase != TouchPhase::Ended &&

@@ -1,4 +1,5 @@
 // Starting straight into a mode, level and car from the command line.
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/Process.h"
@@ -66,4 +67,21 @@ TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
                   .status,
               0)
         << "owned now";
+}
+
+// Escape or P stands for the pause button and, on the pause panel, for resume.
+TEST(PlayCommand, EscapeAndPPauseAndResume) {
+    TempDir data;
+    const std::string script = data / "pause.jsonl";
+    {
+        std::ofstream out(script);
+        out << "{\"at\": 5, \"key\": \"Escape\"}\n{\"at\": 7, \"key\": \"P\"}\n";
+    }
+    auto r = Game({"--headless", "--mode", "CareerMode", "--level", "0", "--seconds", "9", "--script", script,
+                   "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    // Two seconds paused out of nine.
+    EXPECT_NEAR(report["game_seconds"].get<double>(), 7, 0.2) << r.err;
+    EXPECT_NEAR(report["real_seconds"].get<double>(), 9, 0.02);
 }

@@ -150,8 +150,9 @@ protected:
         picker->onChangeEnd.AddListener([this] { ++ends; });
         ctx.Frames(1);
     }
+    // `at` on the canvas; the pointer itself arrives in screen pixels.
     void Pointer(Vector2 at, bool down) {
-        Input::SetMousePosition(at);
+        Input::SetMousePosition(ScreenPointFromCanvas(at));
         Input::SetMouseButton(0, down);
     }
 };
@@ -204,7 +205,7 @@ TEST_F(PickerTest, HueBarSetsTheHueAndAPressOffTheAreasStillEndsOnce) {
 }
 
 TEST_F(PickerTest, WidgetPointerHooksDriveTheSameDrag) {
-    Input::SetMousePosition({100, 100});
+    Input::SetMousePosition(ScreenPointFromCanvas({100, 100}));
     picker->OnPointerDown();
     ctx.Frames(2);
     EXPECT_TRUE(picker->isDragging);

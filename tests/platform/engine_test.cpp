@@ -10,6 +10,7 @@
 #include "platform/SafeIndex.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/UI.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -462,4 +463,26 @@ TEST_F(EngineTest, OnlyPlainWebAddressesOpen) {
                    Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
                    Case{"https://x.org/a b", false}, Case{"https://x.org/;$(id)", true}, Case{"", false}})
         EXPECT_EQ(Application::OpenURL(c.url), c.opens) << c.url;
+}
+
+TEST_F(EngineTest, PointersMapFromScreenPixelsOntoTheFittedCanvas) {
+    struct Case {
+        int width, height;
+        Vector2 screen, canvas;
+    };
+    for (Case c : {Case{1920, 1080, {0, 1080}, {0, 0}}, Case{1280, 720, {640, 360}, {960, 540}},
+                   Case{1280, 720, {1280, 0}, {1920, 1080}},
+                   // taller than the canvas: bars above and below
+                   Case{1920, 1200, {960, 1140}, {960, 0}},
+                   // wider: bars left and right
+                   Case{2560, 1080, {320, 1080}, {0, 0}}}) {
+        Screen::width = c.width;
+        Screen::height = c.height;
+        Vector2 p = CanvasPointFromScreen(c.screen);
+        EXPECT_NEAR(p.x, c.canvas.x, 1e-3f) << c.width << "x" << c.height;
+        EXPECT_NEAR(p.y, c.canvas.y, 1e-3f) << c.width << "x" << c.height;
+        Vector2 back = ScreenPointFromCanvas(c.canvas);
+        EXPECT_NEAR(back.x, c.screen.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.screen.y, 1e-3f);
+    }
 }

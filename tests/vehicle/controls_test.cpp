@@ -72,15 +72,15 @@ TEST_F(Controls, SteeringWheelFollowsThePointerAndSpringsBack) {
     go->AddComponent<RectTransform>()->SetRect({860, 440, 200, 200});  // centre (960, 540)
     auto* wheel = go->AddComponent<SteeringWheel>();
     wheel->maximumSteeringAngle = 180;
-    Input::SetMousePosition({960, 440});  // straight above the centre
+    Input::SetMousePosition(ScreenPointFromCanvas({960, 440}));  // straight above the centre
     wheel->OnPointerDown();
-    Input::SetMousePosition({1060, 540});  // a quarter turn clockwise
+    Input::SetMousePosition(ScreenPointFromCanvas({1060, 540}));  // a quarter turn clockwise
     ctx.Frames(1);
     EXPECT_NEAR(wheel->wheelAngle, 90, 0.5f);
     EXPECT_NEAR(wheel->input, 0.5f, 0.01f);
-    Input::SetMousePosition({960, 640});
+    Input::SetMousePosition(ScreenPointFromCanvas({960, 640}));
     ctx.Frames(1);
-    Input::SetMousePosition({860, 540});
+    Input::SetMousePosition(ScreenPointFromCanvas({860, 540}));
     ctx.Frames(1);
     EXPECT_FLOAT_EQ(wheel->input, 1);  // clamped at the lock
     wheel->OnPointerUp();

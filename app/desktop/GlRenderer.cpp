@@ -1,0 +1,708 @@
+#include "app/desktop/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/desktop/Gl.h"
+#include "platform/Camera.h"
+#include "platform/GameObject.h"
+#include "platform/Light.h"
+#include "platform/LineRenderer.h"
+#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Mesh.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Particles.h"
+#include "platform/RenderSettings.h"
+#include "platform/Transform.h"
+
+namespace {
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMat;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMat * aNormal;
+    vColor = aColor;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vLight;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCamPos;
+uniform int uFogMode;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, density
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+out vec4 frag;
+float Lit() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    vec2 t = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float bias = 0.0015;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z - bias));
+    s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias));
+    return mix(1.0, s * 0.25, uShadowStrength);
+}
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCamPos - vWorld);
+    // Meshes are drawn two-sided: light the face we see.
+    if (dot(n, v) < 0.0) n = -n;
+    vec4 base = uColor * vColor;
+    float diff = max(dot(n, uToLight), 0.0);
+    vec3 h = normalize(uToLight + v);
+    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.2 : 0.0;
+    float lit = diff > 0.0 ? Lit() : 1.0;
+    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit) + uLightColor * spec * lit;
+    float d = length(uCamPos - vWorld);
+    float f = 1.0;
+    if (uFogMode == 1) f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    else if (uFogMode == 2) f = exp(-uFog.z * d);
+    else if (uFogMode == 3) { float e = uFog.z * d; f = exp(-e * e); }
+    frag = vec4(mix(uFogColor, c, f), base.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+// Particles and ribbons: coloured, optionally a soft round sprite.
+const char* kUnlitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProj;
+out vec4 vColor;
+out vec2 vUv;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+const char* kUnlitFs = R"(#version 330 core
+in vec4 vColor;
+in vec2 vUv;
+out vec4 frag;
+void main() {
+    float a = vColor.a;
+    if (vUv.x >= 0.0) a *= 1.0 - smoothstep(0.5, 1.0, length(vUv * 2.0 - 1.0));
+    if (a <= 0.003) discard;
+    frag = vec4(vColor.rgb, a);
+}
+)";
+
+// A gradient sky behind everything, from the view ray's height.
+const char* kSkyVs = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSkyFs = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+out vec4 frag;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uGround, pow(-dir.y, 0.4));
+    frag = vec4(c, 1.0);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* src, std::string& why) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        why = std::string("shader does not compile: ") + log;
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void SetMat4(GLint loc, const Matrix4x4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m); }
+void SetColor3(GLint loc, Color c) { glUniform3f(loc, c.r, c.g, c.b); }
+
+// Planes of the view frustum (a, b, c, d with the inside positive), from a view-projection.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& m) {
+        const Vector4 r0 = m.GetRow(0), r1 = m.GetRow(1), r2 = m.GetRow(2), r3 = m.GetRow(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+        for (auto& p : planes) {
+            float len = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+            if (len > 0) p = p * (1.0f / len);
+        }
+    }
+    bool Sees(Vector3 c, float radius) const {
+        for (const auto& p : planes)
+            if (p.x * c.x + p.y * c.y + p.z * c.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+float MaxScale(const Matrix4x4& m) {
+    float sx = m.GetColumn(0).xyz().magnitude(), sy = m.GetColumn(1).xyz().magnitude(),
+          sz = m.GetColumn(2).xyz().magnitude();
+    return std::max(sx, std::max(sy, sz));
+}
+
+Light* Sun() {
+    if (Light* sun = RenderSettings::sun.get(); sun && sun->isOn() && sun->type == LightType::Directional)
+        return sun;
+    for (Light* l : FindObjectsOfType<Light>())
+        if (l->type == LightType::Directional && l->isOn()) return l;
+    return nullptr;
+}
+
+bool Transparent(const Material* m) { return m && (m->renderQueue >= 3000 || m->color().a < 0.999f); }
+}  // namespace
+
+struct GlRenderer::Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+    GLint operator[](const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        GLint loc = glGetUniformLocation(id, name);
+        locations.emplace(name, loc);
+        return loc;
+    }
+    ~Program() {
+        if (id) glDeleteProgram(id);
+    }
+};
+
+struct GlRenderer::GpuMesh {
+    std::weak_ptr<Mesh> owner;
+    uint64_t version = ~0ull;
+    GLuint vao = 0, vbo = 0, ebo = 0;
+    GLsizei indexCount = 0;
+    size_t vboBytes = 0, eboBytes = 0;
+    Vector3 center;  // local bounds, from the uploaded vertices
+    float radius = 0;
+    int64_t lastUsed = 0;
+    ~GpuMesh() {
+        if (ebo) glDeleteBuffers(1, &ebo);
+        if (vbo) glDeleteBuffers(1, &vbo);
+        if (vao) glDeleteVertexArrays(1, &vao);
+    }
+};
+
+struct GlRenderer::Item {
+    GpuMesh* gpu;
+    Matrix4x4 model;
+    Color color;
+    bool castShadows;
+    float distance;
+};
+
+namespace {
+std::unique_ptr<GlRenderer::Program> Link(const char* vs, const char* fs, std::string& why);
+}
+
+GlRenderer::GlRenderer() = default;
+
+GlRenderer::~GlRenderer() {
+    meshes_.clear();
+    if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
+    if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
+    if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
+}
+
+namespace {
+std::unique_ptr<GlRenderer::Program> Link(const char* vs, const char* fs, std::string& why) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, why);
+    if (!v) return nullptr;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, why);
+    if (!f) {
+        glDeleteShader(v);
+        return nullptr;
+    }
+    auto p = std::make_unique<GlRenderer::Program>();
+    p->id = glCreateProgram();
+    glAttachShader(p->id, v);
+    glAttachShader(p->id, f);
+    glLinkProgram(p->id);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p->id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetProgramInfoLog(p->id, sizeof log, nullptr, log);
+        why = std::string("shaders do not link: ") + log;
+        return nullptr;
+    }
+    return p;
+}
+}  // namespace
+
+bool GlRenderer::Init(std::string& why) {
+    lit_ = Link(kLitVs, kLitFs, why);
+    depth_ = lit_ ? Link(kDepthVs, kDepthFs, why) : nullptr;
+    unlit_ = depth_ ? Link(kUnlitVs, kUnlitFs, why) : nullptr;
+    sky_ = unlit_ ? Link(kSkyVs, kSkyFs, why) : nullptr;
+    if (!sky_) return false;
+    glGenVertexArrays(1, &skyVao_);
+    glGenVertexArrays(1, &fxVao_);
+    glGenBuffers(1, &fxVbo_);
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    const GLsizei stride = 9 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glBindVertexArray(0);
+    shadowReady_ = shadow_.Init(1024);
+    if (!shadowReady_) Debug::LogWarning("window: no shadow map on this GPU; drawing without shadows");
+    return true;
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    auto& slot = meshes_[mesh.get()];
+    // A new mesh at the address of a freed one is a new mesh.
+    if (slot && slot->owner.lock() != mesh) slot.reset();
+    if (!slot) {
+        slot = std::make_unique<GpuMesh>();
+        slot->owner = mesh;
+        glGenVertexArrays(1, &slot->vao);
+        glGenBuffers(1, &slot->vbo);
+        glGenBuffers(1, &slot->ebo);
+        glBindVertexArray(slot->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ebo);
+        const GLsizei stride = 10 * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glBindVertexArray(0);
+    }
+    GpuMesh* gpu = slot.get();
+    gpu->lastUsed = frame_;
+    if (gpu->version == mesh->version()) return gpu;
+
+    const auto& v = mesh->vertices();
+    const auto& tris = mesh->triangles();
+    const size_t n = v.size();
+    // Normals as the mesh has them, else area-weighted ones of our own (the
+    // mesh itself is game state and stays as it is).
+    std::vector<Vector3> normals;
+    const std::vector<Vector3>* nrm = &mesh->normals();
+    if (nrm->size() != n) {
+        normals.assign(n, Vector3());
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            size_t a = static_cast<size_t>(tris[i]), b = static_cast<size_t>(tris[i + 1]),
+                   c = static_cast<size_t>(tris[i + 2]);
+            if (a >= n || b >= n || c >= n) continue;
+            Vector3 f = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
+            normals[a] = normals[a] + f;
+            normals[b] = normals[b] + f;
+            normals[c] = normals[c] + f;
+        }
+        for (auto& nn : normals) nn = nn.normalized();
+        nrm = &normals;
+    }
+    const auto& colors = mesh->colors();
+    std::vector<float> data(n * 10);
+    Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
+    for (size_t i = 0; i < n; ++i) {
+        float* d = &data[i * 10];
+        d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
+        d[3] = (*nrm)[i].x, d[4] = (*nrm)[i].y, d[5] = (*nrm)[i].z;
+        Color c = colors.size() == n ? colors[i] : Color::white();
+        d[6] = c.r, d[7] = c.g, d[8] = c.b, d[9] = c.a;
+        mn = Vector3::Min(mn, v[i]);
+        mx = Vector3::Max(mx, v[i]);
+    }
+    // Indices outside the vertices would read past the buffer: drop those triangles.
+    std::vector<GLuint> idx;
+    idx.reserve(tris.size());
+    for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+        if (tris[i] < 0 || tris[i + 1] < 0 || tris[i + 2] < 0 || static_cast<size_t>(tris[i]) >= n ||
+            static_cast<size_t>(tris[i + 1]) >= n || static_cast<size_t>(tris[i + 2]) >= n)
+            continue;
+        idx.insert(idx.end(), {static_cast<GLuint>(tris[i]), static_cast<GLuint>(tris[i + 1]),
+                               static_cast<GLuint>(tris[i + 2])});
+    }
+    const GLenum usage = mesh->isDynamic() ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBindVertexArray(gpu->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+    const size_t vbytes = data.size() * sizeof(float);
+    if (vbytes <= gpu->vboBytes && vbytes > 0) {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vbytes), data.data());
+    } else {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vbytes), data.data(), usage);
+        gpu->vboBytes = vbytes;
+    }
+    const size_t ibytes = idx.size() * sizeof(GLuint);
+    if (ibytes <= gpu->eboBytes && ibytes > 0) {
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ibytes), idx.data());
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ibytes), idx.data(), usage);
+        gpu->eboBytes = ibytes;
+    }
+    glBindVertexArray(0);
+    gpu->indexCount = static_cast<GLsizei>(idx.size());
+    gpu->center = n ? (mn + mx) * 0.5f : Vector3();
+    gpu->radius = n ? ((mx - mn) * 0.5f).magnitude() : 0;
+    gpu->version = mesh->version();
+    mesh->ClearChangedRange();
+    ++uploads_;
+    return gpu;
+}
+
+void GlRenderer::SweepCache() {
+    // Meshes gone, or not drawn for a while (a level left behind), give their buffers back.
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second->owner.expired() || frame_ - it->second->lastUsed > 600)
+            it = meshes_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void GlRenderer::DrawScene(int width, int height) {
+    ++frame_;
+    drawnMeshes_ = 0;
+    lastCamera_ = nullptr;
+    glViewport(0, 0, width, height);
+    auto cams = Camera::allCameras();
+    cams.erase(
+        std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture.expired(); }),
+        cams.end());
+    // Start from the last camera that covers the whole screen and clears it:
+    // the ones before it would be painted over.
+    size_t first = 0;
+    for (size_t i = 0; i < cams.size(); ++i) {
+        const Rect& r = cams[i]->rect;
+        const bool full = r.x <= 0 && r.y <= 0 && r.width >= 1 && r.height >= 1;
+        const bool clears = cams[i]->clearFlags == CameraClearFlags::Skybox ||
+                            cams[i]->clearFlags == CameraClearFlags::SolidColor;
+        if (full && clears) first = i;
+    }
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (size_t i = first; i < cams.size(); ++i) {
+        Camera& cam = *cams[i];
+        const bool primary = i == first;
+        cam.Render();  // OnPreRender / OnPostRender for the camera's behaviours
+        DrawCamera(cam, width, height, primary);
+        if (primary) lastCamera_ = &cam;
+    }
+    glViewport(0, 0, width, height);
+    if (frame_ % 120 == 0) SweepCache();
+}
+
+void GlRenderer::DrawCamera(Camera& cam, int width, int height, bool primary) {
+    const Rect r = cam.rect;
+    const int vx = static_cast<int>(r.x * static_cast<float>(width)),
+              vy = static_cast<int>(r.y * static_cast<float>(height));
+    const int vw = std::max(1, static_cast<int>(r.width * static_cast<float>(width))),
+              vh = std::max(1, static_cast<int>(r.height * static_cast<float>(height)));
+    const Matrix4x4 view = cam.worldToCameraMatrix();
+    const Matrix4x4 proj = cam.projectionMatrix();
+    const Matrix4x4 viewProj = proj * view;
+    if (primary) lastViewProj_ = viewProj;
+    const Vector3 camPos = cam.transform()->position();
+    const Vector3 camFwd = cam.transform()->forward();
+
+    // What this camera sees.
+    const Frustum frustum(viewProj);
+    std::vector<Item> opaque, transparent, casters;
+    const bool wantShadows = shadowReady_ && ShadowSettings::shadows != ShadowQuality::Disable;
+    Light* sun = Sun();
+    const float shadowRadius = std::min(ShadowSettings::shadowDistance, 60.0f) * 0.5f;
+    const Vector3 shadowCenter = camPos + camFwd * shadowRadius;
+    for (MeshRenderer* mr : FindObjectsOfType<MeshRenderer>()) {
+        if (!mr->enabled) continue;
+        auto* mf = mr->GetComponent<MeshFilter>();
+        if (!mf || !mf->mesh || mf->mesh->vertexCount() == 0) continue;
+        GameObject* go = mr->gameObject();
+        const bool inMask = (cam.cullingMask & (1 << (go->layer & 31))) != 0;
+        const bool castsHere = wantShadows && sun && mr->castShadows;
+        if (!inMask && !castsHere) continue;
+        GpuMesh* gpu = Upload(mf->mesh);
+        if (gpu->indexCount == 0) continue;
+        const Matrix4x4 model = localToWorldMatrix(*go->transform());
+        const Vector3 center = model.MultiplyPoint3x4(gpu->center);
+        const float radius = gpu->radius * MaxScale(model);
+        const float distance = Vector3::Dot(center - camPos, camFwd);
+        const Material* mat = mr->sharedMaterial();
+        Item item{gpu, model, mat ? mat->color() : Color::white(), mr->castShadows,
+                  (center - camPos).magnitude()};
+        if (castsHere && (center - shadowCenter).magnitude() < shadowRadius * 1.5f + radius)
+            casters.push_back(item);
+        if (!inMask || !frustum.Sees(center, radius) ||
+            cam.Culls(go->layer, std::max(0.0f, distance - radius)))
+            continue;
+        (Transparent(mat) ? transparent : opaque).push_back(item);
+    }
+
+    // Shadows first, into their own target.
+    const bool shadows = wantShadows && sun && !casters.empty();
+    if (shadows) {
+        shadow_.Fit(sun->transform()->forward(), shadowCenter, shadowRadius * 1.4f);
+        shadow_.Begin();
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(depth_->id);
+        SetMat4((*depth_)["uViewProj"], shadow_.viewProj());
+        for (const Item& it : casters) {
+            SetMat4((*depth_)["uModel"], it.model);
+            glBindVertexArray(it.gpu->vao);
+            glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        shadow_.End(width, height);
+    }
+
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    switch (cam.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(cam, viewProj);
+            break;
+        case CameraClearFlags::SolidColor:
+            glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(lit_->id);
+    Program& p = *lit_;
+    SetMat4(p["uViewProj"], viewProj);
+    SetMat4(p["uLightViewProj"], shadow_.viewProj());
+    glUniform3f(p["uCamPos"], camPos.x, camPos.y, camPos.z);
+    Color ambient = RenderSettings::ambientLight;
+    const float ai = RenderSettings::ambientIntensity;
+    glUniform3f(p["uAmbient"], ambient.r * ai, ambient.g * ai, ambient.b * ai);
+    if (sun) {
+        const Vector3 toLight = sun->transform()->forward() * -1.0f;
+        const Color lc = sun->finalColor();
+        glUniform3f(p["uToLight"], toLight.x, toLight.y, toLight.z);
+        SetColor3(p["uLightColor"], lc);
+    } else {
+        glUniform3f(p["uToLight"], 0, 1, 0);
+        glUniform3f(p["uLightColor"], 0, 0, 0);
+    }
+    glUniform1i(p["uFogMode"], RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0);
+    SetColor3(p["uFogColor"], RenderSettings::fogColor);
+    glUniform3f(p["uFog"], RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                RenderSettings::fogDensity);
+    glUniform1i(p["uShadows"], shadows ? 1 : 0);
+    glUniform1f(p["uShadowStrength"], sun ? Mathf::Clamp01(sun->shadowStrength) * 0.7f : 0.0f);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glUniform1i(p["uShadowMap"], 0);
+
+    auto draw = [&](const Item& it) {
+        SetMat4(p["uModel"], it.model);
+        const Matrix4x4 nm = it.model.inverse().transpose();
+        const float n3[9] = {nm.m[0], nm.m[1], nm.m[2], nm.m[4], nm.m[5],
+                             nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
+        glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, n3);
+        glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
+        glBindVertexArray(it.gpu->vao);
+        glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawnMeshes_;
+    };
+    // Front to back for the depth test's sake; see-through ones after, back to front.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    glDisable(GL_BLEND);
+    for (const Item& it : opaque) draw(it);
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const Item& it : transparent) draw(it);
+    DrawEffects(cam, view, viewProj);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawSky(Camera& cam, const Matrix4x4& viewProj) {
+    std::shared_ptr<Material> sky = RenderSettings::skybox;
+    if (auto* own = cam.GetComponent<Skybox>(); own && own->enabled && own->material) sky = own->material;
+    Color top = cam.backgroundColor;
+    if (sky) {
+        for (const char* prop : {"_SkyTint", "_Tint", "_Color"})
+            if (sky->HasProperty(prop)) {
+                top = sky->GetColor(prop);
+                break;
+            }
+    } else {
+        // No sky material: the camera's background colour, flat.
+        glClearColor(top.r, top.g, top.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
+    Color horizon = RenderSettings::fog ? RenderSettings::fogColor : Color::Lerp(top, Color::white(), 0.55f);
+    Color ground = Color::Lerp(horizon, Color(0.25f, 0.24f, 0.22f), 0.6f);
+    if (sky->HasProperty("_GroundColor")) ground = sky->GetColor("_GroundColor");
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky_->id);
+    SetMat4((*sky_)["uInvViewProj"], viewProj.inverse());
+    SetColor3((*sky_)["uTop"], top);
+    SetColor3((*sky_)["uHorizon"], horizon);
+    SetColor3((*sky_)["uGround"], ground);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawEffects(Camera& cam, const Matrix4x4& view, const Matrix4x4& viewProj) {
+    std::vector<float> v;
+    auto vertex = [&v](Vector3 p, Color c, float u, float w) {
+        v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, w});
+    };
+    const Vector3 right(view(0, 0), view(0, 1), view(0, 2));
+    const Vector3 up(view(1, 0), view(1, 1), view(1, 2));
+    const Vector3 camPos = cam.transform()->position();
+    const int mask = cam.cullingMask;
+    auto seen = [mask](const GameObject* go) { return (mask & (1 << (go->layer & 31))) != 0; };
+
+    // Particles: soft round billboards, fading with age.
+    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled || ps->particleCount() == 0 || !seen(ps->gameObject())) continue;
+        for (const auto& pt : ps->particles()) {
+            const Vector3 c = ps->WorldPosition(pt);
+            const float h = pt.size * 0.5f;
+            Color col = pt.color;
+            if (pt.lifetime > 0) col.a *= Mathf::Clamp01(1.0f - pt.age / pt.lifetime);
+            const Vector3 a = c - right * h - up * h, b = c + right * h - up * h, d = c + right * h + up * h,
+                          e = c - right * h + up * h;
+            vertex(a, col, 0, 0), vertex(b, col, 1, 0), vertex(d, col, 1, 1);
+            vertex(a, col, 0, 0), vertex(d, col, 1, 1), vertex(e, col, 0, 1);
+        }
+    }
+    // Ribbons facing the camera, width and colour running from start to end.
+    auto ribbon = [&](const std::vector<Vector3>& pts, float w0, float w1, Color c0, Color c1) {
+        const size_t n = pts.size();
+        if (n < 2) return;
+        std::vector<Vector3> side(n);
+        for (size_t i = 0; i < n; ++i) {
+            Vector3 t = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
+            Vector3 s = Vector3::Cross(t, camPos - pts[i]).normalized();
+            const float k = static_cast<float>(i) / static_cast<float>(n - 1);
+            side[i] = s * (Mathf::LerpUnclamped(w0, w1, k) * 0.5f);
+        }
+        for (size_t i = 0; i + 1 < n; ++i) {
+            const float k0 = static_cast<float>(i) / static_cast<float>(n - 1),
+                        k1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
+            const Color a = Color::Lerp(c0, c1, k0), b = Color::Lerp(c0, c1, k1);
+            vertex(pts[i] - side[i], a, -1, 0), vertex(pts[i] + side[i], a, -1, 0),
+                vertex(pts[i + 1] + side[i + 1], b, -1, 0);
+            vertex(pts[i] - side[i], a, -1, 0), vertex(pts[i + 1] + side[i + 1], b, -1, 0),
+                vertex(pts[i + 1] - side[i + 1], b, -1, 0);
+        }
+    };
+    auto tint = [](Color c, const Renderer& r) {
+        if (const Material* m = r.sharedMaterial()) {
+            Color t = m->color();
+            return Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
+        }
+        return c;
+    };
+    for (LineRenderer* lr : FindObjectsOfType<LineRenderer>()) {
+        if (!lr->enabled || lr->positionCount() < 2 || !seen(lr->gameObject())) continue;
+        std::vector<Vector3> pts;
+        for (int i = 0; i < lr->positionCount(); ++i) pts.push_back(lr->WorldPosition(i));
+        if (lr->loop) pts.push_back(pts.front());
+        ribbon(pts, lr->startWidth, lr->endWidth, tint(lr->startColor, *lr), tint(lr->endColor, *lr));
+    }
+    for (TrailRenderer* tr : FindObjectsOfType<TrailRenderer>()) {
+        if (!tr->enabled || tr->positionCount() < 2 || !seen(tr->gameObject())) continue;
+        // Newest point first: the trail starts at the object.
+        std::vector<Vector3> pts;
+        for (auto it = tr->points().rbegin(); it != tr->points().rend(); ++it) pts.push_back(it->position);
+        ribbon(pts, tr->startWidth, tr->endWidth, tint(tr->startColor, *tr), tint(tr->endColor, *tr));
+    }
+    if (v.empty()) return;
+    glUseProgram(unlit_->id);
+    SetMat4((*unlit_)["uViewProj"], viewProj);
+    glBindVertexArray(fxVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, fxVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size() / 9));
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Draws the UI widgets (canvases of Text, Image, Button, Slider, Toggle and
+// ScrollRect) and the immediate-mode GUI records with Dear ImGui, scaled from
+// the reference canvas to the window; mouse clicks reach the buttons,
+// sliders, toggles and scroll views they land on.
+#include <vector>
+
+#include "app/desktop/CanvasFit.h"
+#include "platform/Object.h"
+
+class Button;
+class GameObject;
+class Slider;
+class ScrollRect;
+struct ImFont;
+
+class WidgetDrawer {
+public:
+    // Loads the font into ImGui's atlas (call before the first ImGui frame).
+    void Init();
+    // Inside an ImGui frame: widgets, then the GUI pass's records on top.
+    // `pixelScale` is drawable pixels per window pixel (the GUI records are
+    // in drawable pixels, the widgets in window pixels).
+    void Draw(float windowWidth, float windowHeight, float pixelScale);
+
+    struct Hit {
+        Rect rect;  // window pixels, clipped to its scroll view
+        Ref<Button> button;
+    };
+    // The clickable buttons of the last frame, bottom to top.
+    const std::vector<Hit>& buttons() const { return hits_; }
+    struct Target {
+        Rect rect;
+        Ref<GameObject> object;
+        bool own = false;  // the rect is the handler's own, not a child's passing it on
+    };
+    // Widgets that take pointer presses (an on-screen pedal, a button), bottom to top.
+    const std::vector<Target>& pointerTargets() const { return targets_; }
+
+private:
+    void Walk(GameObject* go, Rect clip);
+    void DrawGuiRecords(float pixelScale);
+    Button* TopButtonAt(Vector2 p) const;
+    GameObject* TopTargetAt(Vector2 p) const;
+
+    CanvasFit fit_;
+    ImFont* font_ = nullptr;
+    std::vector<Hit> hits_;
+    std::vector<Target> targets_;
+    Ref<GameObject> pointerDown_;
+    Ref<Button> pressed_;
+    Ref<Slider> dragging_;
+};

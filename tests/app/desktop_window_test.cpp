@@ -1,0 +1,276 @@
+// The window under a virtual X display: screenshots of a level, the car's
+// pixels where its projected box says, clicks and keys reaching the game.
+#include <stb/stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/Process.h"
+#include "tests/support/TestContext.h"
+
+namespace {
+bool HaveXvfb() { return std::filesystem::exists("/usr/bin/xvfb-run"); }
+
+#define REQUIRE_XVFB() \
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)"
+
+// The game (or a shell line) under its own virtual display, without sound.
+ProcessResult UnderXvfb(std::vector<std::string> command) {
+    // X11 through Xvfb, whatever video driver the calling process was told to
+    // use. In sanitizer builds the window's run skips only the leak check: the
+    // GL driver is unloaded at exit before the check, leaving its own
+    // allocations with no module to suppress them by (memory errors still count).
+    std::vector<std::string> args{"/usr/bin/env",
+                                  "-u",
+                                  "SDL_VIDEODRIVER",
+                                  "SDL_AUDIODRIVER=dummy",
+                                  "LSAN_OPTIONS=detect_leaks=0",
+                                  "/usr/bin/xvfb-run",
+                                  "-a",
+                                  "-s",
+                                  "-screen 0 1280x720x24"};
+    args.insert(args.end(), command.begin(), command.end());
+    return RunProcess(args);
+}
+
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
+struct Png {
+    int width = 0, height = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    bool Load(const std::string& path) {
+        int comp = 0;
+        data.reset(stbi_load(path.c_str(), &width, &height, &comp, 3));
+        return data != nullptr;
+    }
+    const unsigned char* At(int x, int y) const {
+        return data.get() + (static_cast<size_t>(y) * width + x) * 3;
+    }
+};
+
+// Shaded paint: the pixel's colour, scaled to its brightest channel, close to
+// the paint's the same way (light and shadow change brightness, not hue).
+bool LooksLike(const unsigned char* p, const nlohmann::json& paint) {
+    const float m = std::max({p[0], p[1], p[2]}) / 255.0f;
+    if (m < 0.1f) return false;
+    const float c[3] = {paint[0].get<float>(), paint[1].get<float>(), paint[2].get<float>()};
+    const float cm = std::max({c[0], c[1], c[2]});
+    float d = 0;
+    for (int i = 0; i < 3; ++i) {
+        const float e = p[i] / 255.0f / m - c[i] / cm;
+        d += e * e;
+    }
+    return d < 0.09f;
+}
+
+struct Coverage {
+    double inside = 0, outside = 0;
+};
+Coverage PaintCoverage(const Png& img, const nlohmann::json& box, const nlohmann::json& paint) {
+    const int x0 = box["x0"].get<int>(), x1 = box["x1"].get<int>(), y0 = box["y0"].get<int>(),
+              y1 = box["y1"].get<int>();
+    long in = 0, inTotal = 0, out = 0, outTotal = 0;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const bool inside = x >= x0 && x < x1 && y >= y0 && y < y1;
+            const bool like = LooksLike(img.At(x, y), paint);
+            (inside ? inTotal : outTotal)++;
+            if (like) (inside ? in : out)++;
+        }
+    return {inTotal ? double(in) / inTotal : 0, outTotal ? double(out) / outTotal : 0};
+}
+}  // namespace
+
+// The car drives off and turns: at both times the pixels inside its projected
+// box are mostly its paint (and little of the paint is elsewhere), the box
+// moves with the turn, and the scene behind it moves as well.
+TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    {
+        std::ofstream script(dir / "drive.jsonl");
+        script << "{\"at\": 0.5, \"input\": {\"gas\": 1}}\n{\"at\": 3.5, \"input\": {\"gas\": 1, \"steer\": "
+                  "1}}\n";
+    }
+    struct Shot {
+        const char* at;
+        nlohmann::json report;
+        Png png;
+    } shots[2] = {{"3.5", {}, {}}, {"5.5", {}, {}}};
+    for (Shot& s : shots) {
+        const std::string png = dir / (std::string("shot") + s.at + ".png");
+        const std::string report = dir / (std::string("shot") + s.at + ".json");
+        auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--car", "0", "--script",
+                            dir / "drive.jsonl", "--screenshot", png, "--at", s.at, "--report", report,
+                            "--data-dir", dir / (std::string("data") + s.at)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        s.report = ReadJson(report);
+        ASSERT_TRUE(s.png.Load(png)) << png;
+        EXPECT_EQ(s.png.width, 1280);
+        EXPECT_EQ(s.png.height, 720);
+        ASSERT_TRUE(s.report["car_screen_box"].is_object()) << s.report.dump();
+        EXPECT_TRUE(s.report["car_screen_box"]["on_screen"].get<bool>());
+        const Coverage c = PaintCoverage(s.png, s.report["car_screen_box"], s.report["car_color"]);
+        EXPECT_GT(c.inside, 0.45) << "at " << s.at << ": the box is not mostly paint";
+        EXPECT_LT(c.outside, 0.03) << "at " << s.at << ": paint outside the box";
+        // Meshes go to the GPU once, and again only when they change (a dent).
+        const auto& meshes = s.report["meshes"];
+        EXPECT_GT(meshes["drawn"].get<int>(), 5);
+        EXPECT_LE(meshes["uploads"].get<int>(), meshes["cached"].get<int>() + 20) << meshes.dump();
+    }
+    const auto& p0 = shots[0].report["car_position"];
+    const auto& p1 = shots[1].report["car_position"];
+    const double moved =
+        std::hypot(p1[0].get<double>() - p0[0].get<double>(), p1[2].get<double>() - p0[2].get<double>());
+    EXPECT_GT(moved, 3.0) << "the car did not drive";
+    const auto& b0 = shots[0].report["car_screen_box"];
+    const auto& b1 = shots[1].report["car_screen_box"];
+    EXPECT_GT(std::abs(b1["x0"].get<double>() - b0["x0"].get<double>()) +
+                  std::abs(b1["x1"].get<double>() - b0["x1"].get<double>()),
+              20.0)
+        << "the box did not move with the turn";
+    // The view changed outside the car too: the course slid past.
+    long changed = 0, total = 0;
+    for (int y = 0; y < 720; y += 4)
+        for (int x = 0; x < 1280; x += 4) {
+            const unsigned char *a = shots[0].png.At(x, y), *b = shots[1].png.At(x, y);
+            ++total;
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 30) ++changed;
+        }
+    EXPECT_GT(double(changed) / total, 0.02);
+}
+
+// The splash draws its widgets scaled to the window: the loading bar's
+// orange is on screen where the canvas puts it, at a second window size too.
+TEST(DesktopWindow, SplashWidgetsScaleToTheWindow) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    struct Size {
+        int w, h;
+    };
+    for (Size size : {Size{1280, 720}, Size{1024, 640}}) {
+        const std::string png = dir / "splash.png";
+        auto r =
+            UnderXvfb({GameBinary(), "--screenshot", png, "--at", "1.5", "--width", std::to_string(size.w),
+                       "--height", std::to_string(size.h), "--data-dir", dir / "data"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        Png img;
+        ASSERT_TRUE(img.Load(png));
+        ASSERT_EQ(img.width, size.w);
+        ASSERT_EQ(img.height, size.h);
+        // The bar's left end sits at canvas (470, 838): scaled to fit, centred.
+        const float scale = std::min(size.w / 1920.0f, size.h / 1080.0f);
+        const float offX = (size.w - 1920 * scale) / 2, offY = (size.h - 1080 * scale) / 2;
+        const unsigned char* p =
+            img.At(static_cast<int>(offX + 470 * scale), static_cast<int>(offY + 838 * scale));
+        EXPECT_GT(p[0], 200) << size.w << "x" << size.h;
+        EXPECT_LT(p[2], 80) << size.w << "x" << size.h;
+    }
+}
+
+// The mouse works the on-screen widgets: held on the gas pedal it drives
+// the car, and a click on the pause button reaches its listener.
+TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
+    REQUIRE_XVFB();
+    if (!std::filesystem::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TempDir dir;
+    // Where the widgets are, from a first run's report.
+    const std::string first = dir / "first.json";
+    auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--screenshot", dir / "a.png",
+                        "--at", "5", "--report", first, "--data-dir", dir / "data"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json before = ReadJson(first);
+    EXPECT_EQ(before["time_scale"], 1.0);
+    auto centre = [&](const char* list, const char* name) {
+        for (auto& w : before[list])
+            if (w["name"] == name) {
+                const auto& rc = w["rect"];
+                return std::to_string(static_cast<int>(rc[0].get<double>() + rc[2].get<double>() / 2)) + " " +
+                       std::to_string(static_cast<int>(rc[1].get<double>() + rc[3].get<double>() / 2));
+            }
+        return std::string();
+    };
+    const std::string pause = centre("buttons", "PauseGame"), gas = centre("pointer_targets", "Gas");
+    ASSERT_FALSE(pause.empty()) << "no PauseGame button on screen";
+    ASSERT_FALSE(gas.empty()) << "no gas pedal on screen";
+    const std::string report = dir / "clicked.json";
+    const std::string line =
+        "\"" + GameBinary() + "\" --mode CareerMode --level 0 --seconds 12 --report " + report +
+        " --data-dir " + dir / "data" +
+        " & game=$!; timeout 30 xdotool search --sync --name 'Dentworks - Gameplay' >/dev/null; sleep 5; "
+        "xdotool mousemove " +
+        gas + " mousedown 1; sleep 3; xdotool mouseup 1; sleep 0.5; xdotool mousemove " + pause +
+        " click 1; wait $game";
+    r = UnderXvfb({"/bin/sh", "-c", line});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json after = ReadJson(report);
+    EXPECT_EQ(after["time_scale"], 0.0);
+    EXPECT_GT(after["car_position"][2].get<double>(), 5) << "the held pedal did not drive the car";
+}
+
+// Keys held on the window drive the car through the pedals: Up is the gas,
+// Right (pressed later, so the car is still on the course) steers.
+TEST(DesktopWindow, HeldKeysDriveTheCar) {
+    REQUIRE_XVFB();
+    if (!std::filesystem::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TempDir dir;
+    const std::string report = dir / "keys.json";
+    const std::string line =
+        "\"" + GameBinary() + "\" --mode CareerMode --level 0 --seconds 16 --report " + report +
+        " --data-dir " + dir / "data" +
+        // A game that dies before its window shows must not leave the search waiting for ever.
+        " & game=$!; w=$(timeout 30 xdotool search --sync --name 'Dentworks - Gameplay' | head -n1); "
+        "xdotool windowfocus --sync $w; sleep 5; xdotool keydown Up; sleep 3; "
+        "xdotool keydown Right; sleep 2; xdotool key Escape; wait $game";
+    auto r = UnderXvfb({"/bin/sh", "-c", line});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json result = ReadJson(report);
+    const auto& inputs = result["car_inputs"];
+    ASSERT_TRUE(inputs.is_object()) << result.dump();
+    EXPECT_GT(inputs["gas"].get<double>(), 0.9);
+    EXPECT_GT(inputs["steer"].get<double>(), 0.5);
+    // The course starts at the origin and runs along +z.
+    EXPECT_GT(result["car_position"][2].get<double>(), 10) << "the car did not drive off";
+    EXPECT_EQ(result["time_scale"].get<double>(), 0) << "Escape pauses the game";
+}
+
+// Without a display the game says so in one line and plays headless.
+TEST(DesktopWindow, NoDisplayFallsBackToTheHeadlessGame) {
+    TempDir data;
+    auto r = RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                         GameBinary(), "--seconds", "1", "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("no window"), std::string::npos) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_FALSE(report.contains("frame_ms"));
+    EXPECT_NEAR(report["real_seconds"].get<double>(), 1, 0.02);
+    // A screenshot cannot be taken headless: a runtime failure, not a silent run.
+    r = RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                    GameBinary(), "--screenshot", data / "x.png", "--at", "1", "--data-dir", data.path()});
+    EXPECT_EQ(r.status, 1) << r.err;
+}
+
+TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
+    TempDir data;
+    const std::vector<std::vector<std::string>> bad = {
+        {"--screenshot", "x.png"},                                 // no time
+        {"--at", "1"},                                             // no file
+        {"--headless", "--screenshot", "x.png", "--at", "1"},      // no window to shoot
+        {"--screenshot", "x.png", "--at", "5", "--seconds", "2"},  // over before the shot
+        {"--screenshot", "x.png", "--at", "1", "--width", "10"},   // too small a window
+    };
+    for (auto args : bad) {
+        args.insert(args.begin(), GameBinary());
+        args.insert(args.end(), {"--data-dir", data.path()});
+        auto r = RunProcess(args);
+        EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
