@@ -9,6 +9,7 @@
 #include "platform/Component.h"
 
 class GameObject;
+class TVX_CarController;
 
 class CarDamageController : public Behaviour {
 public:
@@ -43,6 +44,8 @@ public:
     float currentHeight = 0;
     float targetHeight = 0;
     float duration = 0;
+    // ExplodeCar has run: a car blows up once, however many callers ask.
+    bool exploded = false;
 
     void OnEnable() override;
 
@@ -74,4 +77,9 @@ public:
     Routine CameraFarEffect(float dur, float distance, float up, bool JustCamFar);
     Routine camPosFar(float dur);
     Routine camerafinalpos(float dur);
+
+private:
+    // The car this controller belongs to (its parent), else the driven car.
+    TVX_CarController* Car() const;
+    void ShowRepairButton(bool show);
 };

@@ -1,22 +1,86 @@
 #include "damage/TVXP_CrashPress.h"
 
-#include "platform/Log.h"
+#include <cmath>
 
-void TVXP_CrashPress::OnEnable() { NOT_BUILT(); }
-void TVXP_CrashPress::FixedUpdate() { NOT_BUILT(); }
-void TVXP_CrashPress::OnTriggerEnter(Collider& other) { NOT_BUILT(); }
-void TVXP_CrashPress::CreateHinge() { NOT_BUILT(); }
-void TVXP_CrashPress::AttachHinge(Rigidbody* hingeRigid) { NOT_BUILT(); }
-void TVXP_CrashPress::OnePunch() { NOT_BUILT(); }
+#include "core/LayerTable.h"
+#include "level/PropsSelector.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Routine.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Joints.h"
+#include "platform/physics/Rigidbody.h"
+
+void TVXP_CrashPress::OnEnable() {
+    rigid = GetComponent<Rigidbody>();
+    CreateHinge();
+    if (!UseDefultPress && !Ontrigger) {
+        startCustomMovment = true;
+        StartCoroutine(CustomPress());
+    }
+}
+
+void TVXP_CrashPress::FixedUpdate() {
+    if (!UseDefultPress) return;
+    if (auto* body = rigid.get())
+        body->AddRelativeForce(Vector3::up() * (length * std::sin(Time::time * speed)),
+                               ForceMode::Acceleration);
+}
+
+void TVXP_CrashPress::OnTriggerEnter(Collider& other) {
+    if (other.gameObject()->layer == Layers::PlayerCar) OnePunch();
+}
+
+void TVXP_CrashPress::CreateHinge() {
+    auto* point = hingePoint.get();
+    Transform* at = point ? point : transform();
+    auto* go = GameObject::Create("Hinge_" + gameObject()->name);
+    go->transform()->SetPositionAndRotation(at->position(), at->rotation());
+    auto* body = go->AddComponent<Rigidbody>();
+    go->transform()->SetParent(transform()->parent(), true);
+    if (auto* selector = propsSelector.get()) selector->JointRigiodbody = go;
+    body->isKinematic = true;
+    body->useGravity = false;
+    hinge = go;
+    hingeRigid = body;
+    AttachHinge(body);
+}
+
+void TVXP_CrashPress::AttachHinge(Rigidbody* hingeBody) {
+    auto* j = GetComponent<ConfigurableJoint>();
+    if (!j) {
+        Debug::Log("Configurable Joint of the " + gameObject()->name +
+                   " not found! Be sure this gameobject has Configurable Joint with right config.");
+        return;
+    }
+    j->autoConfigureConnectedAnchor = false;
+    j->connectedBody = hingeBody;
+    j->connectedAnchor = Vector3();
+}
+
+void TVXP_CrashPress::OnePunch() { StartCoroutine(Punch()); }
 
 Routine TVXP_CrashPress::CustomPress() {
-    NOT_BUILT();
-    co_return;
+    co_await wait_seconds(WithSequence ? SequenceTime : Random::Range(0.0f, 5.0f));
+    while (startCustomMovment) {
+        if (auto* body = rigid.get()) body->AddRelativeForce(Vector3::down() * Force, ForceMode::Impulse);
+        co_await wait_seconds(WithSequence ? PingPongResetTime : ResetTime);
+        if (auto* body = rigid.get()) body->AddRelativeForce(Vector3::up() * Force, ForceMode::Impulse);
+        co_await wait_seconds(WithSequence ? PingPongduration : duration);
+    }
 }
 
 Routine TVXP_CrashPress::Punch() {
-    NOT_BUILT();
-    co_return;
+    if (auto* body = rigid.get()) body->AddRelativeForce(Vector3::up() * Force, ForceMode::Impulse);
+    co_await wait_seconds(0.5f);
+    if (auto* body = rigid.get()) body->AddRelativeForce(Vector3::down() * Force, ForceMode::Impulse);
 }
 
-void TVXP_CrashPress::Reset() { NOT_BUILT(); }
+void TVXP_CrashPress::Reset() {
+    if (hingePoint.get()) return;
+    auto* point = GameObject::Create("Hinge Point", transform());
+    hingePoint = point->transform();
+}
