@@ -6,12 +6,14 @@
 // which it reads afresh every frame. Angles in degrees, distances in units.
 #include "platform/Component.h"
 #include "platform/Math.h"
+#include "platform/tween/Tween.h"
 
 class Camera;
 class GameObject;
 class LensFlareLayer;
 struct Texture;
 class Transform;
+class TVX_CarController;
 
 class CameraMove : public Behaviour {
 public:
@@ -48,7 +50,8 @@ public:
     Ref<GameObject> CameraParent;
     // 0 follow, 1 near, 2 free.
     int ModeAngle = 0;
-    // Layers the obstruction cast tests (bit mask: layer 3 only).
+    // Bit mask of the layers the obstruction cast tests. The default reaches
+    // layer 3 only; scenes set the layers of their walls and buildings.
     int layerMask = 8;
     float radiusCam = 0.6f;
     // Derived: camera offset direction in the car's frame.
@@ -89,6 +92,20 @@ public:
     void OnCarBlast();
     // A random free position around the car (mode 2).
     Vector3 FreePosition();
-    // Switches the driven car's controller off 2 s after the blast.
-    Routine DisableCarController();
+    // Switches the blasted car's controller off 2 s after the blast.
+    Routine DisableCarController(Ref<TVX_CarController> car);
+
+    // The elevation the follow placement used last frame, in degrees.
+    float elevation() const { return elevation_; }
+
+private:
+    // Heading, height and look-at point taken from `car` at once.
+    void InitFollow(Transform* car);
+    void FollowPlacement(Transform* car, float followDistance);
+    Vector3 FollowDirection() const;
+    Camera* Cam();
+
+    bool initialised_ = false;
+    float elevation_ = 0;
+    Tween pullTween_;
 };

@@ -1,5 +1,7 @@
 #include "camera/Lookat.h"
 
-#include "platform/Log.h"
+#include "platform/Transform.h"
 
-void Lookat::Update() { NOT_BUILT(); }
+void Lookat::Update() {
+    if (auto* t = target.get()) transform()->LookAt(t->position());
+}

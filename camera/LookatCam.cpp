@@ -1,5 +1,7 @@
 #include "camera/LookatCam.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
 
-void LookatCam::Update() { NOT_BUILT(); }
+void LookatCam::Update() {
+    if (auto* p = player.get()) transform()->LookAt(p->transform()->position());
+}

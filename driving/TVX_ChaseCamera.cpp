@@ -27,7 +27,8 @@ void TVX_ChaseCamera::OnCarBlast() {
         Transform* p = pivot->transform();
         p->SetParent(nullptr, true);
         camTransform->SetParent(p, true);
-        DOLocalMove(camTransform, p->localPosition() + Vector3(-7, 4, 0), 1.5f);
+        // The pivot drifts and carries the camera, which keeps its last view.
+        DOLocalMove(p, p->localPosition() + Vector3(-7, 4, 0), 1.5f);
     }
     if (auto* shaker = camTransform->GetComponent<CameraShaker>()) shaker->enabled = true;
 

@@ -312,8 +312,11 @@ TEST_F(Hooks, BlastHandsTheCameraToItsPivotAndStopsTheCar) {
     EXPECT_FALSE(chase->playerCar);
     EXPECT_TRUE(shaker->enabled);
     EXPECT_FALSE(car->controller.get()->enabled);
+    const Vector3 camAt = camGo->transform()->position();
     ctx.Seconds(1.6f);
-    const Vector3 local = camGo->transform()->localPosition();
-    EXPECT_NEAR(Vector3::Distance(local, Vector3(10, 2, -5) + Vector3(-7, 4, 0)), 0, 0.01f);
+    // The pivot drifts from where it stood and the camera rides along.
+    const Vector3 drift(-7, 4, 0);
+    EXPECT_NEAR(Vector3::Distance(pivot->transform()->position(), Vector3(10, 2, -5) + drift), 0, 0.01f);
+    EXPECT_NEAR(Vector3::Distance(camGo->transform()->position(), camAt + drift), 0, 0.01f);
 }
 }  // namespace
