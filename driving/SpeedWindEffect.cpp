@@ -1,5 +1,5 @@
 #include "driving/SpeedWindEffect.h"
 
-#include "platform/Log.h"
+#include "platform/Particles.h"
 
-void SpeedWindEffect::Start() { NOT_BUILT(); }
+void SpeedWindEffect::Start() { particles = GetComponent<ParticleSystem>(); }

@@ -1,16 +1,37 @@
 #include "driving/TrailPooling.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
 
-void TrailPooling::Awake() { NOT_BUILT(); }
-void TrailPooling::Start() { NOT_BUILT(); }
+namespace {
+constexpr int kPoolSize = 15;
+}  // namespace
+
+void TrailPooling::Awake() {
+    // A copied pool would otherwise share the original's effects.
+    particles.clear();
+    auto* effect = particleEffect.get();
+    if (!effect) return;
+    for (int i = 0; i < kPoolSize; ++i) {
+        GameObject* copy =
+            Instantiate(effect, transform()->position(), effect->transform()->rotation(), transform());
+        copy->SetActive(false);
+        particles.push_back(copy);
+    }
+}
+
+void TrailPooling::Start() { StartCoroutine(checkParticle()); }
 
 GameObject* TrailPooling::GetPooledObject() {
-    NOT_BUILT();
-    return {};
+    for (auto& p : particles)
+        if (auto* go = p.get(); go && !go->activeSelf()) return go;
+    return nullptr;
 }
 
 Routine TrailPooling::checkParticle() {
-    NOT_BUILT();
-    co_return;
+    // The effects switch themselves off when done, which frees them for reuse.
+    for (;;) {
+        co_await wait_seconds(wait);
+        if (auto* go = GetPooledObject()) go->SetActive(true);
+    }
 }

@@ -1,5 +1,9 @@
 #include "driving/TrailRender.h"
 
-#include "platform/Log.h"
+#include "platform/LineRenderer.h"
 
-void TrailRender::Update() { NOT_BUILT(); }
+void TrailRender::Update() {
+    auto* trail = tr.get();
+    Material* m = trail ? trail->material() : nullptr;
+    if (m) m->SetTextureScale("_MainTex", Vector2(x, y));
+}

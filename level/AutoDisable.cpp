@@ -1,10 +1,17 @@
 #include "level/AutoDisable.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
 
-void AutoDisable::OnEnable() { NOT_BUILT(); }
+void AutoDisable::OnEnable() {
+    // Each showing gets one full wait, however the last one ended.
+    StopAllCoroutines();
+    StartCoroutine(DisableRoutine());
+}
+
+void AutoDisable::OnDisable() { StopAllCoroutines(); }
 
 Routine AutoDisable::DisableRoutine() {
-    NOT_BUILT();
-    co_return;
+    co_await wait_seconds(DisableTime);
+    if (auto* dependent = DependentObjects.get()) dependent->SetActive(false);
+    gameObject()->SetActive(false);
 }

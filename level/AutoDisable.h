@@ -10,6 +10,7 @@ public:
     Ref<GameObject> DependentObjects;
 
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     Routine DisableRoutine();

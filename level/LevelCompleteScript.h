@@ -5,6 +5,7 @@
 
 class GameObject;
 class Text;
+struct LevelData;
 
 class LevelCompleteScript : public Behaviour {
 public:
@@ -31,6 +32,13 @@ public:
     void ClaimVideoWatched();
 
 private:
+    // Set by Claim3X; the video's reward pays once per request.
+    bool doubleRequested = false;
+
+    // The reward of the stored level, or null (logged) when there is none.
+    static const LevelData* CurrentLevelData();
+    static void Pay(const LevelData& level);
+    void ShowBalances();
     Routine ClaimRoutine();
     Routine ClaimVideoRoutine();
 };

@@ -276,10 +276,14 @@ void LevelManager::BuildOpenWorld(int level) {
         SetKinematic(dummy, false);
         if (selected == kMonsterTruck)
             dummy->transform()->SetPosition(dummy->transform()->position() + Vector3(0, 1, 0));
-        if (auto* human = HumanCharacter.get())
+        if (auto* human = HumanCharacter.get()) {
             if (auto* chr = start->ChrPos.get())
                 human->transform()->SetPositionAndRotation(chr->position(),
                                                            Quaternion::Euler(chr->localEulerAngles()));
+            // On foot from the start: the gameplay camera follows the walker until a car is driven.
+            if (auto* m = Manager())
+                if (auto* follow = m->CarCameraMove.get()) follow->target = human->transform();
+        }
         Show(OpenWorldEnv, true);
         if (ui) ui->ModeEvent(PrefsManager::OpenWorld, ProgressionStatus::Start, "Start", 0);
     }

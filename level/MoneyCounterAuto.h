@@ -16,5 +16,6 @@ public:
     void UpdateScore(int value);
 
 private:
+    void Show(int value);
     Routine CountRoutine();
 };

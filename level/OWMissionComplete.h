@@ -27,11 +27,19 @@ public:
     void OnEnable() override;
 
     void Claim();
+    // Asks for nothing: no video reward is routed to this panel yet.
     void Claim3X();
     void ClaimVideoWatched();
     void ActiveButtons();
 
 private:
+    // What this showing paid (RewardGold and RewardGems are taken when paid).
+    int paidGold = 0;
+    int paidGems = 0;
+    // The doubled reward pays at most once per showing.
+    bool doublePaid = false;
+
+    void ShowBalances();
     Routine ClaimRoutine();
     Routine ClaimVideoRoutine();
 };

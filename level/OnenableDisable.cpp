@@ -1,7 +1,13 @@
 #include "level/OnenableDisable.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
 
-void OnenableDisable::OnEnable() { NOT_BUILT(); }
+void OnenableDisable::OnEnable() {
+    if (!useOnEnable) return;
+    if (auto* target = object_.get()) target->SetActive(onEnableState);
+}
 
-void OnenableDisable::OnDisable() { NOT_BUILT(); }
+void OnenableDisable::OnDisable() {
+    if (!useOnDisable) return;
+    if (auto* target = object_.get()) target->SetActive(onDisableState);
+}

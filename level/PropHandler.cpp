@@ -1,13 +1,25 @@
 #include "level/PropHandler.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
 
-void PropHandler::Awake() { NOT_BUILT(); }
+namespace {
+void Show(const Ref<GameObject>& go, bool active) {
+    if (auto* g = go.get()) g->SetActive(active);
+}
+}  // namespace
 
-void PropHandler::ActivatePad() { NOT_BUILT(); }
+void PropHandler::Awake() { Instance = this; }
 
-void PropHandler::DeactivatePad() { NOT_BUILT(); }
+void PropHandler::ActivatePad() {
+    Show(Pad, true);
+    Show(Pen, true);
+}
 
-void PropHandler::ActivateGun() { NOT_BUILT(); }
+void PropHandler::DeactivatePad() {
+    Show(Pad, false);
+    Show(Pen, false);
+}
 
-void PropHandler::DeactivateGun() { NOT_BUILT(); }
+void PropHandler::ActivateGun() { Show(Gun, true); }
+
+void PropHandler::DeactivateGun() { Show(Gun, false); }

@@ -10,7 +10,13 @@ public:
     int reward = 0;
 
     void SetValues(int Coins);
+    // An amount shown but not yet credited is credited here.
+    void OnDisable() override;
 
 private:
-    Routine CreditRoutine(int Coins);
+    // Shown and not yet credited.
+    int pending = 0;
+
+    void PayPending();
+    Routine CreditRoutine();
 };

@@ -1,25 +1,36 @@
 #include "level/UiManager.h"
 
+#include <algorithm>
+
 #include "ads/AdsManager.h"
 #include "ads/Data.h"
 #include "core/Constant.h"
+#include "core/CurrencyManager.h"
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
+#include "core/Utils.h"
 #include "damage/CarDamageController.h"
+#include "driving/NewSpeedometer.h"
 #include "driving/TVX_CarController.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelCompleteScript.h"
 #include "level/LevelManager.h"
 #include "level/OWMissionComplete.h"
+#include "missions/ContainerLevel.h"
 #include "missions/ContainerLevelsManager.h"
+#include "missions/HuntingChallengeManager.h"
+#include "missions/HuntingPropsSpawner.h"
 #include "missions/MissionReminder.h"
+#include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/minimap/MinimapCamera.h"
+#include "platform/minimap/MinimapRenderer.h"
 #include "platform/services/Analytics.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/widgets/UIParticleEmitter.h"
@@ -39,6 +50,7 @@ constexpr int kLastDemolitionIndex = 4;
 constexpr int kOWCareerCycle = 15;
 constexpr int kOWDemolitionCycle = 5;
 constexpr int kDemolitionUnlockCap = 5;
+constexpr float kHuntingFinishDelay = 2.0f;
 
 void Show(const Ref<GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);
@@ -325,49 +337,169 @@ void UiManager::OnClickContinueOW() {}
 
 void UiManager::TurnOnRateUsAfterDelay() { Show(rateUsAfterDelay, true); }
 
-void UiManager::UpdateCoins(int coins) { NOT_BUILT(); }
+void UiManager::UpdateCoins(int coins) {
+    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + coins);
+    if (auto* t = CoinsText.get()) t->text = CurrencyManager::GetSuffix(PrefsManager::CurrentGold());
+}
 
-void UiManager::UpdateDistanceTxt(float distance) { NOT_BUILT(); }
+void UiManager::UpdateDistanceTxt(float distance) {
+    if (auto* t = DistanceText.get()) t->text = Utils::FormatFixed(distance, 2) + " KM";
+    if (PrefsManager::AllCarsUnlock_() == 1) return;
+    if (nextTarget < 0 || nextTarget >= static_cast<int>(targetDistances.size())) return;
+    const float target = targetDistances[static_cast<size_t>(nextTarget)];
+    if (distance < target) return;
+    const std::string name = "Distance_Covered_" + Utils::FloatToText(target);
+    if (auto* firebase = Firebasecall::Instance.get()) firebase->Event(name);
+    AppmetricaAnalytics::ReportCustomEvent(AppmetricaAnalytics::AnalyticsType::GameData,
+                                           {"Distance_Progress", name});
+    if (PrefsManager::NextTarget_() >= static_cast<int>(targetDistances.size()) - 1) {
+        // The last target: no further target events.
+        PrefsManager::SetAllCarsUnlock_(1);
+    } else {
+        PrefsManager::SetNextTarget_(PrefsManager::NextTarget_() + 1);
+        nextTarget = PrefsManager::NextTarget_();
+    }
+}
 
-void UiManager::checkTarget() { NOT_BUILT(); }
+void UiManager::checkTarget() { nextTarget = PrefsManager::NextTarget_(); }
 
-void UiManager::UpdateCar(TVX_CarController* newcar) { NOT_BUILT(); }
+void UiManager::UpdateCar(TVX_CarController* newcar) {
+    if (auto* gauge = Speedometer.get()) gauge->carController = newcar;
+    // The driving map cameras hover over the driven car.
+    Transform* target = newcar ? newcar->transform() : nullptr;
+    if (auto* cam = minimapCamera.get()) cam->target = target;
+    if (auto* cam = fullMapCamera.get()) cam->target = target;
+}
 
-void UiManager::EnableMiniMap() { NOT_BUILT(); }
+void UiManager::EnableMiniMap() { IsFullMap(false); }
 
-void UiManager::OpenBigMap() { NOT_BUILT(); }
+void UiManager::OpenBigMap() { IsFullMap(true); }
 
-void UiManager::CloseBigMap() { NOT_BUILT(); }
+void UiManager::CloseBigMap() { IsFullMap(false); }
 
-void UiManager::IsFullMap(bool toggle) { NOT_BUILT(); }
+void UiManager::IsFullMap(bool toggle) {
+    if (auto* mini = miniMapObj.get()) mini->gameObject()->SetActive(!toggle);
+    if (auto* full = fullMapObj.get()) full->gameObject()->SetActive(toggle);
+    if (PrefsManager::GetGameMode() == PrefsManager::ArenaMode) {
+        minimapCamera = TvxMiniMapCamera;
+        fullMapCamera = TvxBigMapCamera;
+    }
+    if (auto* cam = minimapCamera.get()) cam->enabled = !toggle;
+    if (auto* cam = fullMapCamera.get()) cam->enabled = toggle;
+    auto* lm = LevelManager::instance.get();
+    const bool driving = !lm || lm->PlayerIsInCar;
+    if (driving) {
+        if (auto* mini = miniMapObj.get()) mini->camera = minimapCamera;
+        if (auto* full = fullMapObj.get()) full->camera = fullMapCamera;
+    } else {
+        if (auto* cam = CharacterCamera.get()) cam->enabled = true;
+        if (auto* mini = miniMapObj.get()) mini->camera = CharacterCamera;
+        if (auto* full = fullMapObj.get()) full->camera = CharacterCamera;
+    }
+}
 
-void UiManager::OnclickMobileButton() { NOT_BUILT(); }
+void UiManager::OnclickMobileButton() {
+    if (MobActive == 1) {
+        MobActive = 0;
+        DisableMobileAnim();
+    } else {
+        MobActive = 1;
+        EnableMobileAnim();
+    }
+}
 
-void UiManager::EnableMobileAnim() { NOT_BUILT(); }
+void UiManager::EnableMobileAnim() {
+    Show(MobilePanel, true);
+    if (auto* anim = MobilePhoneAnim.get()) anim->Play("MobilePhoneIn");
+}
 
-void UiManager::DisableMobileAnim() { NOT_BUILT(); }
+void UiManager::DisableMobileAnim() { Show(MobilePanel, false); }
 
-void UiManager::disableMob() { NOT_BUILT(); }
+void UiManager::disableMob() {
+    MobActive = 0;
+    Show(MobilePanel, false);
+}
 
-void UiManager::OffMobile() { NOT_BUILT(); }
+void UiManager::OffMobile() { Show(MobilePanel, false); }
 
-void UiManager::StartHuntingChallenge(float ChallengeDuration) { NOT_BUILT(); }
+void UiManager::StartHuntingChallenge(float ChallengeDuration) {
+    // Only this challenge's countdown: a running win sequence, loading or
+    // slow motion of the flow side must go on.
+    StopCoroutine(huntingCountdown);
+    HuntingChallenegeIsStarted = true;
+    Show(HuntinChallengepanel, true);
+    huntingCountdown = StartCoroutine(ChallengeCountdown(Huntingtimer, ChallengeDuration, [this] {
+        huntingCountdown = {};
+        if (HuntingChallenegeIsStarted) FinishHuntingChallenge(false);
+    }));
+}
 
-void UiManager::UpdateHuntingScore(int Collected, int Total) { NOT_BUILT(); }
+void UiManager::UpdateHuntingScore(int Collected, int Total) {
+    if (auto* t = HuntingPropCountText.get())
+        t->text = std::to_string(Collected * 100) + "/" + std::to_string(Total * 100) + " PTC";
+    // Nothing to hunt is neither progress nor a win.
+    const bool anything = Total > 0;
+    if (auto* fill = HuntingCountFiller.get())
+        fill->fillAmount =
+            anything ? Mathf::Clamp01(static_cast<float>(Collected) / static_cast<float>(Total)) : 0.0f;
+    if (anything && Collected >= Total && HuntingChallenegeIsStarted) FinishHuntingChallenge(true);
+}
 
-void UiManager::FinishHuntingChallenge(bool Completed) { NOT_BUILT(); }
+void UiManager::FinishHuntingChallenge(bool Completed) {
+    if (!HuntingChallenegeIsStarted) return;  // finished once already: no second reward
+    HuntingChallenegeIsStarted = false;
+    StopCoroutine(huntingCountdown);
+    huntingCountdown = {};
+    Show(HuntinChallengepanel, false);
+    if (auto* lm = LevelManager::instance.get()) {
+        Show(lm->AllMissionTriggers, true);
+        if (auto* container = lm->ContainerLevelmanager.get()) container->gameObject()->SetActive(true);
+    }
+    if (Completed) PrefsManager::SetHuntingMissionUnlock(PrefsManager::HuntingMissionUnlock() + 1);
+    StartCoroutine(FinishHuntingRoutine(Completed));
+}
 
-void UiManager::OnclickRetryHuntingMission() { NOT_BUILT(); }
+void UiManager::OnclickRetryHuntingMission() {
+    OnClickStartHuntingChallenge();
+    Show(MissionFailPanel, false);
+}
 
-void UiManager::OnClickBackToOWFailHunting() { NOT_BUILT(); }
+void UiManager::OnClickBackToOWFailHunting() {
+    Show(MissionFailPanel, false);
+    if (auto* lm = LevelManager::instance.get()) lm->CurrentMission = MissionType::Non;
+}
 
-void UiManager::StartContainerChallenge(float ChallengeDuration) { NOT_BUILT(); }
+void UiManager::StartContainerChallenge(float ChallengeDuration) {
+    StopCoroutine(containerCountdown);
+    ContainerChallengeStarted = true;
+    Show(ContainerChallengePanel, true);
+    if (auto* lm = LevelManager::instance.get()) lm->CurrentMission = MissionType::Container;
+    containerCountdown = StartCoroutine(ChallengeCountdown(ContaineChallenegeTime, ChallengeDuration, [this] {
+        containerCountdown = {};
+        if (!ContainerChallengeStarted) return;
+        auto* lm = LevelManager::instance.get();
+        auto* container = lm ? lm->ContainerLevelmanager.get() : nullptr;
+        if (auto* level = container ? container->CurrentLevel.get() : nullptr) level->DisableLevel();
+    }));
+}
 
-void UiManager::CCUpdateDistance(float amount) { NOT_BUILT(); }
+void UiManager::CCUpdateDistance(float amount) {
+    if (auto* bar = ContaineChallenegeDistanceBar.get()) bar->fillAmount = amount;
+}
 
-void UiManager::ContainerChallenegeFinish() { NOT_BUILT(); }
+void UiManager::ContainerChallenegeFinish() {
+    ContainerChallengeStarted = false;
+    Show(ContainerChallengePanel, false);
+    StopCoroutine(containerCountdown);
+    containerCountdown = {};
+    if (auto* lm = LevelManager::instance.get()) {
+        lm->CurrentMission = MissionType::Non;
+        lm->IsContainerLevelPlaying = false;
+    }
+    if (auto* reminder = Missionreminder.get()) reminder->StopReminder(false);
+}
 
-void UiManager::DeactiveCarControls() { NOT_BUILT(); }
+void UiManager::DeactiveCarControls() {}
 
 void UiManager::OnClickStartDemolishMode() { NOT_BUILT(); }
 
@@ -431,11 +563,27 @@ Routine UiManager::SlowMotionRoutine() {
 }
 
 Routine UiManager::ChallengeCountdown(Ref<Text> timerText, float duration, std::function<void()> timeUp) {
-    NOT_BUILT();
-    co_return;
+    float elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += Time::deltaTime;
+        // The last step overshoots: never show a negative time.
+        const float remaining = std::max(0.0f, duration - elapsed);
+        if (auto* t = timerText.get()) t->text = CurrencyManager::TimerFormat(remaining);
+        co_await next_frame();
+    }
+    if (auto* t = timerText.get()) t->text = "00:00";
+    if (timeUp) timeUp();
 }
 
 Routine UiManager::FinishHuntingRoutine(bool Completed) {
-    NOT_BUILT();
-    co_return;
+    co_await wait_seconds(kHuntingFinishDelay);
+    if (Completed) {
+        const int h = PrefsManager::HuntingMissionUnlock();
+        OpenWorldMissionComplete(100 * h + 50, 100 * h + 20);
+    } else {
+        OpenWorldMissionFail();
+    }
+    auto* lm = LevelManager::instance.get();
+    auto* hunting = lm ? lm->huntingChallengeManager.get() : nullptr;
+    if (auto* spawner = hunting ? hunting->PropSpawner.get() : nullptr) spawner->StopSpawner();
 }

@@ -179,6 +179,9 @@ public:
 private:
     int nextTarget = 0;
     bool HuntingChallenegeIsStarted = false;
+    // Each challenge stops only its own countdown.
+    Coroutine huntingCountdown;
+    Coroutine containerCountdown;
 
     Routine WinPanelRoutine();
     Routine AutoRestartRoutine();

@@ -274,23 +274,27 @@ TEST_F(Panel, KeysPressTheOnScreenButtons) {
 
 TEST_F(Panel, GasPedalPullsTheCameraUnlessNitroBurns) {
     auto* ui = ctx.Create("Controls")->AddComponent<TVX_MobileButtons>();
-    auto* cam = ctx.Create("GameplayCamera")->AddComponent<CameraMove>();
+    GameObject* camObject = ctx.Create("GameplayCamera");
+    auto* view = camObject->AddComponent<Camera>();
+    auto* cam = camObject->AddComponent<CameraMove>();
+    cam->thisCamera = view;
     PedalButton* pedal = Pedal("Gas", {});
     auto* extra = pedal->gameObject()->AddComponent<TVX_PedalButton>();
     extra->Gas_ = true;
     extra->UIController = ui;
     extra->Camera = cam;
-    const char* kPull = "not built yet: CameraMove::PullEffect";
-    // In this order: the camera's call shows once per process.
+    const float rest = view->fieldOfView;
     ui->UsingNos = true;
     extra->OnPointerDown();
     EXPECT_TRUE(pedal->pressing);
+    ctx.Seconds(1);
+    EXPECT_FLOAT_EQ(view->fieldOfView, rest) << "nitro keeps the view as it is";
     extra->OnPointerUp();
     EXPECT_FALSE(pedal->pressing);
-    EXPECT_EQ(ctx.log().Count(kPull), 0);
     ui->UsingNos = false;
     extra->OnPointerDown();
-    EXPECT_EQ(ctx.log().Count(kPull), 1);
+    ctx.Seconds(1);
+    EXPECT_GT(view->fieldOfView, rest) << "the gas pedal pulls the view wider";
 }
 
 TEST_F(Panel, HoldButtonHidesItsHandAndCountsTheHold) {

@@ -108,7 +108,7 @@ TEST_F(DrivingDeclarations, EffectsStartAtTheirDefaults) {
                                     {"raycastDistance", V(trail.raycastDistance), V(10)},
                                     {"maxParticles", V(trail.maxParticles), V(50)},
                                     {"particlePool", V(trail.particlePool.size()), V(0)},
-                                    {"_ParticleLifeinterval", V(trail._ParticleLifeinterval), V(0)}});
+                                    {"_ParticleLifeinterval", V(trail._ParticleLifeinterval), V(2.5f)}});
     ExpectRows("TrailPooling", {{"wait", V(pool.wait), V(1)}});
     ExpectRows("CarShadow", {{"distance", V(shadow.distance), V(10)},
                              {"newPosition", V(shadow.newPosition), V(Vector3{})},
@@ -133,9 +133,9 @@ TEST_F(DrivingDeclarations, ResetClearsThePanelAndRadarInstances) {
 }
 
 TEST_F(DrivingDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    CarShadow shadow;
-    shadow.DisableShadow();
-    shadow.DisableShadow();
-    EXPECT_EQ(ctx.log().Count("not built yet: CarShadow::DisableShadow"), 1);
+    PoliceLights lights;
+    lights.checkSiren();
+    lights.checkSiren();
+    EXPECT_EQ(ctx.log().Count("not built yet: PoliceLights::checkSiren"), 1);
 }
 }  // namespace

@@ -186,8 +186,9 @@ TEST_F(LevelDeclarations, ResetPutsEveryStaticBack) {
 
 TEST_F(LevelDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
     auto* ui = ctx.Create("ui")->AddComponent<UiManager>();
-    ui->OpenBigMap();
-    ui->OpenBigMap();
-    EXPECT_EQ(ctx.log().Count("not built yet: UiManager::OpenBigMap"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UiManager::OpenBigMap"));
+    ui->OnClickStartDemolishMode();
+    ui->OnClickStartDemolishMode();
+    EXPECT_EQ(ctx.log().Count("not built yet: UiManager::OnClickStartDemolishMode"), 1);
+    EXPECT_TRUE(
+        ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UiManager::OnClickStartDemolishMode"));
 }
