@@ -35,4 +35,7 @@ public:
     // Once over the music.
     void PlayOneShotSounds(AudioClip* clip);
     void CoinPick();
+
+    // The UI click: `click` once on the main source; nothing without a manager.
+    static void Click();
 };

@@ -1,7 +1,8 @@
 #include "core/fpsDisplay1.h"
 
-#include "platform/Log.h"
+#include "core/fpsDisplay.h"
+#include "platform/Time.h"
 
-void fpsDisplay1::Update() { NOT_BUILT(); }
+void fpsDisplay1::Update() { deltaTime += (Time::deltaTime - deltaTime) * 0.1f; }
 
-void fpsDisplay1::OnGUI() { NOT_BUILT(); }
+void fpsDisplay1::OnGUI() { fpsDisplay::DrawLabel(XPosition, YPosition, deltaTime, 10); }

@@ -1,6 +1,7 @@
 #pragma once
 // The car selection screen: one car at a time, buying, trying and
 // video-unlocking it, and the play button.
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -42,6 +43,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
@@ -63,7 +65,18 @@ public:
     void LoadGameplay();
     void BackToMainCanvas();
 
+    // A price as the buy buttons show it: 999, 1K, 7.5K.
+    static std::string PriceCaption(int price);
+    // Owned (car 0 always), or lent for the next drive by a try video.
+    static bool Drivable(int car);
+
 private:
     // Loading screen, a short wait, then the gameplay or arena scene.
     Routine LoadGameplayRoutine();
+    void ShowOwnedButtons();
+    void RefreshVideoCaption();
+    // Browsing stores each shown car as the selection; leaving with a car that
+    // may not be driven puts back the last one that may.
+    void KeepDrivableSelection();
+    int lastDrivableCar_ = 0;
 };

@@ -1,13 +1,66 @@
 #include "menu/LevelSelectionManager.h"
 
-#include "platform/Log.h"
+#include "ads/Data.h"
+#include "core/PrefsManager.h"
+#include "core/SoundManager.h"
+#include "menu/MainMenuManager.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
 
-void LevelSelectionManager::Awake() { NOT_BUILT(); }
+namespace {
+void Show(const Ref<GameObject>& go, bool on) {
+    if (auto* g = go.get()) g->SetActive(on);
+}
+void ShowList(const Ref<ScrollRect>& list, bool on) {
+    if (auto* s = list.get()) s->gameObject()->SetActive(on);
+}
 
-void LevelSelectionManager::OnEnable() { NOT_BUILT(); }
+float CareerScroll(int unlocked) {
+    if (unlocked < 5) return 0;
+    if (unlocked <= 9) return unlocked * 0.02f;
+    if (unlocked <= 14) return unlocked * 0.025f;
+    return unlocked * 0.03f;
+}
 
-void LevelSelectionManager::SelectLevel(int index) { NOT_BUILT(); }
+float DemolitionScroll(int unlocked) {
+    if (unlocked < 5) return 0;
+    if (unlocked <= 10) return unlocked * 0.04f;
+    return unlocked * 0.008f;
+}
+}  // namespace
 
-void LevelSelectionManager::WatchVideoToSkipLevel() { NOT_BUILT(); }
+void LevelSelectionManager::Awake() { instance = this; }
 
-void LevelSelectionManager::UnlockAllLevels() { NOT_BUILT(); }
+void LevelSelectionManager::OnEnable() {
+    ShowList(scrollView, false);
+    ShowList(scrollView2, false);
+    const std::string mode = PrefsManager::GetGameMode();
+    if (mode == PrefsManager::CareerMode) {
+        ShowList(scrollView, true);
+        Show(careerText, true);
+        Show(demolitionText, false);
+        Show(hillClimbText, false);
+        if (auto* s = scrollView.get())
+            s->horizontalNormalizedPosition = CareerScroll(PrefsManager::CareerUnlockedLevel());
+    } else if (mode == PrefsManager::DemolitionMode) {
+        ShowList(scrollView2, true);
+        Show(demolitionText, true);
+        Show(careerText, false);
+        Show(hillClimbText, false);
+        if (auto* s = scrollView2.get())
+            s->horizontalNormalizedPosition = DemolitionScroll(PrefsManager::DemolitionUnlockLevel());
+    }
+}
+
+void LevelSelectionManager::SelectLevel(int index) {
+    SoundManager::Click();
+    PrefsManager::SetCurrentLevel(index - 1);
+    if (auto* menu = MainMenuManager::instance.get()) {
+        Show(menu->levelSelectionPanel, false);
+        Show(menu->carSelectionPanel, true);
+    }
+}
+
+void LevelSelectionManager::WatchVideoToSkipLevel() { Data::AdType = 12; }
+
+void LevelSelectionManager::UnlockAllLevels() {}

@@ -1,12 +1,16 @@
 #pragma once
 // The menu scene's controller: main screen, mode selection, settings, privacy,
 // quit and the daily calendar's rewards.
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "menu/ModeCard.h"
 #include "platform/Component.h"
 
 class Button;
+class RewardCalendar;
 class GameObject;
 class Text;
 
@@ -42,6 +46,12 @@ public:
     // Set when the menu starts, so the first settings call makes no click.
     bool isStart = false;
 
+    // The address a web-page button opens: the setting's value, or empty
+    // (with a warning) when it is missing or not plain http or https.
+    static std::string WebAddress(std::string_view settingKey);
+    // The store details address of this application (identifier encoded).
+    static std::string StoreDetailsAddress();
+
     void Awake() override;
     void Start() override;
     void OnEnable() override;
@@ -75,8 +85,13 @@ public:
     void PlayButtonClickSound();
     void MediationDebugger();
     void UnlockModeCardTest(float value);
+    // Shows the selected car when it is unlocked, else the last unlocked one.
+    void ShowDisplayCar();
 
 private:
     // Shows the mode cards one by one.
     Routine ShowModeCards();
+    void OpenWebPage(const std::string& address);
+    uint64_t claimListener_ = 0;
+    Ref<RewardCalendar> claimCalendar_;
 };

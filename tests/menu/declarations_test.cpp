@@ -179,11 +179,11 @@ TEST(MenuDeclarations, ResetPutsEveryStaticBack) {
 }
 
 TEST_F(EngineTest, AnOperationNotBuiltYetLogsItsNameOnce) {
-    MainMenuManager menu;
-    menu.CityMode();
-    menu.CityMode();
-    EXPECT_EQ(ctx.log().Count("not built yet: MainMenuManager::CityMode"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: MainMenuManager::CityMode"));
+    ShopManager shop;
+    shop.checkAdds();
+    shop.checkAdds();
+    EXPECT_EQ(ctx.log().Count("not built yet: ShopManager::checkAdds"), 1);
+    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: ShopManager::checkAdds"));
 }
 
 }  // namespace
