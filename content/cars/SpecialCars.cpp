@@ -1,13 +1,27 @@
 #include "content/cars/SpecialCars.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "camera/CustomCameraAngle.h"
 #include "content/cars/CarBuilder.h"
+#include "content/cars/CarPanels.h"
+#include "core/LayerTable.h"
 #include "damage/CarDamageController.h"
 #include "damage/TVX_Damage.h"
+#include "damage/TVX_DetachablePart.h"
+#include "driving/CarParticleTrail.h"
 #include "driving/CarShadow.h"
 #include "driving/TVX_CarController.h"
+#include "driving/TrailRender.h"
 #include "level/TriggerCheck.h"
 #include "platform/GameObject.h"
+#include "platform/Layers.h"
+#include "platform/Light.h"
+#include "platform/LineRenderer.h"
 #include "platform/Log.h"
+#include "platform/MeshRenderer.h"
+#include "platform/Particles.h"
 #include "platform/Resources.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -32,6 +46,7 @@ void AddGameParts(GameObject* car, int index) {
     }
     shadow->carindex = index + 1;
     shadow->thisTransform = car->transform();
+    shadow->_layerMask = LayerMask::Bit(Layers::Ground) | LayerMask::Bit(Layers::Road);
     tvx->ThisCarShaddow = shadow;
 
     auto* damage = car->GetComponent<TVX_Damage>();
@@ -41,6 +56,16 @@ void AddGameParts(GameObject* car, int index) {
         damage->enabled = false;
     }
     tvx->thisCarDamage = damage;
+    // The body dents; dents ease in and shade with fresh normals.
+    if (damage->meshFilters.empty())
+        if (auto* body = car->transform()->Find("Body"))
+            if (auto* filter = body->gameObject()->GetComponent<MeshFilter>())
+                damage->meshFilters.push_back(filter);
+    if (damage->lights.empty())
+        for (auto* light : car->GetComponentsInChildren<Light>(true)) damage->lights.push_back(light);
+    if (damage->saveName.empty()) damage->saveName = car->name;
+    damage->deformationMode = DeformationMode::Accurate;
+    damage->recalculateNormals = true;
 
     // Ends a level when the car crashes into its end obstacle.
     if (!car->GetComponent<TriggerCheck>()) car->AddComponent<TriggerCheck>();
@@ -54,12 +79,77 @@ void AddGameParts(GameObject* car, int index) {
         health->SetActive(false);
     }
 }
+
+// The car's own camera distances: bigger cars are seen from further back and
+// higher, so the whole body stays in view. The arena keeps its own values.
+void AddCameraAngle(GameObject* car, const CarModel& model) {
+    auto* angle = car->GetComponent<CustomCameraAngle>();
+    if (!angle) angle = car->AddComponent<CustomCameraAngle>();
+    const float k = std::clamp(std::max(model.bodySize.z / 4.4f, model.bodySize.y / 1.4f), 1.0f, 1.6f);
+    angle->cameraDistance = 9 * k;
+    angle->cameraHeight = 3 * k;
+    angle->TvxCamDistance = 6 * k;
+    angle->TvxCamHeight = 2.5f * k;
+    // Career levels set the chase camera for the car when it is driven.
+    angle->AdjustInCareerMode = true;
+    if (auto* tvx = car->GetComponent<TVX_CarController>()) tvx->thisCarCustomCarAngle = angle;
+}
+
+// Tyre smoke left on the road behind a fast car, and a short streak
+// behind each rear wheel.
+void AddTrails(GameObject* car, const CarModel& model) {
+    if (car->transform()->Find("Trail")) return;
+    auto* trail = GameObject::Create("Trail", car->transform());
+    trail->layer = car->layer;
+    trail->transform()->SetLocalPosition(Vector3(0, 0.15f, -model.bodySize.z * 0.5f));
+    auto* particle = GameObject::Create("TrailParticle", trail->transform());
+    particle->layer = car->layer;
+    auto* smoke = particle->AddComponent<ParticleSystem>();
+    smoke->simulationSpace = ParticleSystemSimulationSpace::World;
+    smoke->startLifetime = 1.2f;
+    smoke->startSpeed = 0.6f;
+    smoke->startSize = 0.8f;
+    smoke->emissionRate = 40;
+    smoke->coneAngle = 35;
+    smoke->startColor =
+        MinMaxGradient::TwoColors(Color(0.55f, 0.55f, 0.55f, 0.6f), Color(0.8f, 0.8f, 0.8f, 0.4f));
+    // The template stays off; the trail makes its pool from it.
+    particle->SetActive(false);
+    auto* drops = trail->AddComponent<CarParticleTrail>();
+    drops->particlePrefab = particle;
+    drops->_parent = trail->transform();
+
+    // A streak behind each rear wheel.
+    for (float side : {-0.5f, 0.5f}) {
+        auto* wheel = GameObject::Create(side < 0 ? "StreakLeft" : "StreakRight", trail->transform());
+        wheel->layer = car->layer;
+        wheel->transform()->SetLocalPosition(Vector3(side * model.track, -0.1f, 0.4f));
+        auto* streak = wheel->AddComponent<TrailRenderer>();
+        streak->time = 0.6f;
+        streak->startWidth = 0.3f;
+        streak->endWidth = 0.05f;
+        streak->startColor = Color(0.85f, 0.85f, 0.85f, 0.55f);
+        streak->endColor = Color(0.85f, 0.85f, 0.85f, 0);
+        streak->materials = {std::make_shared<Material>("TrailStreak")};
+        auto* tiling = wheel->AddComponent<TrailRender>();
+        tiling->tr = streak;
+        tiling->x = 4;
+        tiling->y = 1;
+    }
+}
 }  // namespace
 
 GameObject* BuildGameCar(const CarModel& model, int index) {
     BuildScope scope;
     GameObject* car = BuildCar(model);
+    std::vector<TVX_DetachablePart*> panels = AddCarPanels(car, model);
     AddGameParts(car, index);
+    AddCameraAngle(car, model);
+    AddTrails(car, model);
+    if (auto* damage = car->GetComponent<TVX_Damage>(); damage && damage->parts.empty())
+        for (auto* p : panels) damage->parts.push_back(p);
+    if (auto* health = car->GetComponentInChildren<CarDamageController>(true))
+        AddCarHealthParts(car, *health, model);
     return car;
 }
 

@@ -7,7 +7,9 @@
 
 #include "content/scenes/World.h"
 #include "core/LayerTable.h"
+#include "damage/TVXP_CrashPress.h"
 #include "level/AutoDriver.h"
+#include "level/Coin.h"
 #include "level/FallCollisionFail.h"
 #include "level/FinishTrigger.h"
 #include "level/LevelProperties.h"
@@ -19,6 +21,7 @@
 #include "platform/Paths.h"
 #include "platform/Resources.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Joints.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace content {
@@ -196,6 +199,7 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) 
         case Kind::Press:
             f.Point("at", p.at);
             f.Number("width", p.width, 3, 60);
+            f.Number("delay", p.delay, 0, 60, false);
             break;
         case Kind::Props:
             f.Point("at", p.at);
@@ -306,6 +310,47 @@ bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLay
             out.pieces.push_back(p);
         }
     }
+    if (const json* coins = f.Find("coins", false)) {
+        if (!coins->is_array()) f.Fail("\"coins\" must be a list of [x, z] or [x, z, y] points");
+        for (size_t i = 0; f.ok() && coins->is_array() && i < coins->size(); ++i) {
+            const json& c = (*coins)[i];
+            const std::string name = "coins[" + std::to_string(i) + "]";
+            bool numbers = c.is_array() && (c.size() == 2 || c.size() == 3);
+            for (size_t k = 0; numbers && k < c.size(); ++k) numbers = c[k].is_number();
+            if (!numbers) {
+                f.Fail(name + " must be [x, z] or [x, z, y], not " + c.dump());
+                break;
+            }
+            const double x = c[0].get<double>(), z = c[1].get<double>();
+            const double y = c.size() == 3 ? c[2].get<double>() : 0.0;
+            if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
+                f.Fail(name + " lies outside the course area, " + c.dump());
+            else if (!(y >= kLowest && y <= kHighest))
+                f.Fail(name + ": the height must be from -100 to 100, not " + Figure(y));
+            else
+                out.coins.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        }
+    }
+    if (const json* props = f.Find("props", false)) {
+        if (!props->is_array())
+            f.Fail("\"props\" must be a list of {\"at\": [x, z], \"y\": height, \"yaw\": degrees}");
+        for (size_t i = 0; f.ok() && props->is_array() && i < props->size(); ++i) {
+            const json& e = (*props)[i];
+            const std::string name = "props[" + std::to_string(i) + "]: ";
+            if (!e.is_object()) {
+                f.Fail(name + "must be an object {\"at\": [x, z], \"y\": height, \"yaw\": degrees}");
+                break;
+            }
+            Fields pf(e, name, inner);
+            Vector2 at;
+            CourseLayout::Prop prop;
+            pf.Point("at", at);
+            pf.Number("y", prop.at.y, kLowest, kHighest, false);
+            pf.Number("yaw", prop.yaw, -360, 360, false);
+            prop.at = Vector3(at.x, prop.at.y, at.y);
+            out.props.push_back(prop);
+        }
+    }
     if (f.ok()) {
         // The stated difficulty must be what the course holds.
         int jumps = 0, obstacles = 0, finishes = 0, ends = 0;
@@ -356,6 +401,9 @@ const Color kConcrete(0.55f, 0.55f, 0.52f);
 const Color kRampColor(0.62f, 0.48f, 0.3f);
 const Color kCrate(0.7f, 0.52f, 0.28f);
 const Color kHurdle(0.85f, 0.75f, 0.15f);
+// Crate stacks turn loose within this distance of the player car (only the
+// arena swaps them; courses have them loose from the start).
+constexpr float kPropSwitchDistance = 50;
 
 Vector3 At(Vector2 p, float y = 0) { return Vector3(p.x, y, p.y); }
 Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
@@ -436,21 +484,42 @@ GameObject* BuildVolume(const char* name, Transform* parent, const CoursePiece& 
     return go;
 }
 
-// A frame over the road where a crash press will stand: two pillars outside
-// the road and a beam well above the car. The press itself (the moving,
-// denting head) comes with the car-damage work; until then it is scenery.
+// A crash press over the road: two pillars outside the road, a beam, and the
+// head hung from a hidden hinge under the beam, bobbing up and down. Its
+// travel keeps it well above any car's roof: it is a scare, not a wall.
 void BuildPress(const CoursePiece& p, Transform* parent) {
     auto* press = Group("CrashPress", parent);
     press->transform()->SetPositionAndRotation(At(p.at, p.y), Yaw(p.yaw));
     Transform* t = press->transform();
     const Color steel(0.35f, 0.38f, 0.42f);
     for (float side : {-1.0f, 1.0f})
-        MakeBlock("Pillar", t, t->TransformPoint(Vector3(side * (p.width * 0.5f + 0.8f), 3.5f, 0)),
-                  Vector3(1, 7, 1.5f), steel, Layers::Default, Yaw(p.yaw));
-    MakeBlock("Beam", t, t->TransformPoint(Vector3(0, 6.5f, 0)), Vector3(p.width + 2.6f, 1, 1.5f), steel,
+        MakeBlock("Pillar", t, t->TransformPoint(Vector3(side * (p.width * 0.5f + 0.8f), 5, 0)),
+                  Vector3(1, 10, 1.5f), steel, Layers::Default, Yaw(p.yaw));
+    MakeBlock("Beam", t, t->TransformPoint(Vector3(0, 9.5f, 0)), Vector3(p.width + 2.6f, 1, 1.5f), steel,
               Layers::Default, Yaw(p.yaw));
-    MakeBlock("Head", t, t->TransformPoint(Vector3(0, 5.5f, 0)), Vector3(p.width * 0.7f, 1, 1.2f),
-              Color(0.75f, 0.2f, 0.15f), Layers::Default, Yaw(p.yaw));
+    auto* head =
+        MakeBlock("Head", t, t->TransformPoint(Vector3(0, 8.2f, 0)), Vector3(p.width * 0.7f, 1, 1.2f),
+                  Color(0.75f, 0.2f, 0.15f), Layers::LooseProps, Yaw(p.yaw));
+    // A moving prop, not a wall: the follow camera does not dodge it.
+    BuildScope scope;
+    auto* body = head->AddComponent<Rigidbody>();
+    body->mass = 400;
+    body->drag = 1;
+    auto* joint = head->AddComponent<ConfigurableJoint>();
+    joint->xMotion = joint->zMotion = ConfigurableJointMotion::Locked;
+    joint->yMotion = ConfigurableJointMotion::Limited;
+    joint->linearLimit.limit = 1.0f;
+    joint->angularXMotion = joint->angularYMotion = joint->angularZMotion = ConfigurableJointMotion::Locked;
+    auto* crusher = head->AddComponent<TVXP_CrashPress>();
+    crusher->hingePoint = Group("HingePoint", head->transform())->transform();
+    crusher->length = 14;
+    crusher->speed = 2;
+    if (p.delay >= 0) {
+        crusher->UseDefultPress = false;
+        crusher->WithSequence = true;
+        crusher->SequenceTime = p.delay;
+        crusher->Force = 3000;
+    }
 }
 
 void BuildFinish(const CoursePiece& p, Transform* parent) {
@@ -503,6 +572,23 @@ void BuildEnd(const CoursePiece& p, Transform* parent, LevelProperties* props) {
     broken->SetActive(false);
     props->destroyableProp = prop;
     props->BrokenProp = broken;
+}
+// Coins floating over the road: a trigger the car drives through, and a thin
+// gold disc (drawn only) turned to face along the road.
+void BuildCoins(const std::vector<Vector3>& coins, Transform* parent) {
+    auto* group = Group("Coins", parent);
+    const Color gold(1.0f, 0.8f, 0.15f);
+    for (const Vector3& c : coins) {
+        auto* coin = GameObject::Create("Coin", group->transform());
+        coin->transform()->SetPosition(c + Vector3(0, 1.0f, 0));
+        auto* zone = coin->AddComponent<SphereCollider>();
+        zone->isTrigger = true;
+        zone->radius = 1.5f;
+        coin->AddComponent<Coin>();
+        auto* disc = MakeBlock("CoinDisc", coin->transform(), coin->transform()->position(),
+                               Vector3(0.9f, 0.9f, 0.15f), gold, Layers::Default, Yaw(0));
+        Object::DestroyImmediate(disc->GetComponent<BoxCollider>());
+    }
 }
 }  // namespace
 
@@ -559,6 +645,12 @@ GameObject* BuildCourse(const CourseLayout& layout, const std::string& name) {
                 BuildEnd(p, r, props);
                 break;
         }
+    }
+    if (!layout.coins.empty()) BuildCoins(layout.coins, r);
+    if (!layout.props.empty()) {
+        auto* group = Group("LevelProps", r);
+        for (const CourseLayout::Prop& prop : layout.props)
+            MakeSwitchingProp("CrateStack", group->transform(), prop.at, prop.yaw, kPropSwitchDistance);
     }
     props->spawnPoint = MakePoint("SpawnPoint", r, At(layout.spawn, 0), layout.spawnYaw);
     if (layout.introSeconds > 0) {

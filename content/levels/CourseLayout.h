@@ -25,6 +25,8 @@ struct CoursePiece {
     Vector3 size;  // blocks; volumes use x and z
     int rows = 1, cols = 1, layers = 1;
     float mass = 0;
+    // Presses: the head's scripted cycle starts this many seconds in; below 0 it pumps without pause.
+    float delay = -1;
 };
 
 struct CourseLayout {
@@ -42,6 +44,15 @@ struct CourseLayout {
     std::vector<Vector3> route;
     std::vector<float> speeds;
     std::vector<CoursePiece> pieces;
+    // Coins to pick up: (x, y = top of the road below, z); optional.
+    std::vector<Vector3> coins;
+    // Crate stacks that turn loose near the player car: (x, y = ground below, z)
+    // and yaw in degrees; optional.
+    struct Prop {
+        Vector3 at;
+        float yaw = 0;
+    };
+    std::vector<Prop> props;
 };
 
 // Reads one layout; on failure names the file and the field in `error`.

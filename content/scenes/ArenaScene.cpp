@@ -33,6 +33,11 @@ void BuildArenaScene() {
         MakeBlock("Ramp", e, facing * Vector3(0, 0.9f, 45), Vector3(10, 0.6f, 14), Color(0.55f, 0.5f, 0.42f),
                   Layers::Ground, facing * Quaternion::Euler(-12, 0, 0));
     }
+    // Crate stacks in the corners: standing still until a car comes within 50 m.
+    for (int i = 0; i < 4; ++i) {
+        const float yaw = 45.0f + 90.0f * static_cast<float>(i);
+        MakeSwitchingProp("CrateStack", e, Quaternion::Euler(0, yaw, 0) * Vector3(0, 0, 110), yaw, 50);
+    }
     // Eight spawn points on a circle, each facing the middle.
     for (int i = 0; i < 8; ++i) {
         const float yaw = 45.0f * static_cast<float>(i);

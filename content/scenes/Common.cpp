@@ -1,8 +1,13 @@
 #include "content/scenes/Common.h"
 
 #include "core/GameManager.h"
+#include "core/LogDebug.h"
+#include "core/SoundManager.h"
+#include "core/fpsDisplay.h"
+#include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "platform/services/Settings.h"
 
 namespace content {
 GameObject* MakeCanvas(const std::string& name) {
@@ -47,5 +52,32 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const 
 void MakeManagers() {
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gm->CreateLevelsData();
+    MakeSoundManager();
+    // Developer overlays only where the settings ask for them; they outlive the scene, so once.
+    if (Settings::GetBool("debug_overlays") && !FindObjectOfType<fpsDisplay>(true)) {
+        auto* overlay = GameObject::Create("DebugOverlay");
+        overlay->AddComponent<fpsDisplay>();
+        overlay->AddComponent<LogDebug>();
+    }
+}
+
+void MakeSoundManager() {
+    auto* go = GameObject::Create("SoundManager");
+    auto* music = go->AddComponent<AudioSource>();
+    music->loop = true;
+    auto* effects = GameObject::Create("Effects", go->transform())->AddComponent<AudioSource>();
+    auto* sm = go->AddComponent<SoundManager>();
+    sm->OtherAudiSource = effects;
+    sm->menuSound = AudioClip::Named("menu_music", 90);
+    sm->BgSound = AudioClip::Named("gameplay_music", 120);
+    sm->click = AudioClip::Named("click", 0.1f);
+    sm->levelComplete = AudioClip::Named("level_complete", 3);
+    sm->levelFail = AudioClip::Named("level_fail", 3);
+    sm->explosion = AudioClip::Named("explosion", 2);
+    sm->crash = AudioClip::Named("crash", 0.8f);
+    sm->Nos = AudioClip::Named("nitro", 1.5f);
+    sm->Coin = AudioClip::Named("coin", 0.3f);
+    sm->huntingProp = AudioClip::Named("hunting_prop", 0.5f);
+    sm->coinSound = AudioClip::Named("coin_count", 0.2f);
 }
 }  // namespace content

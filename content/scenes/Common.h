@@ -22,4 +22,6 @@ Text* MakeText(const std::string& name, Transform* parent, Rect rect, const std:
 Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const std::string& label);
 // The persistent managers every scene may hold; duplicates remove themselves.
 void MakeManagers();
+// The persistent sound manager with the game's clips; a copy removes itself.
+void MakeSoundManager();
 }  // namespace content

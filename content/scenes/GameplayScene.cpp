@@ -15,11 +15,14 @@
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
 #include "level/OW_LevelData.h"
+#include "level/UiManager.h"
 #include "missions/DoorTrigger.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Resources.h"
+#include "platform/minimap/MinimapCamera.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficSpawner.h"
@@ -38,6 +41,9 @@ static_assert(std::size(kStarts) == kOpenWorldStartPoints);
 constexpr float kParkZ = 40;
 constexpr float kParkFirstX = -80;
 constexpr float kParkSpacing = 8;
+// A parked car shows on the minimap only within this distance of the driven car.
+constexpr float kParkedMarkerDistance = 120;
+constexpr float kPropSwitchDistance = 50;
 
 GameObject* MakeLookAlike(const CarModel& model, int index, Transform* parent, Vector3 at) {
     auto* go = GameObject::Create("DummyCar" + std::to_string(index + 1), parent);
@@ -50,10 +56,15 @@ GameObject* MakeLookAlike(const CarModel& model, int index, Transform* parent, V
     auto* box = go->AddComponent<BoxCollider>();
     box->center = Vector3(0, clearance + model.bodySize.y * 0.5f, 0);
     box->size = model.bodySize;
-    // Its number, as the real car's shadow carries it; it draws nothing here.
+    // Its number, as the real car's shadow carries it. It draws no shadow here;
+    // it only keeps the look-alike's map icon to the player's neighbourhood.
+    auto* marker = go->AddComponent<MinimapMarker>();
+    marker->size = Vector3(20, 0, 20);
+    marker->order = 3;
+    marker->color = model.color;
     auto* shadow = go->AddComponent<CarShadow>();
     shadow->carindex = index + 1;
-    shadow->enabled = false;
+    shadow->ItemEnableDis = kParkedMarkerDistance;
     auto* body = GameObject::Create("Body", go->transform());
     body->layer = Layers::PlayerDummy;
     body->transform()->SetLocalPosition(Vector3(0, clearance, 0));
@@ -143,6 +154,11 @@ void BuildOpenWorld(PlayScene& s) {
         if (auto* funnel = lm->Funnels.size() > i ? lm->Funnels[i].get() : nullptr)
             funnel->transform()->SetPosition(at + Vector3(0, 0, 6));
     }
+    // Crate stacks by the roadside (loose from the start outside the arena).
+    auto* roadside = GameObject::Create("RoadsideProps", e);
+    for (const Vector3& at :
+         {Vector3(10, 0, -60), Vector3(-10, 0, -200), Vector3(160, 0, -60), Vector3(-160, 0, 60)})
+        MakeSwitchingProp("CrateStack", roadside->transform(), at, 0, kPropSwitchDistance);
     lm->AllMissionTriggers = GameObject::Create("MissionTriggers", e);
 
     // Traffic follows the player; the cars themselves come with the traffic issue.
@@ -177,6 +193,8 @@ void BuildOpenWorld(PlayScene& s) {
     }
     lm->HumanCharacter = human;
     s.gamePlay->HumanChracter = human;
+    // The map follows the player on foot.
+    if (auto* mapCam = s.ui->CharacterCamera.get()) mapCam->target = human->transform();
     env->SetActive(false);
 }
 }  // namespace

@@ -1,22 +1,31 @@
 #include "content/scenes/PlayScene.h"
 
+#include <memory>
 #include <string>
 
 #include "camera/CameraDemolishSC.h"
 #include "camera/CameraMove.h"
+#include "camera/CameraShaker.h"
+#include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
 #include "content/scenes/Common.h"
+#include "content/scenes/Hud.h"
 #include "core/LayerTable.h"
+#include "damage/stable.h"
 #include "driving/NewSpeedometer.h"
 #include "driving/TVX_ChaseCamera.h"
 #include "driving/TVX_MobileButtons.h"
+#include "level/AutoDisable.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
 #include "platform/vehicle/PedalButton.h"
@@ -49,9 +58,36 @@ PedalButton* MakePedal(const std::string& name, Transform* parent, Rect rect, Ke
 }
 NewSpeedometer* Speedometer(const char* name, Transform* parent, Rect rect) {
     auto* go = MakeWidget(name, parent, rect);
-    MakeText("Speed", go->transform(), {0, 0, rect.width, rect.height}, "0", 48);
+    // Speed and gear over the tachometer bar along the bottom.
+    MakeImage("Dial", go->transform(), {0, 0, rect.width, rect.height}, Color(0.05f, 0.06f, 0.08f, 0.7f));
+    Text* speed = MakeText("Speed", go->transform(), {0, 0, rect.width * 0.7f, rect.height * 0.75f}, "0", 64);
+    MakeText("Unit", go->transform(), {0, rect.height * 0.55f, rect.width * 0.7f, rect.height * 0.25f},
+             "km/h", 22);
+    Text* gear = MakeText("Gear", go->transform(),
+                          {rect.width * 0.7f, 0, rect.width * 0.3f, rect.height * 0.75f}, "1", 48);
+    MakeImage("BarBack", go->transform(), {10, rect.height * 0.8f, rect.width - 20, rect.height * 0.14f},
+              Color(0.2f, 0.2f, 0.2f, 0.8f));
+    Image* bar = MakeImage("Throttle", go->transform(),
+                           {10, rect.height * 0.8f, rect.width - 20, rect.height * 0.14f}, Color(0, 1, 1, 1));
+    bar->type = Image::Type::Filled;
+    bar->fillAmount = 0;
     go->SetActive(false);
-    return go->AddComponent<NewSpeedometer>();
+    auto* meter = go->AddComponent<NewSpeedometer>();
+    meter->speedValueTxt = speed;
+    meter->gearValueTxt = gear;
+    meter->throttleFill = bar;
+    return meter;
+}
+// The one shadow plane of the level, put under the driven car: a dark quad
+// with no collider, so the ground rays never see it.
+GameObject* FakeShadowPlane() {
+    auto* plane = GameObject::Create("FakeShadow");
+    auto* quad = GameObject::Create("ShadowQuad", plane->transform());
+    quad->AddComponent<MeshFilter>()->mesh = MakeBoxMesh(Vector3(2.4f, 0.01f, 4.8f));
+    quad->AddComponent<MeshRenderer>()->materials = {
+        std::make_shared<Material>("FakeShadow", Color(0, 0, 0, 0.45f))};
+    plane->SetActive(false);
+    return plane;
 }
 }  // namespace
 
@@ -69,17 +105,53 @@ PlayScene BuildPlayScene() {
     auto* main = GameObject::Create("Main Camera");
     main->tag = Tags::MainCamera;
     main->transform()->SetPosition(Vector3(0, 4, -9));
-    main->AddComponent<Camera>()->fieldOfView = 60;
+    auto* mainCam = main->AddComponent<Camera>();
+    mainCam->fieldOfView = 60;
     auto* follow = main->AddComponent<CameraMove>();
-    auto* demolishGo = GameObject::Create("DemolishCamera");
-    auto* demolish = demolishGo->AddComponent<CameraDemolishSC>();
+    follow->thisCamera = mainCam;
+    follow->flayerLayer = main->AddComponent<LensFlareLayer>();
+    follow->fadeTexture = Texture::Named("WhiteFade");
+    // What the camera keeps out of the view: walls, wall bricks and the static blocks and buildings.
+    follow->layerMask = LayerMask::Bit(Layers::Default) | LayerMask::Bit(Layers::WallBricksBroken) |
+                        LayerMask::Bit(Layers::WallBricks);
+    follow->minPitchAngle = -10;
+    follow->maxPitchAngle = 45;
+    follow->CameraParent = GameObject::Create("CameraParent", main->transform());
+    auto* shake = main->AddComponent<CameraShaker>();
+    shake->shakeDuration = 1;
+    shake->strength = 0.5f;
+    shake->Vibrato = 12;
+    shake->Randomnes = 90;
+    shake->FadeOut = true;
+    shake->enabled = false;
+    // The demolition camera rides the same camera: the level switches the follow component off for it.
+    auto* demolish = main->AddComponent<CameraDemolishSC>();
+    demolish->cameraOffset = Vector3(0, 7, -11);
+    auto* marker = GameObject::Create("Stabler", main->transform());
+    marker->AddComponent<stable>();
+    marker->SetActive(false);
+    demolish->Stabler = marker;
     demolish->enabled = false;
-    auto* chaseGo = GameObject::Create("ChaseCamera");
-    chaseGo->AddComponent<Camera>()->fieldOfView = 60;
+    // The chase camera rides a pivot at the origin; the blast move detaches the
+    // pivot and drifts it, carrying the camera.
+    auto* chaseRig = GameObject::Create("ChaseCameraRig");
+    auto* chasePivot = GameObject::Create("CameraParent", chaseRig->transform());
+    auto* chaseGo = GameObject::Create("ChaseCamera", chasePivot->transform());
+    auto* chaseView = chaseGo->AddComponent<Camera>();
+    chaseView->fieldOfView = 60;
+    // Drawn over the gameplay camera while the career and arena modes switch it on.
+    chaseView->depth = 1;
+    auto* chaseShake = chaseGo->AddComponent<CameraShaker>();
+    chaseShake->shakeDuration = 1;
+    chaseShake->strength = 0.5f;
+    chaseShake->Vibrato = 12;
+    chaseShake->Randomnes = 90;
+    chaseShake->FadeOut = true;
+    chaseShake->enabled = false;
     auto* chaseCam = chaseGo->AddComponent<VehicleCamera>();
     auto* chase = chaseGo->AddComponent<TVX_ChaseCamera>();
     chase->camera = chaseCam;
-    chase->CameraParent = chaseGo;
+    chase->CameraParent = chasePivot;
     chaseGo->SetActive(false);
 
     auto* gpGo = GameObject::Create("GamePlayManager");
@@ -99,14 +171,17 @@ PlayScene BuildPlayScene() {
     auto* hud = MakeWidget("HUD", c, full);
     hud->SetActive(false);
     UiButton("PauseGame", hud->transform(), {1780, 30, 110, 110}, ui, [](UiManager& u) { u.PauseGame(); });
-    ui->CoinsText = MakeText("Coins", hud->transform(), {1400, 40, 340, 60}, "0", 40);
+    // Top left: the coin balance, then the car's health.
+    MakeImage("CoinIcon", hud->transform(), {40, 30, 60, 60}, Color(1.0f, 0.8f, 0.15f));
+    ui->CoinsText = MakeText("Coins", hud->transform(), {110, 30, 300, 60}, "0", 44);
+    ui->CoinsText.get()->alignment = TextAnchor::MiddleLeft;
     ui->DistanceBar = MakeWidget("DistanceBar", hud->transform(), {660, 30, 600, 50});
     ui->DistanceText =
         MakeText("DistanceText", ui->DistanceBar.get()->transform(), {0, 0, 600, 50}, "0 km", 32);
     ui->DistanceBar.get()->SetActive(false);
     ui->carhealthimage =
-        MakeImage("CarHealthImage", hud->transform(), {40, 40, 300, 40}, Color(0.2f, 0.8f, 0.3f));
-    ui->CarHealth = MakeText("CarHealth", hud->transform(), {40, 90, 300, 40}, "100%", 28);
+        MakeImage("CarHealthImage", hud->transform(), {40, 105, 300, 36}, Color(0.2f, 0.8f, 0.3f));
+    ui->CarHealth = MakeText("CarHealth", hud->transform(), {40, 145, 300, 40}, "100%", 28);
     ui->warning = Panel("Warning", hud->transform(), {760, 200, 400, 80}, Color(0.8f, 0.2f, 0.1f, 0.8f));
     ui->missWheel = Panel("MissWheel", hud->transform(), {760, 290, 400, 80}, Color(0.8f, 0.5f, 0.1f, 0.8f));
     Button* door = UiButton("DriveCar", hud->transform(), {1600, 460, 220, 120}, ui, [](UiManager&) {
@@ -134,10 +209,10 @@ PlayScene BuildPlayScene() {
                     })->gameObject();
     MakeText("Label2", ui->repairBtn.get()->transform(), {0, 100, 140, 40}, "", 20);
     MakeImage("VideoBadge", ui->repairBtn.get()->transform(), {100, 0, 40, 40}, Color(1, 0.8f, 0.1f));
-    UiButton("OnclickresawnCar", hud->transform(), {40, 780, 140, 140}, ui,
+    UiButton("OnclickresawnCar", hud->transform(), {1780, 160, 110, 110}, ui,
              [](UiManager& u) { u.OnclickresawnCar(); });
-    ui->Speedometer = Speedometer("Speedometer", hud->transform(), {1500, 900, 300, 150});
-    ui->ArenaSpeedometer = Speedometer("ArenaSpeedometer", hud->transform(), {1500, 900, 300, 150});
+    ui->Speedometer = Speedometer("Speedometer", hud->transform(), {810, 100, 300, 150});
+    ui->ArenaSpeedometer = Speedometer("ArenaSpeedometer", hud->transform(), {810, 100, 300, 150});
 
     // Outcome panels.
     ui->pausePanel = Panel("PausePanel", c, full);
@@ -175,6 +250,8 @@ PlayScene BuildPlayScene() {
     ui->loading = Panel("Loading", c, full, Color(0, 0, 0, 1));
     ui->rateUsAfterDelay = Panel("RateUs", c, {560, 240, 800, 600});
     ui->StartBlankScreen = Panel("StartBlankScreen", c, full, Color(0, 0, 0, 1));
+    // Covers the arena while its cars are placed, then lifts.
+    ui->StartBlankScreen.get()->AddComponent<AutoDisable>()->DisableTime = 1.0f;
     ui->CarRewardPanel = Panel("CarRewardPanel", c, full);
     ui->RewardCarImage = MakeImage("RewardCarImage", ui->CarRewardPanel.get()->transform(),
                                    {660, 300, 600, 300}, Color(1, 1, 1));
@@ -183,6 +260,7 @@ PlayScene BuildPlayScene() {
     ui->RewardClaimedPanel = Panel("RewardClaimedPanel", c, {560, 340, 800, 400});
     ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {660, 100, 600, 120});
     ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {660, 100, 600, 120});
+    BuildHudWidgets(ui, c, hud);
     ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
     ui->BlackScreen.get()->gameObject()->SetActive(false);
 
@@ -199,6 +277,8 @@ PlayScene BuildPlayScene() {
     panel->GamePlayManager_ = s.gamePlay;
     drive->SetActive(false);
     s.carControls = drive;
+    // Hidden when a level ends, so the reward panel is not under the pedals.
+    ui->uiButtons = {drive};
 
     auto* foot = MakeWidget("OnFootControls", c, full);
     Transform* f = foot->transform();
@@ -223,6 +303,7 @@ PlayScene BuildPlayScene() {
     lm->manager = s.gamePlay;
     lm->UIManager_ = ui;
     lm->TvxMobileButtonSC = panel;
+    lm->FakeShadow = FakeShadowPlane();
     // Shown when the intro ends; the fourth is the health bar, which demolition hides again.
     // Last, the driving controls: career and demolition drive with them from then on
     // (the open world and the arena set them again straight after).

@@ -3,10 +3,13 @@
 #include <memory>
 
 #include "content/cars/CarMeshes.h"
+#include "core/LayerTable.h"
+#include "level/PropsSelector.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace content {
 GameObject* MakeBlock(const std::string& name, Transform* parent, Vector3 pos, Vector3 size, Color color,
@@ -39,5 +42,33 @@ Transform* MakePoint(const std::string& name, Transform* parent, Vector3 pos, fl
     auto* go = GameObject::Create(name, parent);
     go->transform()->SetPositionAndRotation(pos, Quaternion::Euler(0, yawDegrees, 0));
     return go->transform();
+}
+
+GameObject* MakeSwitchingProp(const std::string& name, Transform* parent, Vector3 pos, float yawDegrees,
+                              float distanceToChange) {
+    auto* root = GameObject::Create(name, parent);
+    root->transform()->SetPositionAndRotation(pos, Quaternion::Euler(0, yawDegrees, 0));
+    Transform* t = root->transform();
+    const Color crate(0.72f, 0.5f, 0.26f);
+    constexpr float kSize = 1.0f;
+    // Three at the bottom, two above, one on top.
+    const Vector3 stack[] = {{-1.05f, 0.5f, 0},  {0, 0.5f, 0},      {1.05f, 0.5f, 0},
+                             {-0.52f, 1.51f, 0}, {0.52f, 1.51f, 0}, {0, 2.52f, 0}};
+    auto* still = GameObject::Create("AnimationObject", t);
+    auto* loose = GameObject::Create("PhysicsObject", t);
+    for (const Vector3& at : stack) {
+        MakeBlock("Crate", still->transform(), t->TransformPoint(at), Vector3(kSize, kSize, kSize), crate,
+                  Layers::LooseProps, t->rotation());
+        auto* box = MakeBlock("Crate", loose->transform(), t->TransformPoint(at),
+                              Vector3(kSize, kSize, kSize), crate, Layers::LooseProps, t->rotation());
+        box->AddComponent<Rigidbody>()->mass = 20;
+    }
+    loose->SetActive(false);
+    auto* selector = root->AddComponent<PropsSelector>();
+    selector->distanceToChange = distanceToChange;
+    selector->fastCheck = true;
+    selector->AnimationObject = still;
+    selector->PhysicsObject = loose;
+    return root;
 }
 }  // namespace content

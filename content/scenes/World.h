@@ -18,4 +18,9 @@ GameObject* MakeGround(const std::string& name, Transform* parent, Vector3 centr
                        int layer);
 // An empty marker object at a pose.
 Transform* MakePoint(const std::string& name, Transform* parent, Vector3 pos, float yawDegrees = 0);
+// A stack of crates in two versions under one props selector: standing still
+// (no rigid bodies) and loose (rigid bodies), swapped by the player car's
+// distance in the arena and loose from the start everywhere else.
+GameObject* MakeSwitchingProp(const std::string& name, Transform* parent, Vector3 pos, float yawDegrees,
+                              float distanceToChange);
 }  // namespace content

@@ -25,9 +25,10 @@ struct Row {
     const char* placement;
     const char* firebase;
     const char* appMetricaValue;
-    const char* handler;                      // what the screen's handler logs as not built yet
+    const char* handler;                      // the screen's handler, for messages
     std::function<void(GameObject*)> screen;  // makes the screen and claims its instance
     bool reportsWithoutScreen;
+    std::function<bool()> handled = nullptr;  // what the handler leaves behind, where it shows in the store
 };
 
 template <class T>
@@ -54,9 +55,10 @@ std::vector<Row> Rows() {
         {8, "DailyRewardClaim2X", "Rewarded_DailyRewardClaim2X", "DailyRewardClaim2X", nullptr,
          [](GameObject* go) { go->AddComponent<RewardCalendar>(); }, true},
         {9, "CharacterCountVideo", "Rewarded_CharacterCountVideo", "CharacterCountVideo",
-         "CarSelectionManager::CheckCharacterCountAfterVideo", Claim(CarSelectionManager::instance), true},
+         "CarSelectionManager::CheckCharacterCountAfterVideo", Claim(CarSelectionManager::instance), true,
+         [] { return PrefsManager::GetVideosCountToUnlockCharacter(0) == 1; }},
         {10, "TryCar", "Rewarded_TryCar", "TryCar", "CarSelectionManager::TryCar",
-         Claim(CarSelectionManager::instance), true},
+         Claim(CarSelectionManager::instance), true, [] { return PrefsManager::GetTryCar() == 1; }},
         {11, "Car_Changed", "Rewarded_Rewarded_Car_Changed", "Rewarded_Car_Changed",
          "LevelManager::RewardCarChange", Claim(LevelManager::instance), false},
         {12, "NosClaimed", "Rewarded_NosClaimed", "NosClaimed", "TVX_MobileButtons::RewardedNos",
@@ -106,10 +108,9 @@ TEST_F(DataTest, EachCodeReachesItsScreenAndSendsItsThreeReports) {
         r.screen(GameObject::Create("screen"));
         Data::AdType = r.code;
         Data::RewardedAdWatched();
-        // Rows that report only when their screen exists prove by their reports that the handler
-        // ran; the others must show the handler itself, by its effect or its not-built line.
-        if (r.reportsWithoutScreen && r.handler) {
-            EXPECT_TRUE(fresh.log().Contains(std::string("not built yet: ") + r.handler)) << r.code;
+        // Rows that report even without their screen must show that the screen's handler ran.
+        if (r.handled) {
+            EXPECT_TRUE(r.handled()) << r.code << " " << r.handler;
         }
         ExpectReports(r);
         TearDown();

@@ -21,6 +21,24 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "HumanCharacter", "DoorTrigger", "ManageParkingGate", "ParkingTrigger",
           // level triggers
           "FinishTrigger", "TriggerCheck", "FallCollisionFail", "WaterTrigger", "BoundryTrigger",
-          "DeactivateTrigger", "CarUnlockTrigger", "TriggerDetection"})
+          "DeactivateTrigger", "CarUnlockTrigger", "TriggerDetection",
+          // level-end rewards and props
+          "LevelCompleteScript", "OWMissionComplete", "Rewardpanel", "CoinPickup", "Coin", "MoneyCounterAuto",
+          "PropsSelector", "AutoDisable", "OnenableDisable", "SetColliders", "PropHandler", "HardleHandler",
+          // speedometer, trails and shadow
+          "NewSpeedometer", "CarParticleTrail", "TrailPooling", "TrailRender", "CarShadow", "SpeedWindEffect",
+          // mesh denting
+          "TVX_Damage", "Damage", "DamageData",
+          // panels, presses and car health
+          "TVX_DetachablePart", "TVXP_CrashPress", "TVXP_CrashPressMy", "TVXP_Prop", "CarDamageController",
+          // cameras
+          "CameraMove", "CustomCameraAngle", "CameraDemolishSC", "CameraShaker", "SecondCamCheck", "camReset",
+          "CameraRaycast", "CameraRaycast1", "carcamera", "CarCameraScript", "CarFollowCamera",
+          "StaticCamera", "CamRotate", "CamRotateSimple", "camrapath", "Lookat", "LookatCam",
+          "RotateToCamera",
+          // menu, car selection, sound and settings
+          "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
+          "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
+          "LogDebug", "ObjectManager"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }
