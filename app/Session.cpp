@@ -17,7 +17,11 @@
 #include "content/levels/CourseLayout.h"
 #include "core/GameStatics.h"
 #include "core/PrefsManager.h"
+#include "damage/TVX_Damage.h"
+#include "damage/TVX_DetachablePart.h"
+#include "driving/TVX_CarController.h"
 #include "level/AutoDriver.h"
+#include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "platform/Engine.h"
@@ -152,6 +156,27 @@ std::string Session::Report() const {
         if (auto* t = ui->CoinsText.get()) r["hud_coins"] = t->text;
         if (auto* t = ui->CarHealth.get()) r["hud_health"] = t->text;
     }
+    // The driven car's panels; a torn-off panel leaves the car's children, so
+    // they are read from the damage component that keeps them.
+    r["car_panels"] = nullptr;
+    if (auto* gm = GamePlayManager::Instance.get())
+        if (auto* car = gm->activePlayerVehicle.get()) {
+            std::vector<TVX_DetachablePart*> panels;
+            auto* damage = car->GetComponent<TVX_Damage>();
+            if (damage && !damage->parts.empty()) {
+                for (auto& ref : damage->parts)
+                    if (auto* p = ref.get()) panels.push_back(p);
+            } else {
+                panels = car->gameObject()->GetComponentsInChildren<TVX_DetachablePart>(true);
+            }
+            json states = json::object();
+            for (auto* p : panels)
+                states[p->gameObject()->name] = p->broken ? "off"
+                                                : p->strength <= static_cast<float>(p->loosePoint)
+                                                    ? "loose"
+                                                    : "attached";
+            r["car_panels"] = states;
+        }
     r["distance_km"] = PrefsManager::TotalDistance_() / 1000.0f;
     r["frames"] = frames_;
     r["game_seconds"] = Time::timeAsDouble;

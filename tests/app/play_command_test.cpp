@@ -32,7 +32,11 @@ TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
     auto career = Game({"--headless", "--mode", "CareerMode", "--level", "15", "--seconds", "1", "--report",
                         "-", "--data-dir", data.path()});
     ASSERT_EQ(career.status, 0) << career.err;
-    EXPECT_EQ(nlohmann::json::parse(career.out)["level_path"], "Career/Level1");
+    auto report = nlohmann::json::parse(career.out);
+    EXPECT_EQ(report["level_path"], "Career/Level1");
+    const nlohmann::json fresh = {{"Hood", "attached"},  {"Trunk", "attached"},   {"DoorL", "attached"},
+                                  {"DoorR", "attached"}, {"BumperF", "attached"}, {"BumperR", "attached"}};
+    EXPECT_EQ(report["car_panels"], fresh);
     auto arena = Game(
         {"--headless", "--mode", "ArenaMode", "--seconds", "1", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(arena.status, 0) << arena.err;
