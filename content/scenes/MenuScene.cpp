@@ -545,6 +545,8 @@ void BuildMenuScene() {
                                })->gameObject();
         menu->dailyRewardBtn.get()->SetActive(false);
     }
+    // A save that never accepted the policy may also be offered its daily reward: the policy comes first.
+    privacy->transform()->SetAsLastSibling();
 
     // The loading screen before the play scene.
     auto* loading = Panel("Loading", c, full, kPanel);
