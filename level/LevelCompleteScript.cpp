@@ -27,9 +27,6 @@ void SetText(const Ref<Text>& t, const std::string& s) {
     if (auto* text = t.get()) text->text = s;
 }
 
-void Click() {
-    if (auto* sm = SoundManager::instance.get()) sm->PlayOneShotSounds(sm->click);
-}
 }  // namespace
 
 void LevelCompleteScript::Awake() { instance = this; }
@@ -54,7 +51,7 @@ void LevelCompleteScript::Start() {
 }
 
 void LevelCompleteScript::Claim() {
-    Click();
+    SoundManager::Click();
     Show(claimBtns, false);
     Show(uiParticles, true);
     SetText(goldRewardText, "0");
@@ -68,7 +65,7 @@ void LevelCompleteScript::Claim3X() {
     doubleRequested = true;
     Data::AdType = kDoubleRewardCode;
     if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
-    Click();
+    SoundManager::Click();
 }
 
 void LevelCompleteScript::ClaimVideoWatched() {

@@ -24,10 +24,6 @@ void SetText(const Ref<Text>& t, const std::string& s) {
     if (auto* text = t.get()) text->text = s;
 }
 
-void Click() {
-    if (auto* sm = SoundManager::instance.get()) sm->PlayOneShotSounds(sm->click);
-}
-
 void Pay(int gold, int gems) {
     PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + gold);
     PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + gems);
@@ -58,7 +54,7 @@ void OWMissionComplete::OnEnable() {
 }
 
 void OWMissionComplete::Claim() {
-    Click();
+    SoundManager::Click();
     if (gameObject()->activeInHierarchy()) StartCoroutine(ClaimRoutine());
 }
 

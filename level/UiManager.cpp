@@ -60,10 +60,6 @@ void RequestInterstitial() {
     if (auto* ads = AdsManager::Insatance.get()) ads->ShowInterstitial();
 }
 
-void Click() {
-    if (auto* sm = SoundManager::instance.get()) sm->PlayOneShotSounds(sm->click);
-}
-
 TVX_CarController* ActiveCar() {
     auto* gpm = GamePlayManager::Instance.get();
     return gpm ? gpm->activePlayerVehicle.get() : nullptr;
@@ -193,7 +189,7 @@ void UiManager::RestartScene() {
     Time::timeScale = 1;
     RequestInterstitial();
     if (auto* scene = SceneManager::GetActiveScene()) SceneManager::LoadSceneAsync(scene->buildIndex());
-    Click();
+    SoundManager::Click();
 }
 
 void UiManager::Next() {
@@ -204,7 +200,7 @@ void UiManager::Next() {
     if (career || demolition) {
         PrefsManager::SetCurrentLevel(level + 1);
         StartCoroutine(LoadScene(GameManager::Gameplay, false));
-        Click();
+        SoundManager::Click();
     } else if (mode == PrefsManager::DemolitionMode) {
         Home();
     }
@@ -212,7 +208,7 @@ void UiManager::Next() {
 
 void UiManager::Home() {
     StartCoroutine(LoadScene(GameManager::Menu, false));
-    Click();
+    SoundManager::Click();
 }
 
 Routine UiManager::LoadScene(std::string scene, bool ShowAd) {
@@ -229,13 +225,13 @@ void UiManager::PauseGame() {
     Time::timeScale = 0;
     Show(pausePanel, true);
     RequestInterstitial();
-    Click();
+    SoundManager::Click();
 }
 
 void UiManager::Resume() {
     Time::timeScale = 1;
     Show(pausePanel, false);
-    Click();
+    SoundManager::Click();
 }
 
 void UiManager::SkipIntro() {
@@ -249,7 +245,7 @@ void UiManager::OnClickBackToOpenWorldWin() {
     PrefsManager::SetGameMode(PrefsManager::OpenWorld);
     PrefsManager::SetCurrentLevel(PrefsManager::OpenWorldUnlockLevel());
     StartCoroutine(LoadScene(GameManager::Gameplay, true));
-    Click();
+    SoundManager::Click();
 }
 
 void UiManager::OnClickBackToOpenWorldFail() { OnClickBackToOpenWorldWin(); }
@@ -279,7 +275,7 @@ void UiManager::OpenWorldMissionFail() { Show(MissionFailPanel, true); }
 void UiManager::RepairVehicle() {
     Data::AdType = 6;
     if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
-    Click();
+    SoundManager::Click();
 }
 
 void UiManager::RepairVideoWatched() {
