@@ -96,30 +96,6 @@ TEST(AdsDeclarations, FieldsStartAtTheirConstructionValues) {
     for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.field;
 }
 
-// Each row moves one static off its construction value; the reset must bring
-// every one of them back.
-struct StaticRow {
-    const char* name;
-    std::function<void()> change;
-    std::function<bool()> atConstructionValue;
-};
-
-template <class T>
-StaticRow InstanceRow(const char* name, Ref<T>& slot, T& object) {
-    return {name, [&slot, &object] { slot = &object; }, [&slot] { return !slot.assigned(); }};
-}
-
-void CheckReset(const std::vector<StaticRow>& rows, const std::function<void()>& reset) {
-    reset();
-    for (const auto& row : rows) {
-        EXPECT_TRUE(row.atConstructionValue()) << row.name << " before any change";
-        row.change();
-        EXPECT_FALSE(row.atConstructionValue()) << row.name << " did not change";
-    }
-    reset();
-    for (const auto& row : rows) EXPECT_TRUE(row.atConstructionValue()) << row.name;
-}
-
 TEST(AdsDeclarations, ResetPutsEveryAdvertStaticBack) {
     AdsManager ads;
     AdsMediatorManagerQN mediator;
