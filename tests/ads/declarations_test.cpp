@@ -93,7 +93,7 @@ TEST(AdsDeclarations, FieldsStartAtTheirConstructionValues) {
         {"AnalyticsType::Extras", Show(Kind::Extras), "0"},
         {"AnalyticsType::GameData", Show(Kind::GameData), "1"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.field;
+    ExpectDefaults(rows);
 }
 
 TEST(AdsDeclarations, ResetPutsEveryAdvertStaticBack) {

@@ -122,7 +122,7 @@ TEST(MenuDeclarations, FieldsStartAtTheirConstructionValues) {
         {"ShopManager.addCounts", Show(shop.addCounts), "0"},
         {"RateUsCaller.RateUsPanel", Show(rateUs.RateUsPanel), "empty"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.field;
+    ExpectDefaults(rows);
 }
 
 TEST(MenuDeclarations, ResetPutsEveryStaticBack) {

@@ -84,6 +84,10 @@ struct DefaultRow {
     const char* expected;
 };
 
+inline void ExpectDefaults(const std::vector<DefaultRow>& rows) {
+    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.field;
+}
+
 // Scene copies clone components field by field; a class that cannot be
 // copied would silently vanish from every copy.
 template <class... C>
