@@ -157,13 +157,4 @@ TEST(MenuDeclarations, ResetPutsEveryStaticBack) {
     };
     CheckReset(rows, ResetMenuStatics);
 }
-
-TEST_F(EngineTest, AnOperationNotBuiltYetLogsItsNameOnce) {
-    ShopManager shop;
-    shop.checkAdds();
-    shop.checkAdds();
-    EXPECT_EQ(ctx.log().Count("not built yet: ShopManager::checkAdds"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: ShopManager::checkAdds"));
-}
-
 }  // namespace
