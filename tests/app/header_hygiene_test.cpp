@@ -105,4 +105,20 @@ TEST(HeaderHygiene, IncludesPointDownTheLayers) {
             }
         }
     EXPECT_GT(checked, 400) << "the sources were not found under " << root;
+
+    // Inside the executable: the window's libraries stay in app/desktop/, CLI11 in app/Cli.cpp.
+    for (auto& entry : fs::recursive_directory_iterator(root / "app")) {
+        const std::string rel = fs::relative(entry.path(), root).string();
+        if (!entry.is_regular_file()) continue;
+        const bool desktop = rel.rfind("app/desktop/", 0) == 0;
+        for (const Include& inc : IncludesOf(entry.path())) {
+            if (inc.quoted) continue;
+            if (inc.target.rfind("CLI/", 0) == 0) {
+                EXPECT_EQ(rel, "app/Cli.cpp") << rel << " includes CLI11";
+            }
+            if (desktop) continue;
+            for (const char* windowLib : {"SDL", "GL/", "imgui", "backends/"})
+                EXPECT_NE(inc.target.rfind(windowLib, 0), 0u) << rel << " includes " << inc.target;
+        }
+    }
 }
