@@ -30,7 +30,7 @@ public:
     static void Reset();
 
     // One frame of `realDelta` seconds of real time, in this order:
-    //  1. input (key down/up edges)
+    //  1. input (key down/up edges), then work queued for the main thread
     //  2. Start for behaviours enabled since the last frame
     //  3. fixed steps, as many as the scaled frame time holds (at most 5,
     //     none at time scale 0); each: FixedUpdate, physics step with its
