@@ -2,6 +2,7 @@
 // What the session loop calls each frame when a window is there. The
 // headless run has none and advances a fixed 1/60 s a frame.
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 class FrontEnd {
 public:
@@ -17,4 +18,6 @@ public:
     virtual bool finished() const = 0;
     // Front-end figures for the report (frame times, the screenshot).
     virtual void AddToReport(nlohmann::json& report) const = 0;
+    // Saves the next frame drawn as a PNG at `path` (a script's screenshot line).
+    virtual bool RequestScreenshot(const std::string& path) = 0;
 };

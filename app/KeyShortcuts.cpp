@@ -4,15 +4,40 @@
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
+
+namespace {
+bool PressReachable(const char* name) {
+    Button* b = Ui::ReachableButton(name);
+    return b && b->Press();
+}
+}  // namespace
 
 void KeyShortcuts::Update() {
-    if (!Input::GetKeyDown(KeyCode::Escape) && !Input::GetKeyDown(KeyCode::P)) return;
-    // The pause panel leaves the pause button showing under it, so resume comes first.
-    for (const char* name : {"Resume", "PauseGame"}) {
-        if (Button* b = FindButton(name)) {
-            b->Press();
+    Ui::UpdateFocus();
+    // While a panel is up the arrows and Return work it; in play (no panel) they drive.
+    if (Ui::Focused()) {
+        const struct {
+            KeyCode key;
+            Vector2 direction;
+        } moves[] = {{KeyCode::UpArrow, {0, -1}},
+                     {KeyCode::DownArrow, {0, 1}},
+                     {KeyCode::LeftArrow, {-1, 0}},
+                     {KeyCode::RightArrow, {1, 0}}};
+        for (const auto& m : moves)
+            if (Input::GetKeyDown(m.key)) Ui::MoveFocus(m.direction);
+        if (Input::GetKeyDown(KeyCode::Return)) {
+            Ui::Submit();
             return;
         }
+    }
+    if (Input::GetKeyDown(KeyCode::Escape)) {
+        if (Ui::Back() == Ui::BackResult::NoPanel) PressReachable("PauseGame");
+        return;
+    }
+    if (Input::GetKeyDown(KeyCode::P)) {
+        // Pause and resume only: P closes no other panel.
+        if (!PressReachable("Resume") && !Ui::TopPanel()) PressReachable("PauseGame");
     }
 }
 

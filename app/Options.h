@@ -26,6 +26,8 @@ struct Options {
     std::optional<float> screenshotAt;
     int width = 1280;
     int height = 720;
+    // Fixed 1/60 s frames in the window, as for --screenshot (a script takes screenshots).
+    bool fixedFrames = false;
     // No arguments at all: the headless demo (career index 0, car 0, the autodriver, 60 s, the report).
     bool demo = false;
 

@@ -101,8 +101,15 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
                 }
                 *field = value.get<float>();
             }
+        } else if (j.contains("screenshot")) {
+            if (!j["screenshot"].is_string() || j["screenshot"].get<std::string>().empty()) {
+                error = where + "\"screenshot\" needs a file name such as \"menu.png\"";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Screenshot;
+            line.name = j["screenshot"].get<std::string>();
         } else {
-            error = where + "needs one of \"click\", \"key\", \"reward\" or \"input\"";
+            error = where + "needs one of \"click\", \"key\", \"reward\", \"input\" or \"screenshot\"";
             return false;
         }
         lines.push_back(std::move(line));
@@ -172,6 +179,13 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
                        Figure(line.boost));
             heldInput_ = line;
             warnMissingPedals_ = true;
+            break;
+        case ScriptLine::Kind::Screenshot:
+            if (takeScreenshot && takeScreenshot(line.name))
+                Debug::Log("script: screenshot " + line.name);
+            else
+                Debug::LogWarning("script line " + std::to_string(line.lineNumber) +
+                                  ": a screenshot needs a window");
             break;
         case ScriptLine::Kind::Reward:
             Debug::Log("script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")");

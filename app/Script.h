@@ -1,7 +1,8 @@
 #pragma once
 // Timed script lines: {"at": 2.5, "click": "PauseGame"}, {"at": 9, "reward": true},
-// {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}}.
-// `at` is real time since start.
+// {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}},
+// {"at": 7, "screenshot": "menu.png"}. `at` is real time since start.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,9 @@
 #include "platform/Input.h"
 
 struct ScriptLine {
-    enum class Kind { Click, Key, Reward, Input } kind = Kind::Click;
+    enum class Kind { Click, Key, Reward, Input, Screenshot } kind = Kind::Click;
     double at = 0;
-    std::string name;  // button name for Click
+    std::string name;  // button name for Click, file for Screenshot
     KeyCode key = KeyCode::None;
     int lineNumber = 0;
     // Input: held until the next input line (missing values are 0).
@@ -28,6 +29,8 @@ public:
     explicit ScriptPlayer(std::vector<ScriptLine> lines);
     void BeforeFrame(double realTime);
     bool finished() const { return next_ >= lines_.size() && keysToRelease_.empty(); }
+    // Saves the frame drawn next as a PNG; false without a window.
+    std::function<bool(const std::string& path)> takeScreenshot;
 
 private:
     void Apply(const ScriptLine& line);

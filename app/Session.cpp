@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -79,7 +80,13 @@ Session::~Session() {
 }
 
 void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
-    if (!script.empty()) script_ = std::make_unique<ScriptPlayer>(std::move(script));
+    if (!script.empty()) {
+        script_ = std::make_unique<ScriptPlayer>(std::move(script));
+        if (frontEnd)
+            script_->takeScreenshot = [frontEnd](const std::string& path) {
+                return frontEnd->RequestScreenshot(path);
+            };
+    }
     frontEnd_ = frontEnd;
     // With a window and no --seconds, the run lasts until the window closes.
     double seconds = frontEnd ? std::numeric_limits<double>::infinity() : 60.0;
@@ -240,6 +247,18 @@ std::string CheckPlayRequest(const Options& o) {
 int Play(Options o) {
     // Without --headless the game opens its window; where there is no display
     // it falls back to the headless game (the demo when run without arguments).
+    std::vector<ScriptLine> lines;
+    if (!o.scriptPath.empty()) {
+        std::string error;
+        if (!LoadScript(o.scriptPath, lines, error)) {
+            std::fprintf(stderr, "dentworks: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // A script that takes screenshots runs fixed frames, so its shots repeat.
+    o.fixedFrames = o.fixedFrames || std::any_of(lines.begin(), lines.end(), [](const ScriptLine& l) {
+                        return l.kind == ScriptLine::Kind::Screenshot;
+                    });
     std::unique_ptr<FrontEnd> window;
     std::string noWindow;  // why there is none, told once the request is known to be playable
     if (!o.headless) {
@@ -261,14 +280,6 @@ int Play(Options o) {
         o.headless = true;
         if (!o.seconds) o.seconds = 60;
         o.reportPath = "-";
-    }
-    std::vector<ScriptLine> lines;
-    if (!o.scriptPath.empty()) {
-        std::string error;
-        if (!LoadScript(o.scriptPath, lines, error)) {
-            std::fprintf(stderr, "dentworks: %s\n", error.c_str());
-            return 2;
-        }
     }
     Session session(o);
     if (!o.sceneName.empty() && !SceneManager::IsRegistered(o.sceneName)) {

@@ -257,7 +257,7 @@ Routine CarDamageController::FailDelay() {
     auto* ui = UiManager::instance.get();
     if (!ui || ui->isLevelComplete) co_return;
     StopPlayerForFailure();
-    ui->LevelFail();
+    ui->LevelFail(FailReason::Wrecked);
 }
 
 Routine CarDamageController::ResetCar() {

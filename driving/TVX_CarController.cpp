@@ -30,6 +30,11 @@ namespace {
 constexpr float kProbeLift = 1.0f;
 constexpr float kInAirHeight = 3.5f;
 constexpr float kProbeLength = 10000;
+// Where the car drove well is noted twice a second, the last few seconds kept.
+constexpr double kSafePlaceEvery = 0.5;
+constexpr size_t kSafePlacesKept = 12;
+constexpr float kSafeSpeed = 15;  // km/h, forwards
+constexpr float kSafeTilt = 20;   // degrees of roll or pitch at most
 
 bool InOpenWorld() { return PrefsManager::GetGameMode() == PrefsManager::OpenWorld; }
 }  // namespace
@@ -65,7 +70,60 @@ void TVX_CarController::Update() {
         }
 }
 
-void TVX_CarController::FixedUpdate() { MeasureJump(); }
+void TVX_CarController::FixedUpdate() {
+    MeasureJump();
+    RecordSafePlace();
+}
+
+void TVX_CarController::RecordSafePlace() {
+    if (Time::timeAsDouble < nextSafeCheck_) return;
+    nextSafeCheck_ = Time::timeAsDouble + kSafePlaceEvery;
+    const auto drivingWell = [&] {
+        auto* vc = controller.get();
+        Rigidbody* rb = vc ? vc->rigid.get() : nullptr;
+        // The body's own speed: spinning wheels against a wall read fast too.
+        if (!rb || Vector3::Dot(rb->velocity(), transform()->forward()) * 3.6f < kSafeSpeed) return false;
+        for (const auto& w : vc->wheels)
+            if (auto* wc = w.wheelCollider.get(); !wc || !wc->enabled || !wc->isGrounded()) return false;
+        const Vector3 e = transform()->eulerAngles();
+        const auto tilt = [](float a) { return std::min(a, 360 - a); };
+        return tilt(e.x) <= kSafeTilt && tilt(e.z) <= kSafeTilt;
+    };
+    if (!drivingWell()) {
+        safeCandidate_.reset();
+        return;
+    }
+    // A place counts once the car drove on well from it: where it drove into trouble does not.
+    if (safeCandidate_) {
+        safePlaces_.push_back(*safeCandidate_);
+        if (safePlaces_.size() > kSafePlacesKept) safePlaces_.erase(safePlaces_.begin());
+    }
+    safeCandidate_ = SafePlace{transform()->position(), transform()->eulerAngles().y};
+}
+
+bool TVX_CarController::ReturnToSafePlace() {
+    auto* vc = controller.get();
+    Rigidbody* rb = vc ? vc->rigid.get() : nullptr;
+    if (!rb || rb->isKinematic || safePlaces_.empty()) return false;
+    const SafePlace place = safePlaces_.back();
+    safePlaces_.pop_back();
+    safeCandidate_.reset();
+    // A hand's breadth up: set down on its wheels, not dropped.
+    PlaceAtRest(place.position + Vector3(0, 0.3f, 0), Quaternion::Euler(0, place.yaw, 0));
+    flipTimer = 0;
+    ForgetPosition();
+    return true;
+}
+
+void TVX_CarController::PlaceAtRest(Vector3 position, Quaternion rotation) {
+    transform()->SetPositionAndRotation(position, rotation);
+    // The panels still joined to the car ride with it (they are its children).
+    for (auto* body : gameObject()->GetComponentsInChildren<Rigidbody>()) {
+        if (body->isKinematic) continue;
+        body->SetVelocity(Vector3());
+        body->SetAngularVelocity(Vector3());
+    }
+}
 
 void TVX_CarController::ApplyDragRule() {
     auto* vc = controller.get();

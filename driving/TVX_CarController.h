@@ -3,6 +3,9 @@
 // parking it, the driver figure, stopping nitro, the odometer, jump measurement
 // in the open world, the coasting-drag rule, flip recovery and the wind effect.
 // It sits beside the package's VehicleController, which does the physics.
+#include <optional>
+#include <vector>
+
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -70,6 +73,10 @@ public:
     bool isgrounded();
     // Upright (yaw kept) and 3 units higher.
     void RespawnCar();
+    // Back to where the car last drove well (on all its wheels, upright, going
+    // forward, and on from there), upright and at rest, its panels with it.
+    // Each return goes one place further back. False when there is none.
+    bool ReturnToSafePlace();
     void startRcordDistance();
     void RecordDistance();
     // Back to StartPos and StartRotation.
@@ -89,6 +96,16 @@ private:
     void ApplyDragRule();
     void FlipRecovery();
     void MeasureJump();
+    void RecordSafePlace();
+    // Puts the car and the panels still joined to it at a pose, at rest.
+    void PlaceAtRest(Vector3 position, Quaternion rotation);
+    struct SafePlace {
+        Vector3 position;
+        float yaw;
+    };
+    std::vector<SafePlace> safePlaces_;       // oldest first
+    std::optional<SafePlace> safeCandidate_;  // counts once the car drives on well
+    double nextSafeCheck_ = 0;
     // Where the jump measurement last saw the car.
     Vector3 lastStepPos_;
     bool stepPosKnown_ = false;

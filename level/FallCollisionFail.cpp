@@ -69,5 +69,5 @@ Routine FallCollisionFail::CameraPullBack(float T) {
         c->UpDefault = h + 15;
     }
     co_await wait_seconds(1);
-    if (auto* ui = UiManager::instance.get(); ui && !ui->isLevelComplete) ui->LevelFail();
+    if (auto* ui = UiManager::instance.get(); ui && !ui->isLevelComplete) ui->LevelFail(FailReason::Fell);
 }

@@ -384,8 +384,8 @@ void LevelManager::ActivateUi() {
         if (auto* fourth = AtRef(allUiForIntro, 3, "LevelManager.allUiForIntro")) fourth->SetActive(false);
     auto* ui = Ui();
     if (IsMode(PrefsManager::OpenWorld)) {
+        // The speedometer comes with the car controls (see changeControlles).
         changeControlles(PrefsManager::fromOpenWorld() == 1);
-        if (ui) Show(ui->Speedometer, true);
     } else if (IsMode(PrefsManager::ArenaMode)) {
         auto* m = Manager();
         if (auto* chase = m ? m->TVX_Camera_.get() : nullptr) {
@@ -405,6 +405,12 @@ void LevelManager::changeControlles(bool CarControlles) {
     if (HumanCharacter.get())
         for (auto& w : HumanControlles) Show(w, !CarControlles);
     CarControls(CarControlles);
+    // In the open world the driving HUD goes with the car: on foot a speedometer
+    // would keep its last reading, and there is no car to get out of.
+    if (auto* ui = Ui(); ui && IsMode(PrefsManager::OpenWorld)) {
+        Show(ui->Speedometer, CarControlles);
+        Show(ui->CarExitButton, CarControlles);
+    }
 }
 
 void LevelManager::CarControls(bool status) {

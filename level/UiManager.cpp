@@ -177,8 +177,28 @@ void UiManager::LevelFail() {
         StartCoroutine(AutoRestartRoutine());
         ModeEvent(PrefsManager::OpenWorld, ProgressionStatus::Fail, "Failed", 0);
     }
+    // The car stays in view behind the panel, so the player sees what happened to it.
     Show(failPanel, true);
-    HideSpawnedCar();
+}
+
+void UiManager::LevelFail(FailReason reason) {
+    if (isLevelFailed) return;
+    SetText(FailReasonText, FailReasonCaption(reason));
+    LevelFail();
+}
+
+const char* UiManager::FailReasonCaption(FailReason reason) {
+    switch (reason) {
+        case FailReason::Wrecked:
+            return "Your car was wrecked";
+        case FailReason::Fell:
+            return "You fell off the course";
+        case FailReason::Drowned:
+            return "Your car went into the water";
+        case FailReason::OutOfBounds:
+            return "You left the play area";
+    }
+    return "";
 }
 
 void UiManager::RestartScene() {
@@ -285,7 +305,9 @@ void UiManager::RepairVideoWatched() {
 }
 
 void UiManager::OnclickresawnCar() {
-    if (auto* car = ActiveCar()) car->RespawnCar();
+    // Lifted where it stands, a car wedged against something lands there again:
+    // the button takes it back to where it last drove well.
+    if (auto* car = ActiveCar(); car && !car->ReturnToSafePlace()) car->RespawnCar();
 }
 
 void UiManager::RewardCar(int Index) {

@@ -29,6 +29,9 @@ class TVX_CarController;
 class UIParticleEmitter;
 struct Sprite;
 
+// What ended a level, said on the fail panel.
+enum class FailReason { Wrecked, Fell, Drowned, OutOfBounds };
+
 class UiManager : public Behaviour {
 public:
     // Set to every new controller.
@@ -46,6 +49,7 @@ public:
     Ref<GameObject> completePanel;
     Ref<GameObject> CompletePopUp;
     Ref<GameObject> failPanel;
+    Ref<Text> FailReasonText;  // the fail panel's line saying what happened
     Ref<GameObject> LevelFailHomeButton;
     Ref<GameObject> LevelFailBackToOpenWorldButton;
     Ref<GameObject> LevelFailAllButtons;
@@ -115,6 +119,9 @@ public:
     // Outcome flow.
     void LevelComplete();
     void LevelFail();
+    // LevelFail, with the panel saying what happened.
+    void LevelFail(FailReason reason);
+    static const char* FailReasonCaption(FailReason reason);
     void RestartScene();
     void Next();
     void Home();

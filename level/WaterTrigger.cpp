@@ -50,5 +50,5 @@ Routine WaterTrigger::CameraPullBack(float T) {
         c->UpDefault = targetHeight;
     }
     co_await wait_seconds(1);
-    if (auto* ui = UiManager::instance.get(); ui && !ui->isLevelComplete) ui->LevelFail();
+    if (auto* ui = UiManager::instance.get(); ui && !ui->isLevelComplete) ui->LevelFail(FailReason::Drowned);
 }

@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
 #include "platform/Time.h"
+#include "platform/UiNavigation.h"
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
@@ -101,6 +102,7 @@ void Engine::Reset() {
     Screen::sleepTimeout = -2;
     QualitySettings::level = 2;
     GUI::Reset();
+    Ui::ResetFocus();
     ResetRenderStatics();
     SceneManager::sceneLoaded.RemoveAllListeners();
 }

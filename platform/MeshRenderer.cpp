@@ -1,6 +1,15 @@
 #include "platform/MeshRenderer.h"
 
 #include "platform/GameObject.h"
+#include "platform/physics/Collider.h"
+
+void MeshRenderer::OnEnable() {
+    if (auto* go = gameObject()) Collider::RendererSwitched(*go);
+}
+
+void MeshRenderer::OnDisable() {
+    if (auto* go = gameObject()) Collider::RendererSwitched(*go);
+}
 
 Bounds MeshRenderer::bounds() const {
     auto* mf = GetComponent<MeshFilter>();

@@ -23,4 +23,7 @@ public:
     bool receiveShadows = true;
     // World-space bounds of the mesh on this object.
     Bounds bounds() const;
+    // Switched off, the object is hidden: its colliders leave the physics until it shows again.
+    void OnEnable() override;
+    void OnDisable() override;
 };

@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 
 namespace {
 struct Fit {
@@ -97,6 +98,59 @@ Button* FindButton(std::string_view name) {
         }
     }
     return nullptr;
+}
+
+void HorizontalLayout::Arrange() {
+    auto* own = GetComponent<RectTransform>();
+    if (!own) return;
+    std::vector<RectTransform*> row;
+    float total = 0;
+    for (Transform* child : transform()->children())
+        if (child->gameObject()->activeSelf())
+            if (auto* rt = child->gameObject()->GetComponent<RectTransform>()) {
+                row.push_back(rt);
+                total += rt->sizeDelta.x;
+            }
+    if (row.empty()) return;
+    total += spacing * static_cast<float>(row.size() - 1);
+    float x = (own->canvasRect().width - total) * 0.5f;
+    for (RectTransform* rt : row) {
+        // Placed from the parent's left edge, whatever anchors it had.
+        const float y = rt->canvasRect().y - own->canvasRect().y;
+        rt->SetRect({x, y, rt->sizeDelta.x, rt->sizeDelta.y});
+        x += rt->sizeDelta.x + spacing;
+    }
+}
+
+CaptionFit FitCaption(std::string_view text, Vector2 box, float size, const MeasureText& measure) {
+    auto fits = [&](Vector2 e) { return e.x <= box.x + 0.5f && e.y <= box.y + 0.5f; };
+    CaptionFit best{size, 0, measure(text, size, 0)};
+    if (size <= 0 || text.empty() || fits(best.extent)) return best;
+    std::vector<std::string_view> words;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find_first_of(" \n", at);
+        if (end == std::string_view::npos) end = text.size();
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    // Each step a little smaller: wrapped at the spaces where every word fits, else on one line.
+    constexpr float kStep = 0.94f;
+    constexpr int kSteps = 40;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float s = size * std::pow(kStep, static_cast<float>(i));
+        if (words.size() > 1 && box.x > 0) {
+            const bool wordsFit = std::all_of(words.begin(), words.end(), [&](std::string_view w) {
+                return measure(w, s, 0).x <= box.x + 0.5f;
+            });
+            if (wordsFit) {
+                const Vector2 wrapped = measure(text, s, box.x);
+                if (fits(wrapped)) return {s, box.x, wrapped};
+            }
+        }
+        best = {s, 0, measure(text, s, 0)};
+        if (fits(best.extent)) return best;
+    }
+    return best;
 }
 
 void Show(const Ref<GameObject>& go, bool shown) {

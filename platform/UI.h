@@ -3,6 +3,7 @@
 // origin at the top left and y growing downwards; anchors and pivots are
 // fractions of the parent rect in the same orientation. The front end scales
 // the canvas to the window, keeping the aspect.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -107,6 +108,30 @@ public:
     float verticalNormalizedPosition = 1;
     Ref<RectTransform> content;
 };
+
+// Lines up its active children side by side, centred in its own rect and
+// `spacing` apart; each child keeps its size and height.
+class HorizontalLayout : public Behaviour {
+public:
+    float spacing = 20;
+    void OnEnable() override { Arrange(); }
+    void LateUpdate() override { Arrange(); }
+    void Arrange();
+};
+
+// How a caption sits in its box: the font size it is drawn at, the width it
+// wraps to at its spaces (0: one line) and the extent it then takes.
+struct CaptionFit {
+    float size = 0;
+    float wrapWidth = 0;
+    Vector2 extent;
+};
+// The largest size up to `size` at which the caption fits `box`: on one line,
+// or wrapped at its spaces when every word fits the width. `measure(part,
+// size, wrapWidth)` gives a piece of text's extent (wrapWidth 0: one line). A
+// caption that fits at no size tried gets the smallest.
+using MeasureText = std::function<Vector2(std::string_view part, float size, float wrapWidth)>;
+CaptionFit FitCaption(std::string_view text, Vector2 box, float size, const MeasureText& measure);
 
 // Shows or hides an object; an empty handle (never wired, or destroyed since)
 // is left alone, so a screen missing one of its parts still works.

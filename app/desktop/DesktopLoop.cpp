@@ -61,7 +61,7 @@ public:
           shotPath_(o.screenshotPath),
           shotAt_(o.screenshotAt.value_or(0)),
           // Screenshots advance fixed 1/60 s frames so a shot at S shows the same game on any machine.
-          fixedFrames_(!o.screenshotPath.empty()) {}
+          fixedFrames_(!o.screenshotPath.empty() || o.fixedFrames) {}
 
     ~DesktopLoop() override {
         audio_.Close();
@@ -147,6 +147,15 @@ public:
         const auto t2 = Clock::now();
         s.uiDraw = Ms(t1, t2);
         ++frames_;
+        for (const std::string& path : scriptShots_) {
+            std::string why;
+            glReadBuffer(GL_BACK);
+            if (SaveScreenshot(path, drawableW_, drawableH_, why))
+                shotsTaken_.push_back({path, Time::realtimeAsDouble, frames_});
+            else
+                Debug::LogError("window: " + why);
+        }
+        scriptShots_.clear();
         if (!shotPath_.empty() && !shotTaken_ && Time::realtimeAsDouble + 1e-9 >= shotAt_) TakeShot();
         window_->Swap();
         const auto t3 = Clock::now();
@@ -162,6 +171,11 @@ public:
     }
 
     bool finished() const override { return shotTaken_; }
+
+    bool RequestScreenshot(const std::string& path) override {
+        scriptShots_.push_back(path);
+        return true;
+    }
 
     void AddToReport(nlohmann::json& r) const override {
         using nlohmann::json;
@@ -188,6 +202,9 @@ public:
                            {"forward", {f.x, f.y, f.z}}};
         }
         if (shotTaken_) r["screenshot"] = {{"path", shotPath_}, {"t", shotTime_}, {"frame", shotFrame_}};
+        r["script_screenshots"] = json::array();
+        for (const auto& s : shotsTaken_)
+            r["script_screenshots"].push_back({{"path", s.path}, {"t", s.t}, {"frame", s.frame}});
         r["time_scale"] = Time::timeScale;
         r["car_screen_box"] = nullptr;
         r["car_color"] = nullptr;
@@ -203,6 +220,16 @@ public:
             if (Button* button = b.button.get())
                 r["buttons"].push_back({{"name", button->gameObject()->name},
                                         {"rect", {b.rect.x, b.rect.y, b.rect.width, b.rect.height}}});
+        r["captions"] = json::array();
+        for (const auto& c : drawer_.captions())
+            if (GameObject* go = c.object.get())
+                r["captions"].push_back({{"name", go->name},
+                                         {"text", c.text},
+                                         {"box", {c.box.x, c.box.y, c.box.width, c.box.height}},
+                                         {"size", c.fit.size},
+                                         {"extent", {c.fit.extent.x, c.fit.extent.y}},
+                                         {"fits", c.fit.extent.x <= c.box.width + 0.5f &&
+                                                      c.fit.extent.y <= c.box.height + 0.5f}});
         r["pointer_targets"] = json::array();
         for (const auto& t : drawer_.pointerTargets())
             if (GameObject* go = t.object.get(); go && t.own)
@@ -280,6 +307,13 @@ private:
     std::string glRenderer_;
     std::string titleScene_;
     FrameStats stats_;
+    std::vector<std::string> scriptShots_;  // asked for by the script, taken after this frame's drawing
+    struct Shot {
+        std::string path;
+        double t;
+        long long frame;
+    };
+    std::vector<Shot> shotsTaken_;
     Clock::time_point frameStart_, lastFrame_, engineStart_;
 };
 }  // namespace
@@ -287,5 +321,7 @@ private:
 std::unique_ptr<FrontEnd> OpenDesktop(const Options& options, std::string& why) {
     auto loop = std::make_unique<DesktopLoop>(options);
     if (!loop->Open(why)) return nullptr;
+    // A player at a desktop gets the menu's web pages in the browser.
+    Application::openURLsForReal = true;
     return loop;
 }

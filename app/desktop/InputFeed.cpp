@@ -12,6 +12,7 @@
 #include "app/PedalInput.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/UiNavigation.h"
 #include "platform/vehicle/SteeringWheel.h"
 
 namespace {
@@ -42,10 +43,12 @@ int MouseButtonIndex(Uint8 sdlButton) {
     }
 }
 
-// Buttons that stand for keys: Start pauses, the d-pad and A work the menus.
+// Buttons that stand for keys: Start and B go back (B pauses in play), the
+// d-pad moves the focus and A presses.
 KeyCode KeyOfButton(Uint8 button) {
     switch (button) {
         case SDL_CONTROLLER_BUTTON_START:
+        case SDL_CONTROLLER_BUTTON_B:
             return KeyCode::Escape;
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
             return KeyCode::UpArrow;
@@ -62,9 +65,12 @@ KeyCode KeyOfButton(Uint8 button) {
     }
 }
 
+// A stick pushed this far moves the focus once; it moves again after coming back.
+constexpr float kNudgeAt = 0.5f;
+
 struct Pad {
     SDL_GameController* controller = nullptr;
-    float leftX = 0, leftTrigger = 0, rightTrigger = 0;
+    float leftX = 0, leftY = 0, leftTrigger = 0, rightTrigger = 0;
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
 };
 
@@ -128,8 +134,8 @@ struct InputFeed::State {
             if (std::fabs(pad.leftX) > std::fabs(in.steer)) in.steer = pad.leftX;
             boost = boost || pad.buttons[SDL_CONTROLLER_BUTTON_A] ||
                     pad.buttons[SDL_CONTROLLER_BUTTON_RIGHTSHOULDER];
-            handbrake =
-                handbrake || pad.buttons[SDL_CONTROLLER_BUTTON_B] || pad.buttons[SDL_CONTROLLER_BUTTON_X];
+            handbrake = handbrake || pad.buttons[SDL_CONTROLLER_BUTTON_X] ||
+                        pad.buttons[SDL_CONTROLLER_BUTTON_LEFTSHOULDER];
         }
         in.boost = boost ? 1.0f : 0.0f;
         in.handbrake = handbrake ? 1.0f : 0.0f;
@@ -373,10 +379,21 @@ void InputFeed::Handle(const SDL_Event& e, int windowW, int windowH) {
             auto it = s.pads.find(e.caxis.which);
             if (it == s.pads.end()) break;
             const float v = Shaped(e.caxis.value);
+            // Past the threshold the stick also moves the menus' focus (in play it only steers).
+            const auto nudge = [&](float before, Vector2 along) {
+                if (std::fabs(before) < kNudgeAt && std::fabs(v) >= kNudgeAt)
+                    Ui::Nudge(along * (v > 0 ? 1.0f : -1.0f));
+            };
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
+                    nudge(it->second.leftX, {1, 0});
                     it->second.leftX = v;
                     break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    // SDL's y grows downwards, as the canvas's does.
+                    nudge(it->second.leftY, {0, 1});
+                    it->second.leftY = v;
+                    return;
                 case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
                     it->second.leftTrigger = std::max(0.0f, v);
                     break;

@@ -11,6 +11,7 @@
 #include "platform/Gui.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 
 namespace {
 constexpr float kFontPixels = 48;
@@ -34,25 +35,6 @@ void AnchorFractions(TextAnchor a, float& fx, float& fy) {
     fy = static_cast<float>(i / 3) * 0.5f;
 }
 
-// Has a behaviour besides the drawing and layout ones: something that may answer the pointer.
-bool HasHandler(const GameObject* go) {
-    for (const auto& c : go->components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && !dynamic_cast<Graphic*>(b) && !dynamic_cast<Canvas*>(b) && b->isActiveAndEnabled())
-            return true;
-    }
-    return false;
-}
-
-GameObject* HandlerOf(GameObject* go) {
-    for (Transform* t = go->transform(); t; t = t->parent()) {
-        GameObject* g = t->gameObject();
-        if (g->GetComponent<Canvas>()) return nullptr;
-        if (HasHandler(g)) return g;
-    }
-    return nullptr;
-}
-
 void SendPointer(GameObject* go, bool down) {
     for (const auto& c : go->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) {
@@ -63,44 +45,32 @@ void SendPointer(GameObject* go, bool down) {
         }
 }
 
-void DrawLabel(ImDrawList* dl, ImFont* font, Rect r, const std::string& text, float size, TextAnchor anchor,
-               Color color) {
-    if (text.empty() || size < 1) return;
+// Draws a caption fitted into its rect (wrapped at its spaces or made
+// smaller, see FitCaption); returns how it was fitted.
+CaptionFit DrawLabel(ImDrawList* dl, ImFont* font, Rect r, const std::string& text, float size,
+                     TextAnchor anchor, Color color) {
+    if (text.empty() || size < 1) return {};
     const char* begin = text.c_str();
     const char* end = begin + text.size();
-    ImVec2 block = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
-    // What does not fit on one line wraps at its spaces; a word wider than
-    // the rect, or wrapped lines taller than it, shrink the text instead.
-    float wrap = 0;
-    if (block.x > r.width && r.width > 0) {
-        const bool spaces = text.find(' ') != std::string::npos;
-        ImVec2 wrapped = font->CalcTextSizeA(size, FLT_MAX, r.width, begin, end);
-        float widest = 0;
-        for (size_t at = 0; at <= text.size();) {
-            size_t sp = text.find_first_of(" \n", at);
-            if (sp == std::string::npos) sp = text.size();
-            widest = std::max(widest, font->CalcTextSizeA(size, FLT_MAX, 0, begin + at, begin + sp).x);
-            at = sp + 1;
-        }
-        if (spaces && widest <= r.width && wrapped.y <= std::max(r.height, size * 1.2f)) {
-            wrap = r.width;
-            block = wrapped;
-        } else {
-            size *= std::max(0.4f, r.width / block.x);
-            block = font->CalcTextSizeA(size, FLT_MAX, 0, begin, end);
-        }
-    }
+    const CaptionFit fit =
+        FitCaption(text, {r.width, r.height}, size, [font](std::string_view part, float s, float wrapWidth) {
+            const ImVec2 e =
+                font->CalcTextSizeA(s, FLT_MAX, wrapWidth, part.data(), part.data() + part.size());
+            return Vector2(e.x, e.y);
+        });
     float fx = 0, fy = 0;
     AnchorFractions(anchor, fx, fy);
-    const ImVec2 pos(std::floor(r.x + (r.width - block.x) * fx), std::floor(r.y + (r.height - block.y) * fy));
+    const ImVec2 pos(std::floor(r.x + (r.width - fit.extent.x) * fx),
+                     std::floor(r.y + (r.height - fit.extent.y) * fy));
     // A soft shadow keeps light text readable over the 3D view.
     const float lum = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f;
     if (lum > 0.5f) {
-        const float o = std::max(1.0f, size / 24);
-        dl->AddText(font, size, ImVec2(pos.x + o, pos.y + o),
-                    IM_COL32(0, 0, 0, static_cast<int>(110 * color.a)), begin, end, wrap);
+        const float o = std::max(1.0f, fit.size / 24);
+        dl->AddText(font, fit.size, ImVec2(pos.x + o, pos.y + o),
+                    IM_COL32(0, 0, 0, static_cast<int>(110 * color.a)), begin, end, fit.wrapWidth);
     }
-    dl->AddText(font, size, pos, Col(color), begin, end, wrap);
+    dl->AddText(font, fit.size, pos, Col(color), begin, end, fit.wrapWidth);
+    return fit;
 }
 }  // namespace
 
@@ -124,148 +94,146 @@ void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale)
     fit_ = CanvasFit::For(windowWidth, windowHeight);
     hits_.clear();
     targets_.clear();
-    std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    const Rect window{0, 0, windowWidth, windowHeight};
-    for (Canvas* c : canvases) {
-        // A canvas under another canvas is drawn with its parent.
-        Transform* parent = c->transform()->parent();
-        if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;
-        if (c->enabled) Walk(c->gameObject(), window);
-    }
-
-    // Clicks: a button clicks when the press and the release land on it.
+    captions_.clear();
     const ImGuiIO& io = ImGui::GetIO();
     const Vector2 mouse(io.MousePos.x, io.MousePos.y);
-    if (io.MouseClicked[0]) pressed_ = TopButtonAt(mouse);
-    // Presses and releases go to the pointer hooks of the widget under the
-    // mouse (an on-screen pedal holds while the button is down).
+    const Vector2 canvasMouse = fit_.ToCanvas(mouse);
+    const std::vector<UiEntry> entries = Ui::Entries();
+    const size_t reachable = Ui::FirstReachable(entries);
+    // What a press here would reach: the topmost drawn widget, nothing behind a shown panel.
+    GameObject* under = Ui::PointerTarget(entries, canvasMouse);
+    for (size_t i = 0; i < entries.size(); ++i) DrawEntry(entries[i], i >= reachable, under);
+    for (Button* b : Ui::ReachableButtons(entries))
+        if (auto* rt = b->gameObject()->GetComponent<RectTransform>()) {
+            Rect clip = rt->canvasRect();
+            for (const UiEntry& e : entries)
+                if (e.object == b->gameObject()) clip = Intersect(e.rect, e.clip);
+            hits_.push_back({fit_.ToWindow(clip), b});
+        }
+    // The focus ring, for keys and pad, over the button that holds it.
+    if (Button* focused = Ui::Focused())
+        for (const Hit& h : hits_)
+            if (h.button.get() == focused) {
+                const float t = std::max(2.0f, 5 * fit_.scale);
+                ImGui::GetBackgroundDrawList()->AddRect(
+                    ImVec2(h.rect.x - t, h.rect.y - t),
+                    ImVec2(h.rect.x + h.rect.width + t, h.rect.y + h.rect.height + t),
+                    IM_COL32(255, 214, 64, 255), 6 * fit_.scale + t, 0, t);
+            }
+
+    // Clicks: a button clicks when the press and the release land on it.
     if (io.MouseClicked[0]) {
-        pointerDown_ = TopTargetAt(mouse);
-        if (GameObject* go = pointerDown_.get()) SendPointer(go, true);
+        pressed_ = Ui::ButtonAt(entries, canvasMouse);
+        if (Button* b = pressed_.get()) Ui::Focus(b);
+        // Presses and releases go to the pointer hooks of the widget under the
+        // mouse (an on-screen pedal holds while the button is down).
+        pointerDown_ = under;
+        if (under) SendPointer(under, true);
     }
     if (io.MouseReleased[0]) {
         if (GameObject* go = pointerDown_.get()) SendPointer(go, false);
         pointerDown_.reset();
-    }
-    if (io.MouseReleased[0]) {
         Button* b = pressed_.get();
-        if (b && b == TopButtonAt(mouse)) b->Press();
+        if (b && b == Ui::ButtonAt(entries, canvasMouse)) b->Press();
         pressed_.reset();
         dragging_.reset();
     }
     DrawGuiRecords(pixelScale);
 }
 
-GameObject* WidgetDrawer::TopTargetAt(Vector2 p) const {
-    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it)
-        if (it->rect.Contains(p))
-            if (GameObject* go = it->object.get()) return go;
-    return nullptr;
-}
-
-Button* WidgetDrawer::TopButtonAt(Vector2 p) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
-        if (it->rect.Contains(p))
-            if (Button* b = it->button.get()) return b;
-    return nullptr;
-}
-
-void WidgetDrawer::Walk(GameObject* go, Rect clip) {
-    if (!go->activeInHierarchy()) return;
+void WidgetDrawer::DrawEntry(const UiEntry& e, bool reachable, GameObject* under) {
+    GameObject* go = e.object;
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
     const Vector2 mouse(io.MousePos.x, io.MousePos.y);
-    Rect childClip = clip;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        const Rect r = fit_.ToWindow(rt->canvasRect());
-        dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
-        const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
-        if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
-            ImVec2 lo = a, hi = b;
-            if (img->preserveAspect && img->sprite && img->sprite->size.x > 0 && img->sprite->size.y > 0) {
-                const float k = std::min(r.width / img->sprite->size.x, r.height / img->sprite->size.y);
-                const float w = img->sprite->size.x * k, h = img->sprite->size.y * k;
-                lo = ImVec2(r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f);
-                hi = ImVec2(lo.x + w, lo.y + h);
-            }
-            const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-            // A sprite has no pixels of its own here: a rounded patch of its
-            // colour stands for it. A filled sprite fills round from the top,
-            // clockwise; a plain filled image from the left.
-            if (img->type == Image::Type::Filled && img->sprite) {
-                const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-                const float rad = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
-                if (fill > 0) {
-                    const float start = -kPi * 0.5f;
-                    dl->PathLineTo(c);
-                    dl->PathArcTo(c, rad, start, start + 2 * kPi * fill, 48);
-                    dl->PathFillConvex(Col(img->color));
-                }
-            } else {
-                if (img->type == Image::Type::Filled) hi.x = lo.x + (hi.x - lo.x) * fill;
-                const float round = img->sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
-                if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(img->color), round);
-            }
+    const Rect clip = fit_.ToWindow(e.clip);
+    const Rect r = fit_.ToWindow(e.rect);
+    // A dialog dims what it covers.
+    if (auto* panel = go->GetComponent<BlockingPanel>();
+        panel && panel->isActiveAndEnabled() && panel->shade.a > 0)
+        dl->AddRectFilled(ImVec2(0, 0), io.DisplaySize, Col(panel->shade));
+    dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
+    const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+    if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
+        ImVec2 lo = a, hi = b;
+        if (img->preserveAspect && img->sprite && img->sprite->size.x > 0 && img->sprite->size.y > 0) {
+            const float k = std::min(r.width / img->sprite->size.x, r.height / img->sprite->size.y);
+            const float w = img->sprite->size.x * k, h = img->sprite->size.y * k;
+            lo = ImVec2(r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f);
+            hi = ImVec2(lo.x + w, lo.y + h);
         }
-        if (auto* t = go->GetComponent<Text>(); t && t->enabled)
-            DrawLabel(dl, font_, r, t->text, static_cast<float>(t->fontSize) * fit_.scale, t->alignment,
-                      t->color);
-        if (auto* s = go->GetComponent<Slider>(); s && s->enabled) {
-            const float span = s->maxValue - s->minValue;
-            const float k = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
-            const float cy = r.y + r.height * 0.5f, th = std::max(3.0f, r.height * 0.2f);
-            dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(b.x, cy + th * 0.5f),
-                              IM_COL32(40, 40, 48, 220), th * 0.5f);
-            dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(a.x + r.width * k, cy + th * 0.5f),
-                              IM_COL32(240, 140, 26, 255), th * 0.5f);
-            dl->AddCircleFilled(ImVec2(a.x + r.width * k, cy), std::max(6.0f, r.height * 0.35f),
-                                IM_COL32(235, 235, 240, 255));
-            if (s->interactable) {
-                if (io.MouseClicked[0] && r.Contains(mouse) && Intersect(r, clip).Contains(mouse))
-                    dragging_ = s;
-                if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
-                    s->SetValue(s->minValue + span * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+        const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
+        // A sprite has no pixels of its own here: a rounded patch of its
+        // colour stands for it. A filled sprite fills round from the top,
+        // clockwise; a plain filled image from the left.
+        if (img->type == Image::Type::Filled && img->sprite) {
+            const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+            const float rad = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+            if (fill > 0) {
+                const float start = -kPi * 0.5f;
+                dl->PathLineTo(c);
+                dl->PathArcTo(c, rad, start, start + 2 * kPi * fill, 48);
+                dl->PathFillConvex(Col(img->color));
             }
+        } else {
+            if (img->type == Image::Type::Filled) hi.x = lo.x + (hi.x - lo.x) * fill;
+            const float round = img->sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
+            if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(img->color), round);
         }
-        if (auto* tg = go->GetComponent<Toggle>(); tg && tg->enabled) {
-            const float side = std::min(r.height, 40 * fit_.scale);
-            const ImVec2 lo(b.x - side, r.y + (r.height - side) * 0.5f), hi(b.x, lo.y + side);
-            dl->AddRectFilled(lo, hi, IM_COL32(30, 30, 36, 220), side * 0.2f);
-            if (tg->isOn())
-                dl->AddRectFilled(ImVec2(lo.x + side * 0.22f, lo.y + side * 0.22f),
-                                  ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f),
-                                  IM_COL32(240, 140, 26, 255), side * 0.1f);
-            if (tg->interactable && io.MouseClicked[0] && Intersect(r, clip).Contains(mouse))
-                tg->SetIsOn(!tg->isOn());
-        }
-        if (auto* btn = go->GetComponent<Button>(); btn && btn->enabled && btn->interactable)
-            hits_.push_back({Intersect(r, clip), btn});
-        // A graphic that catches the pointer passes it to the nearest widget
-        // (itself or a parent) with a behaviour of its own, as a label does to its pedal.
-        auto* g = go->GetComponent<Graphic>();
-        if (g && g->enabled && g->raycastTarget)
-            if (GameObject* handler = HandlerOf(go))
-                targets_.push_back({Intersect(r, clip), handler, handler == go});
-        if (auto* sr = go->GetComponent<ScrollRect>(); sr && sr->enabled) {
-            childClip = Intersect(clip, r);
-            // The wheel moves the content within the view, as far as it reaches.
-            RectTransform* content = sr->content.get();
-            if (content && sr->vertical && io.MouseWheel != 0 && childClip.Contains(mouse)) {
-                const Rect cr = content->canvasRect(), view = rt->canvasRect();
-                const float room = std::max(0.0f, cr.height - view.height);
-                if (room > 0) {
-                    float top = cr.y - view.y;  // 0 at the top, -room at the bottom
-                    const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
-                    content->anchoredPosition.y += moved;
-                    sr->verticalNormalizedPosition = 1 + (top + moved) / room;
-                }
-            }
-        }
-        dl->PopClipRect();
     }
-    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), childClip);
+    if (auto* t = go->GetComponent<Text>(); t && t->enabled) {
+        const CaptionFit fit = DrawLabel(dl, font_, r, t->text, static_cast<float>(t->fontSize) * fit_.scale,
+                                         t->alignment, t->color);
+        const Rect seen = Intersect(r, clip);
+        if (!t->text.empty() && t->color.a > 0 && seen.width > 0 && seen.height > 0)
+            captions_.push_back({go, t->text, r, fit});
+    }
+    if (auto* s = go->GetComponent<Slider>(); s && s->enabled) {
+        const float span = s->maxValue - s->minValue;
+        const float k = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
+        const float cy = r.y + r.height * 0.5f, th = std::max(3.0f, r.height * 0.2f);
+        dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(b.x, cy + th * 0.5f), IM_COL32(40, 40, 48, 220),
+                          th * 0.5f);
+        dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(a.x + r.width * k, cy + th * 0.5f),
+                          IM_COL32(240, 140, 26, 255), th * 0.5f);
+        dl->AddCircleFilled(ImVec2(a.x + r.width * k, cy), std::max(6.0f, r.height * 0.35f),
+                            IM_COL32(235, 235, 240, 255));
+        if (s->interactable && reachable) {
+            if (io.MouseClicked[0] && under == go) dragging_ = s;
+            if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
+                s->SetValue(s->minValue + span * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+        }
+    }
+    if (auto* tg = go->GetComponent<Toggle>(); tg && tg->enabled) {
+        const float side = std::min(r.height, 40 * fit_.scale);
+        const ImVec2 lo(b.x - side, r.y + (r.height - side) * 0.5f), hi(b.x, lo.y + side);
+        dl->AddRectFilled(lo, hi, IM_COL32(30, 30, 36, 220), side * 0.2f);
+        if (tg->isOn())
+            dl->AddRectFilled(ImVec2(lo.x + side * 0.22f, lo.y + side * 0.22f),
+                              ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f), IM_COL32(240, 140, 26, 255),
+                              side * 0.1f);
+        if (tg->interactable && reachable && io.MouseClicked[0] && under == go) tg->SetIsOn(!tg->isOn());
+    }
+    // The widgets a press reaches: the handler itself, not a label passing it on.
+    if (reachable && Ui::HandlesPointer(*go))
+        if (auto* g = go->GetComponent<Graphic>(); g && g->enabled && g->raycastTarget && Ui::Drawn(*go))
+            targets_.push_back({Intersect(r, clip), go, true});
+    if (auto* sr = go->GetComponent<ScrollRect>(); sr && sr->enabled && reachable) {
+        // The wheel moves the content within the view, as far as it reaches.
+        const Rect view = Intersect(clip, r);
+        RectTransform* content = sr->content.get();
+        if (content && sr->vertical && io.MouseWheel != 0 && view.Contains(mouse)) {
+            const Rect cr = content->canvasRect(), vr = e.rect;
+            const float room = std::max(0.0f, cr.height - vr.height);
+            if (room > 0) {
+                float top = cr.y - vr.y;  // 0 at the top, -room at the bottom
+                const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
+                content->anchoredPosition.y += moved;
+                sr->verticalNormalizedPosition = 1 + (top + moved) / room;
+            }
+        }
+    }
+    dl->PopClipRect();
 }
 
 void WidgetDrawer::DrawGuiRecords(float pixelScale) {

@@ -1,18 +1,21 @@
 #pragma once
 // Draws the UI widgets (canvases of Text, Image, Button, Slider, Toggle and
 // ScrollRect) and the immediate-mode GUI records with Dear ImGui, scaled from
-// the reference canvas to the window; mouse clicks reach the buttons,
-// sliders, toggles and scroll views they land on.
+// the reference canvas to the window, with the focus ring and the shade of a
+// dialog; mouse clicks reach what platform/UiNavigation says is under them.
+#include <string>
 #include <vector>
 
 #include "app/desktop/CanvasFit.h"
 #include "platform/Object.h"
+#include "platform/UI.h"
 
 class Button;
 class GameObject;
 class Slider;
 class ScrollRect;
 struct ImFont;
+struct UiEntry;
 
 class WidgetDrawer {
 public:
@@ -36,17 +39,25 @@ public:
     };
     // Widgets that take pointer presses (an on-screen pedal, a button), bottom to top.
     const std::vector<Target>& pointerTargets() const { return targets_; }
+    struct Caption {
+        Ref<GameObject> object;
+        std::string text;
+        Rect box;        // window pixels
+        CaptionFit fit;  // in window pixels
+    };
+    // The texts drawn in the last frame and how each was fitted into its box.
+    const std::vector<Caption>& captions() const { return captions_; }
 
 private:
-    void Walk(GameObject* go, Rect clip);
+    // `reachable`: nothing shown above it takes its presses.
+    void DrawEntry(const UiEntry& e, bool reachable, GameObject* under);
     void DrawGuiRecords(float pixelScale);
-    Button* TopButtonAt(Vector2 p) const;
-    GameObject* TopTargetAt(Vector2 p) const;
 
     CanvasFit fit_;
     ImFont* font_ = nullptr;
     std::vector<Hit> hits_;
     std::vector<Target> targets_;
+    std::vector<Caption> captions_;
     Ref<GameObject> pointerDown_;
     Ref<Button> pressed_;
     Ref<Slider> dragging_;

@@ -26,6 +26,8 @@ void BuildArenaScene() {
     MakeBlock("WallS", e, Vector3(0, 2, -90), Vector3(182, 4, 2), wall, Layers::Default)->tag = "Wall";
     MakeBlock("WallE", e, Vector3(90, 2, 0), Vector3(2, 4, 182), wall, Layers::Default)->tag = "Wall";
     MakeBlock("WallW", e, Vector3(-90, 2, 0), Vector3(2, 4, 182), wall, Layers::Default)->tag = "Wall";
+    // A car thrown over the walls leaves the play area.
+    MakePlayArea(e, Vector3(0, 45, 0), Vector3(200, 100, 200));
     // Four ramps facing the middle.
     for (int i = 0; i < 4; ++i) {
         const float yaw = 90.0f * static_cast<float>(i);

@@ -8,6 +8,7 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 #include "platform/services/Settings.h"
 
 namespace content {
@@ -50,6 +51,14 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const 
     return b;
 }
 
+BlockingPanel* Blocks(GameObject* panel, Button* back, const std::vector<Button*>& focus, bool dialog) {
+    auto* block = panel->AddComponent<BlockingPanel>();
+    block->back = back;
+    for (Button* b : focus) block->defaultFocus.push_back(b);
+    if (dialog) block->shade = Color(0, 0, 0, 0.5f);
+    return block;
+}
+
 GameObject* MakeLoadingScreen(Transform* canvas, Color background) {
     const Color accent(0.95f, 0.55f, 0.1f);
     auto* img = MakeImage("Loading", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, background);
@@ -71,6 +80,7 @@ GameObject* MakeLoadingScreen(Transform* canvas, Color background) {
     bar->loading = loading;
     bar->loadingText = loadingText->gameObject();
     bar->adText = adText->gameObject();
+    Blocks(loading);
     return loading;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the scene builders share: widgets on the reference canvas.
 #include <string>
+#include <vector>
 
 #include "platform/Math.h"
 
@@ -9,6 +10,7 @@ class Transform;
 class Image;
 class Text;
 class Button;
+class BlockingPanel;
 
 namespace content {
 GameObject* MakeCanvas(const std::string& name);
@@ -18,8 +20,14 @@ Image* MakeImage(const std::string& name, Transform* parent, Rect rect, Color co
                  const std::string& sprite = {});
 Text* MakeText(const std::string& name, Transform* parent, Rect rect, const std::string& text,
                int fontSize = 32);
-// Named after the operation its click calls, so scripts can find it.
+// Named after the operation its click calls, so scripts can find it; the
+// label is what a player reads.
 Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const std::string& label);
+// Makes `panel` take every press while it shows: `back` is what Escape (or
+// the pad's B) presses there, `focus` the buttons that take the focus first;
+// a dialog dims what it covers.
+BlockingPanel* Blocks(GameObject* panel, Button* back = nullptr, const std::vector<Button*>& focus = {},
+                      bool dialog = false);
 // A full-screen loading screen with its filling bar, hidden. Showing it runs
 // the game at normal speed, so a load started while paused or in slow motion
 // still arrives on time.

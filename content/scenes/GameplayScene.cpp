@@ -95,6 +95,8 @@ void BuildOpenWorld(PlayScene& s) {
     Transform* e = env->transform();
 
     MakeGround("Ground", e, Vector3(0, 0, 0), 6, 6, Layers::Ground);
+    // Past the ground's edge the car would fall for ever.
+    MakePlayArea(e, Vector3(0, 45, 0), Vector3(600, 100, 600));
     // Roads: a cross and a ring, their tops 2 cm above the ground.
     auto* roads = GameObject::Create("Roads", e);
     const Color asphalt(0.2f, 0.2f, 0.22f);

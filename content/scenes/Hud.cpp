@@ -12,6 +12,7 @@
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 #include "platform/minimap/MinimapCamera.h"
 #include "platform/minimap/MinimapRenderer.h"
 
@@ -90,13 +91,16 @@ Panel* RewardPanel(GameObject* go, const char* title) {
     particles->SetActive(false);
     p->uiParticles = particles;
     auto* claim = MakeWidget("ClaimButtons", t, {560, 620, 800, 140});
-    PanelButton("Claim", "CLAIM", claim->transform(), {0, 0, 380, 120}, p, [](Panel& x) { x.Claim(); });
+    Button* once =
+        PanelButton("Claim", "CLAIM", claim->transform(), {0, 0, 380, 120}, p, [](Panel& x) { x.Claim(); });
     PanelButton("Claim3X", "CLAIM x2 (VIDEO)", claim->transform(), {420, 0, 380, 120}, p,
                 [](Panel& x) { x.Claim3X(); });
     p->claimBtns = claim;
     auto* all = MakeWidget("AllButtons", t, {0, 0, kCanvasWidth, kCanvasHeight});
     all->SetActive(false);
     p->allButtons = all;
+    // Rewards first, then the way on; no way back from here.
+    Blocks(go, nullptr, {once});
     return p;
 }
 }  // namespace
@@ -126,6 +130,7 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
     ui->TvxMiniMapCamera = MapCamera("ArenaMinimapCamera", 60, true);
     ui->TvxBigMapCamera = MapCamera("ArenaBigMapCamera", 100, false);
     auto* mini = MakeImage("MiniMap", h, {40, 200, 240, 240}, kTrack);
+    MakeText("Label", mini->transform(), {0, 190, 240, 50}, "Map", 30);
     ui->miniMapObj = mini->gameObject()->AddComponent<MinimapRenderer>();
     mini->gameObject()->AddComponent<Button>()->onClick.AddListener([target = Ref<UiManager>(ui)] {
         if (auto* u = target.get()) u->OpenBigMap();
@@ -133,9 +138,10 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
     mini->gameObject()->SetActive(false);
     auto* full = MakeImage("FullMap", canvas, {260, 60, 1400, 960}, kTrack);
     ui->fullMapObj = full->gameObject()->AddComponent<MinimapRenderer>();
-    UiButton(
+    Button* closeMap = UiButton(
         "CloseBigMap", full->transform(), {1280, 10, 110, 80}, ui, [](UiManager& u) { u.CloseBigMap(); },
         "X");
+    Blocks(full->gameObject(), closeMap, {closeMap});
     full->gameObject()->SetActive(false);
 
     // The phone slides in with its clip; its own button closes it again.
@@ -146,9 +152,10 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
         anim->playAutomatically = false;
         ui->MobilePhoneAnim = anim;
         MakeText("PhoneTitle", phone->transform(), {0, 20, 800, 80}, "PHONE", 48);
-        UiButton(
+        Button* closePhone = UiButton(
             "OnclickMobileButton", phone->transform(), {680, 10, 110, 80}, ui,
             [](UiManager& u) { u.OnclickMobileButton(); }, "X");
+        Blocks(phone, closePhone, {closePhone});
     }
 
     // Challenge panels: score or progress bar and the countdown.
@@ -180,15 +187,22 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
             if (n == "Next") script->NextButton = go;
             if (n == "OnClickBackToOpenWorldWin") script->BacktoOpenWorldButton = go;
         }
+        // After the claim: on to the next level first.
+        if (auto* block = complete->GetComponent<BlockingPanel>())
+            for (const char* n : {"Next", "OnClickBackToOpenWorldWin", "Home"})
+                if (Transform* b = all->Find(n))
+                    block->defaultFocus.push_back(b->gameObject()->GetComponent<Button>());
     }
 
     // The open-world mission-complete panel, with its way back to free roaming.
     auto* missionGo = MakeImage("OwMissionCompPanel", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, kPanel);
     missionGo->gameObject()->SetActive(false);
     auto* mission = RewardPanel<OWMissionComplete>(missionGo->gameObject(), "MISSION COMPLETE");
-    UiButton(
+    Button* endMission = UiButton(
         "EndMissionBackToOW", mission->allButtons.get()->transform(), {760, 820, 400, 120}, ui,
         [](UiManager& u) { u.EndMissionBackToOW(); }, "CONTINUE");
+    if (auto* block = missionGo->gameObject()->GetComponent<BlockingPanel>())
+        block->defaultFocus.push_back(endMission);
     ui->OwMissionCompPanel = mission;
 }
 }  // namespace content

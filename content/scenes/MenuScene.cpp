@@ -23,6 +23,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 #include "platform/widgets/RewardCalendar.h"
 
 namespace content {
@@ -85,7 +86,8 @@ std::function<void()> Hide(GameObject* go) {
 GameObject* Popup(const std::string& name, Transform* parent, const std::string& message) {
     GameObject* p = Panel(name, parent, {610, 360, 700, 340}, kDialog);
     MakeText("Message", p->transform(), {30, 40, 640, 140}, message, 40);
-    Btn("ClosePopup", p->transform(), {230, 220, 240, 90}, "OK", Hide(p));
+    Button* ok = Btn("ClosePopup", p->transform(), {230, 220, 240, 90}, "OK", Hide(p));
+    Blocks(p, ok, {ok}, true);
     return p;
 }
 
@@ -161,7 +163,7 @@ Button* ModeButton(const std::string& name, Transform* parent, Rect rect, const 
     return b;
 }
 
-void LevelButton(Transform* list, int id, Rect rect, LevelSelectionManager* levels) {
+Button* LevelButton(Transform* list, int id, Rect rect, LevelSelectionManager* levels) {
     Button* b = Btn("SelectLevel" + std::to_string(id), list, rect, "",
                     Call(levels, &LevelSelectionManager::SelectLevel, id), 24);
     b->interactable = false;
@@ -186,6 +188,7 @@ void LevelButton(Transform* list, int id, Rect rect, LevelSelectionManager* leve
                         },
                         22)
                         ->gameObject();
+    return b;
 }
 }  // namespace
 
@@ -245,7 +248,8 @@ void BuildMenuScene() {
     Btn("MoreGamesEvent", m, {40, 400, 300, 90}, "More Games", Call(menu, &MainMenuManager::MoreGamesEvent));
     Btn("RateUsButtonEvent", m, {40, 510, 300, 90}, "Rate Us",
         Call(menu, &MainMenuManager::RateUsButtonEvent));
-    Btn("QuitBtnEvent", m, {40, 940, 300, 90}, "Quit", Call(menu, &MainMenuManager::QuitBtnEvent));
+    Button* quit =
+        Btn("QuitBtnEvent", m, {40, 940, 300, 90}, "Quit", Call(menu, &MainMenuManager::QuitBtnEvent));
     Btn("FreeMode", m, {1580, 290, 300, 90}, "Free Drive", Call(menu, &MainMenuManager::FreeMode));
     auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
@@ -256,6 +260,8 @@ void BuildMenuScene() {
                   {static_cast<float>(i * 93 % 1100), static_cast<float>(i * 57 % 180), 8, 8},
                   Color(1, 1, 1, 0.25f));
     menu->DustParticles = dust;
+    // The main screen: going back from it asks to quit.
+    Blocks(main, quit, {play});
 
     // Mode selection: four cards revealed one by one.
     auto* modes = Panel("ModeSelectionPanel", c, full, kPanel);
@@ -303,10 +309,13 @@ void BuildMenuScene() {
     {
         Ref<GameObject> panel = modes;
         Ref<MainMenuManager> mm = menu;
-        Btn("BackFromModeSelection", ms, {40, 940, 300, 100}, "Back", [panel, mm] {
+        Button* back = Btn("BackFromModeSelection", ms, {40, 940, 300, 100}, "Back", [panel, mm] {
             if (auto* p = panel.get()) p->SetActive(false);
             if (auto* mgr = mm.get()) mgr->ShowDisplayCar();
         });
+        Blocks(modes, back,
+               {career, menu->OpenWorldModeCard.CardButton.get(), menu->ArenaModeCard.CardButton.get(),
+                demolish});
     }
 
     // Level lists: thirty career and five demolition levels.
@@ -325,19 +334,25 @@ void BuildMenuScene() {
     careerScroll->vertical = false;
     auto* careerContent = MakeWidget("Content", careerList->transform(), {0, 0, 1800, 720});
     careerScroll->content = careerContent->GetComponent<RectTransform>();
+    // The newest open level takes the focus first: the highest that can be pressed.
+    std::vector<Button*> newestFirst;
     for (int id = 1; id <= 30; ++id) {
         const int col = (id - 1) % 10, row = (id - 1) / 10;
-        LevelButton(careerContent->transform(), id, {col * 180.0f + 10, row * 240.0f, 160, 220},
-                    levelSelection);
+        newestFirst.insert(newestFirst.begin(),
+                           LevelButton(careerContent->transform(), id,
+                                       {col * 180.0f + 10, row * 240.0f, 160, 220}, levelSelection));
     }
     auto* demolitionList = MakeWidget("DemolitionList", ls, {60, 180, 1800, 720});
     auto* demolitionScroll = demolitionList->AddComponent<ScrollRect>();
     demolitionScroll->vertical = false;
     auto* demolitionContent = MakeWidget("Content", demolitionList->transform(), {0, 0, 1800, 720});
     demolitionScroll->content = demolitionContent->GetComponent<RectTransform>();
+    std::vector<Button*> newestDemolitionFirst;
     for (int id = 1; id <= 5; ++id)
-        LevelButton(demolitionContent->transform(), id, {(id - 1) * 360.0f + 20, 150, 320, 400},
-                    levelSelection);
+        newestDemolitionFirst.insert(newestDemolitionFirst.begin(),
+                                     LevelButton(demolitionContent->transform(), id,
+                                                 {(id - 1) * 360.0f + 20, 150, 320, 400}, levelSelection));
+    newestFirst.insert(newestFirst.end(), newestDemolitionFirst.begin(), newestDemolitionFirst.end());
     levelSelection->scrollView = careerScroll;
     levelSelection->scrollView2 = demolitionScroll;
     careerList->SetActive(false);
@@ -345,7 +360,7 @@ void BuildMenuScene() {
     {
         Ref<GameObject> panel = levels;
         Ref<MainMenuManager> mm = menu;
-        Btn("BackFromLevelSelection", ls, {40, 940, 300, 100}, "Back", [panel, mm] {
+        Button* back = Btn("BackFromLevelSelection", ls, {40, 940, 300, 100}, "Back", [panel, mm] {
             if (auto* p = panel.get()) p->SetActive(false);
             if (auto* mgr = mm.get()) {
                 mgr->ShowDisplayCar();
@@ -353,6 +368,7 @@ void BuildMenuScene() {
                 if (auto* mode = mgr->modeSelectionPanel.get()) mode->SetActive(true);
             }
         });
+        Blocks(levels, back, newestFirst);
     }
 
     // Car selection: the turntable shows through the middle of the screen.
@@ -431,12 +447,16 @@ void BuildMenuScene() {
     {
         Ref<CarSelectionManager> sel = selection;
         Ref<MainMenuManager> mm = menu;
-        Btn("BackToMainCanvas", cs, {40, 940, 300, 100}, "Back", [sel, mm] {
+        Button* back = Btn("BackToMainCanvas", cs, {40, 940, 300, 100}, "Back", [sel, mm] {
             if (auto* s = sel.get()) s->BackToMainCanvas();
             // Free driving came straight from the main screen; the other modes go back a step.
             if (auto* mgr = mm.get(); mgr && PrefsManager::GetGameMode() != PrefsManager::DefaultGameMode)
                 mgr->onclickBackCarselection();
         });
+        Blocks(carsPanel, back,
+               {selection->playBtn.get()->GetComponent<Button>(), buyGold, buyGems,
+                selection->watchVideosCountBtn.get()->GetComponent<Button>(),
+                selection->tryBtn.get()->GetComponent<Button>()});
     }
     selection->notEnoughGold = Popup("NotEnoughGold", cs, "Not enough coins");
     selection->notEnoughGems = Popup("NotEnoughGems", cs, "Not enough gems");
@@ -451,7 +471,7 @@ void BuildMenuScene() {
     auto* controller = settings->AddComponent<SettingsController>();
     MakeText("Title", st, {0, 20, 900, 80}, "SETTINGS", 56);
     MakeText("SoundLabel", st, {60, 130, 300, 90}, "Sound", 40);
-    auto* sound =
+    Button* sound =
         Btn("SetSound", st, {420, 130, 300, 90}, "", Call(controller, &SettingsController::SetSound));
     controller->soundOn = MakeText("SoundOn", sound->transform(), {0, 0, 300, 90}, "ON", 40)->gameObject();
     controller->soundOff = MakeText("SoundOff", sound->transform(), {0, 0, 300, 90}, "OFF", 40)->gameObject();
@@ -475,8 +495,9 @@ void BuildMenuScene() {
     for (int k = 0; k < 3; ++k)
         Btn("SetControlls" + std::to_string(k), st, {360.0f + k * 180, 390, 160, 90}, controlNames[k],
             Call(menu, &MainMenuManager::SetControlls, k), 30);
-    Btn("BackfromSettingPannel", st, {300, 620, 300, 100}, "Close",
-        Call(menu, &MainMenuManager::BackfromSettingPannel));
+    Button* closeSettings = Btn("BackfromSettingPannel", st, {300, 620, 300, 100}, "Close",
+                                Call(menu, &MainMenuManager::BackfromSettingPannel));
+    Blocks(settings, closeSettings, {sound}, true);
 
     auto* privacy = Panel("PrivacyDialog", c, {410, 190, 1100, 700}, kDialog);
     menu->privacyDialog = privacy;
@@ -492,20 +513,26 @@ void BuildMenuScene() {
     longText->gameObject()->SetActive(false);
     Btn("Event_VisitWebsite", pv, {100, 540, 420, 110}, "Read the policy",
         Call(menu, &MainMenuManager::Event_VisitWebsite), 32);
-    Btn("AcceptPolicy", pv, {580, 540, 420, 110}, "Accept", Call(menu, &MainMenuManager::AcceptPolicy), 40);
+    Button* accept = Btn("AcceptPolicy", pv, {580, 540, 420, 110}, "Accept",
+                         Call(menu, &MainMenuManager::AcceptPolicy), 40);
+    // Answered, not dismissed: the dialog has no way back.
+    Blocks(privacy, nullptr, {accept}, true);
 
     auto* exitDialog = Panel("ExitDialog", c, {610, 340, 700, 400}, kDialog);
     menu->exitDialog = exitDialog;
     MakeText("Question", exitDialog->transform(), {0, 50, 700, 100}, "Quit the game?", 48);
     Btn("Yes", exitDialog->transform(), {80, 250, 240, 100}, "Yes", Call(menu, &MainMenuManager::Yes));
-    Btn("No", exitDialog->transform(), {380, 250, 240, 100}, "No", Call(menu, &MainMenuManager::No));
+    Button* no =
+        Btn("No", exitDialog->transform(), {380, 250, 240, 100}, "No", Call(menu, &MainMenuManager::No));
+    Blocks(exitDialog, no, {no}, true);
 
     auto notice = [&](const std::string& name, const std::string& message, const std::string& unlockOp,
                       void (MainMenuManager::*unlock)()) {
         GameObject* p = Panel(name, c, {560, 330, 800, 420}, kDialog);
         MakeText("Message", p->transform(), {40, 40, 720, 160}, message, 38);
         Btn(unlockOp, p->transform(), {60, 280, 400, 100}, "Unlock (video)", Call(menu, unlock), 34);
-        Btn("CloseNotice", p->transform(), {500, 280, 240, 100}, "Later", Hide(p), 34);
+        Button* later = Btn("CloseNotice", p->transform(), {500, 280, 240, 100}, "Later", Hide(p), 34);
+        Blocks(p, later, {later}, true);
         return p;
     };
     menu->errorParkingMode = notice("ErrorParkingMode", "Demolition opens at career level 5.",
@@ -531,14 +558,15 @@ void BuildMenuScene() {
     }
     {
         Ref<RewardCalendar> cal = calendar;
-        Btn("ClaimToday", dr, {220, 560, 400, 110}, "Claim", [cal] {
+        Button* claim = Btn("ClaimToday", dr, {220, 560, 400, 110}, "Claim", [cal] {
             if (auto* k = cal.get()) k->ClaimToday();
         });
         Btn("DailyReward2x", dr, {680, 560, 400, 110}, "Claim x2 (video)",
             Call(menu, &MainMenuManager::DailyReward2x), 34);
-        Btn("CloseDailyReward", dr, {1180, 20, 100, 90}, "X", [cal] {
+        Button* close = Btn("CloseDailyReward", dr, {1180, 20, 100, 90}, "X", [cal] {
             if (auto* k = cal.get()) k->Close();
         });
+        Blocks(daily, close, {claim}, true);
         menu->dailyRewardBtn = Btn("OpenDailyReward", m, {1580, 180, 300, 90}, "Daily Reward", [cal] {
                                    if (auto* k = cal.get()) k->Open();
                                })->gameObject();

@@ -28,15 +28,16 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 #include "platform/vehicle/PedalButton.h"
 #include "platform/vehicle/VehicleCamera.h"
 
 namespace content {
 namespace {
-// A button whose click calls `op` on the gameplay UI; named after it.
+// A button whose click calls `op` on the gameplay UI; named after it, with a caption for players.
 template <class Op>
-Button* UiButton(const char* name, Transform* parent, Rect rect, UiManager* ui, Op op) {
-    Button* b = MakeButton(name, parent, rect, name);
+Button* UiButton(const char* name, const char* caption, Transform* parent, Rect rect, UiManager* ui, Op op) {
+    Button* b = MakeButton(name, parent, rect, caption);
     Ref<UiManager> target = ui;
     b->onClick.AddListener([target, op] {
         if (auto* u = target.get()) op(*u);
@@ -49,8 +50,9 @@ GameObject* Panel(const char* name, Transform* parent, Rect rect,
     img->gameObject()->SetActive(false);
     return img->gameObject();
 }
-PedalButton* MakePedal(const std::string& name, Transform* parent, Rect rect, KeyCode key, KeyCode alt) {
-    Button* b = MakeButton(name, parent, rect, name);
+PedalButton* MakePedal(const std::string& name, const std::string& caption, Transform* parent, Rect rect,
+                       KeyCode key, KeyCode alt) {
+    Button* b = MakeButton(name, parent, rect, caption);
     auto* pedal = b->gameObject()->AddComponent<PedalButton>();
     pedal->key = key;
     pedal->altKey = alt;
@@ -63,12 +65,18 @@ NewSpeedometer* Speedometer(const char* name, Transform* parent, Rect rect) {
     Text* speed = MakeText("Speed", go->transform(), {0, 0, rect.width * 0.7f, rect.height * 0.75f}, "0", 64);
     MakeText("Unit", go->transform(), {0, rect.height * 0.55f, rect.width * 0.7f, rect.height * 0.25f},
              "km/h", 22);
-    Text* gear = MakeText("Gear", go->transform(),
-                          {rect.width * 0.7f, 0, rect.width * 0.3f, rect.height * 0.75f}, "1", 48);
-    MakeImage("BarBack", go->transform(), {10, rect.height * 0.8f, rect.width - 20, rect.height * 0.14f},
+    MakeText("GearLabel", go->transform(),
+             {rect.width * 0.7f, rect.height * 0.04f, rect.width * 0.3f, rect.height * 0.16f}, "GEAR", 18);
+    Text* gear =
+        MakeText("Gear", go->transform(),
+                 {rect.width * 0.7f, rect.height * 0.2f, rect.width * 0.3f, rect.height * 0.5f}, "1", 48);
+    // The bar is the engine's revs.
+    MakeText("RevsLabel", go->transform(), {10, rect.height * 0.8f, 50, rect.height * 0.14f}, "RPM", 16)
+        ->alignment = TextAnchor::MiddleLeft;
+    MakeImage("BarBack", go->transform(), {60, rect.height * 0.8f, rect.width - 70, rect.height * 0.14f},
               Color(0.2f, 0.2f, 0.2f, 0.8f));
     Image* bar = MakeImage("Throttle", go->transform(),
-                           {10, rect.height * 0.8f, rect.width - 20, rect.height * 0.14f}, Color(0, 1, 1, 1));
+                           {60, rect.height * 0.8f, rect.width - 70, rect.height * 0.14f}, Color(0, 1, 1, 1));
     bar->type = Image::Type::Filled;
     bar->fillAmount = 0;
     go->SetActive(false);
@@ -170,7 +178,8 @@ PlayScene BuildPlayScene() {
 
     auto* hud = MakeWidget("HUD", c, full);
     hud->SetActive(false);
-    UiButton("PauseGame", hud->transform(), {1780, 30, 110, 110}, ui, [](UiManager& u) { u.PauseGame(); });
+    UiButton("PauseGame", "Pause", hud->transform(), {1760, 30, 130, 110}, ui,
+             [](UiManager& u) { u.PauseGame(); });
     // Top left: the coin balance, then the car's health.
     MakeImage("CoinIcon", hud->transform(), {40, 30, 60, 60}, Color(1.0f, 0.8f, 0.15f));
     ui->CoinsText = MakeText("Coins", hud->transform(), {110, 30, 300, 60}, "0", 44);
@@ -182,112 +191,162 @@ PlayScene BuildPlayScene() {
     ui->carhealthimage =
         MakeImage("CarHealthImage", hud->transform(), {40, 105, 300, 36}, Color(0.2f, 0.8f, 0.3f));
     ui->CarHealth = MakeText("CarHealth", hud->transform(), {40, 145, 300, 40}, "100%", 28);
-    ui->warning = Panel("Warning", hud->transform(), {760, 200, 400, 80}, Color(0.8f, 0.2f, 0.1f, 0.8f));
-    ui->missWheel = Panel("MissWheel", hud->transform(), {760, 290, 400, 80}, Color(0.8f, 0.5f, 0.1f, 0.8f));
-    Button* door = UiButton("DriveCar", hud->transform(), {1600, 460, 220, 120}, ui, [](UiManager&) {
-        if (auto* lm = LevelManager::instance.get()) lm->DriveCar(false);
-    });
+    ui->warning = Panel("Warning", hud->transform(), {760, 260, 400, 80}, Color(0.8f, 0.2f, 0.1f, 0.8f));
+    MakeText("WarningText", ui->warning.get()->transform(), {0, 0, 400, 80}, "HEAVY DAMAGE", 36);
+    ui->missWheel = Panel("MissWheel", hud->transform(), {760, 350, 400, 80}, Color(0.8f, 0.5f, 0.1f, 0.8f));
+    MakeText("MissWheelText", ui->missWheel.get()->transform(), {0, 0, 400, 80}, "WHEEL LOST", 36);
+    Button* door =
+        UiButton("DriveCar", "Get In", hud->transform(), {1600, 460, 220, 120}, ui, [](UiManager&) {
+            if (auto* lm = LevelManager::instance.get()) lm->DriveCar(false);
+        });
     ui->DoorButton = door->gameObject();
     auto* adIcon = MakeImage("AdIcon", door->transform(), {170, 0, 50, 50}, Color(1, 0.8f, 0.1f));
     adIcon->gameObject()->SetActive(false);
     door->gameObject()->SetActive(false);
-    ui->CarExitButton = UiButton("ExitCar", hud->transform(), {1600, 300, 220, 120}, ui, [](UiManager&) {
-                            if (auto* lm = LevelManager::instance.get()) lm->ExitCar();
-                        })->gameObject();
+    // Leaving the car is for the open world only; the level shows it there, in the car.
+    ui->CarExitButton =
+        UiButton("ExitCar", "Get Out", hud->transform(), {1600, 300, 220, 120}, ui, [](UiManager&) {
+            if (auto* lm = LevelManager::instance.get()) lm->ExitCar();
+        })->gameObject();
+    ui->CarExitButton.get()->SetActive(false);
     ui->MobileButton =
-        UiButton("OnclickMobileButton", hud->transform(), {40, 460, 140, 140}, ui, [](UiManager& u) {
+        UiButton("OnclickMobileButton", "Phone", hud->transform(), {40, 460, 140, 140}, ui, [](UiManager& u) {
             u.OnclickMobileButton();
         })->gameObject();
     ui->MobileButton.get()->SetActive(false);
-    ui->MobilePanel = Panel("MobilePanel", c, {560, 140, 800, 800});
-    ui->skipIntroBtn = UiButton("SkipIntro", c, {1700, 940, 180, 100}, ui, [](UiManager& u) {
-                           u.SkipIntro();
-                       })->gameObject();
-    ui->skipIntroBtn.get()->SetActive(false);
-    ui->repairBtn = UiButton("RepairVehicle", hud->transform(), {40, 620, 140, 140}, ui, [](UiManager& u) {
-                        u.RepairVehicle();
-                    })->gameObject();
+    // The car's own buttons, which go away on foot.
+    auto* carHud = MakeWidget("CarHud", hud->transform(), full);
+    ui->repairBtn =
+        UiButton("RepairVehicle", "Repair", carHud->transform(), {40, 620, 140, 140}, ui, [](UiManager& u) {
+            u.RepairVehicle();
+        })->gameObject();
     MakeText("Label2", ui->repairBtn.get()->transform(), {0, 100, 140, 40}, "", 20);
     MakeImage("VideoBadge", ui->repairBtn.get()->transform(), {100, 0, 40, 40}, Color(1, 0.8f, 0.1f));
-    UiButton("OnclickresawnCar", hud->transform(), {1780, 160, 110, 110}, ui,
+    UiButton("OnclickresawnCar", "Respawn", carHud->transform(), {1760, 160, 130, 110}, ui,
              [](UiManager& u) { u.OnclickresawnCar(); });
     ui->Speedometer = Speedometer("Speedometer", hud->transform(), {810, 100, 300, 150});
     ui->ArenaSpeedometer = Speedometer("ArenaSpeedometer", hud->transform(), {810, 100, 300, 150});
 
-    // Outcome panels.
+    // Driving controls (the panel writes the car's inputs) and the on-foot controls,
+    // drawn under every panel so a panel covers them.
+    auto* drive = MakeWidget("CarControls", c, full);
+    Transform* d = drive->transform();
+    auto* panel = drive->AddComponent<TVX_MobileButtons>();
+    panel->leftButton = MakePedal("Left", "Left", d, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
+    panel->rightButton =
+        MakePedal("Right", "Right", d, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
+    panel->brakeButton =
+        MakePedal("Brake", "Brake", d, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);
+    panel->gasButton = MakePedal("Gas", "Gas", d, {1660, 760, 200, 260}, KeyCode::W, KeyCode::UpArrow);
+    panel->handbrakeButton =
+        MakePedal("Handbrake", "Handbrake", d, {1180, 860, 200, 160}, KeyCode::Space, KeyCode::None);
+    panel->NOSButton =
+        MakePedal("Nos", "Nitro", d, {1660, 560, 200, 160}, KeyCode::LeftShift, KeyCode::RightShift);
+    panel->GamePlayManager_ = s.gamePlay;
+    drive->SetActive(false);
+    s.carControls = drive;
+    // Hidden when a level ends (with the HUD), so the level end and the reward panel show clear.
+    ui->uiButtons = {drive, hud};
+
+    // On foot the same pedals walk; they say so.
+    auto* foot = MakeWidget("OnFootControls", c, full);
+    Transform* f = foot->transform();
+    MakePedal("Left", "Left", f, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
+    MakePedal("Right", "Right", f, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
+    MakePedal("Brake", "Back", f, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);
+    MakePedal("Gas", "Walk", f, {1660, 760, 200, 260}, KeyCode::W, KeyCode::UpArrow);
+    foot->SetActive(false);
+    s.footControls = foot;
+    const std::vector<GameObject*> controls{drive, foot};
+
+    ui->MobilePanel = Panel("MobilePanel", c, {560, 140, 800, 800});
+    ui->skipIntroBtn = UiButton("SkipIntro", "Skip", c, {1700, 940, 180, 100}, ui, [](UiManager& u) {
+                           u.SkipIntro();
+                       })->gameObject();
+    ui->skipIntroBtn.get()->SetActive(false);
+
+    // Outcome panels: each takes every press while it shows and covers the pedals.
+    auto covering = [&](BlockingPanel* block) {
+        for (GameObject* go : controls) block->covers.push_back(go);
+        return block;
+    };
     ui->pausePanel = Panel("PausePanel", c, full);
-    UiButton("Resume", ui->pausePanel.get()->transform(), {760, 400, 400, 120}, ui,
-             [](UiManager& u) { u.Resume(); });
-    UiButton("Restart", ui->pausePanel.get()->transform(), {760, 540, 400, 120}, ui,
-             [](UiManager& u) { u.RestartScene(); });
-    UiButton("Home", ui->pausePanel.get()->transform(), {760, 680, 400, 120}, ui,
-             [](UiManager& u) { u.Home(); });
-    ui->CompletePopUp = Panel("CompletePopUp", c, {560, 340, 800, 400});
+    Transform* pp = ui->pausePanel.get()->transform();
+    MakeText("Title", pp, {560, 200, 800, 140}, "PAUSED", 96);
+    Button* resume =
+        UiButton("Resume", "Resume", pp, {760, 400, 400, 120}, ui, [](UiManager& u) { u.Resume(); });
+    Button* restart =
+        UiButton("Restart", "Restart", pp, {760, 540, 400, 120}, ui, [](UiManager& u) { u.RestartScene(); });
+    UiButton("Home", "Home", pp, {760, 680, 400, 120}, ui, [](UiManager& u) { u.Home(); });
+    covering(Blocks(ui->pausePanel.get(), resume, {resume, restart}));
+    // Over the level end for a moment, a banner: the car and its crash stay in view.
+    ui->CompletePopUp = Panel("CompletePopUp", c, {560, 110, 800, 150}, Color(0.95f, 0.55f, 0.1f, 0.9f));
+    MakeText("Title", ui->CompletePopUp.get()->transform(), {0, 0, 800, 150}, "LEVEL COMPLETE!", 72);
     ui->completePanel = Panel("CompletePanel", c, full);
-    UiButton("Next", ui->completePanel.get()->transform(), {1160, 820, 360, 120}, ui,
+    UiButton("Next", "Next", ui->completePanel.get()->transform(), {1160, 820, 360, 120}, ui,
              [](UiManager& u) { u.Next(); });
-    UiButton("Home", ui->completePanel.get()->transform(), {400, 820, 360, 120}, ui,
+    UiButton("Home", "Home", ui->completePanel.get()->transform(), {400, 820, 360, 120}, ui,
              [](UiManager& u) { u.Home(); });
-    UiButton("OnClickBackToOpenWorldWin", ui->completePanel.get()->transform(), {780, 820, 360, 120}, ui,
-             [](UiManager& u) { u.OnClickBackToOpenWorldWin(); })
+    UiButton("OnClickBackToOpenWorldWin", "Open World", ui->completePanel.get()->transform(),
+             {780, 820, 360, 120}, ui, [](UiManager& u) { u.OnClickBackToOpenWorldWin(); })
         ->gameObject()
         ->SetActive(false);
-    ui->failPanel = Panel("FailPanel", c, full);
-    ui->LevelFailAllButtons =
-        MakeWidget("LevelFailAllButtons", ui->failPanel.get()->transform(), {400, 800, 1120, 160});
+    // A lighter cover: the car behind it shows what happened.
+    ui->failPanel = Panel("FailPanel", c, full, Color(0.05f, 0.06f, 0.08f, 0.6f));
+    Transform* fp = ui->failPanel.get()->transform();
+    MakeText("Title", fp, {460, 180, 1000, 140}, "LEVEL FAILED", 96);
+    ui->FailReasonText = MakeText("Reason", fp, {360, 330, 1200, 90}, "", 48);
+    ui->LevelFailAllButtons = MakeWidget("LevelFailAllButtons", fp, {300, 800, 1320, 120});
+    ui->LevelFailAllButtons.get()->AddComponent<HorizontalLayout>()->spacing = 40;
     Transform* failButtons = ui->LevelFailAllButtons.get()->transform();
-    UiButton("Restart", failButtons, {0, 0, 360, 120}, ui, [](UiManager& u) { u.RestartScene(); });
-    ui->LevelFailHomeButton =
-        UiButton("Home", failButtons, {380, 0, 360, 120}, ui, [](UiManager& u) { u.Home(); })->gameObject();
-    ui->LevelFailBackToOpenWorldButton =
-        UiButton("OnClickBackToOpenWorldFail", failButtons, {760, 0, 360, 120}, ui, [](UiManager& u) {
-            u.OnClickBackToOpenWorldFail();
-        })->gameObject();
+    Button* retry = UiButton("Restart", "Retry", failButtons, {0, 0, 360, 120}, ui,
+                             [](UiManager& u) { u.RestartScene(); });
+    ui->LevelFailHomeButton = UiButton("Home", "Home", failButtons, {380, 0, 360, 120}, ui, [](UiManager& u) {
+                                  u.Home();
+                              })->gameObject();
+    Button* failBack = UiButton("OnClickBackToOpenWorldFail", "Open World", failButtons, {760, 0, 360, 120},
+                                ui, [](UiManager& u) { u.OnClickBackToOpenWorldFail(); });
+    ui->LevelFailBackToOpenWorldButton = failBack->gameObject();
     ui->LevelFailBackToOpenWorldButton.get()->SetActive(false);
-    ui->LevelFailAutoRestart =
-        Panel("LevelFailAutoRestart", ui->failPanel.get()->transform(), {660, 800, 600, 120});
-    ui->MissionFailPanel = Panel("MissionFailPanel", c, full);
+    ui->LevelFailAutoRestart = Panel("LevelFailAutoRestart", fp, {660, 800, 600, 120});
+    MakeText("Restarting", ui->LevelFailAutoRestart.get()->transform(), {0, 0, 600, 120}, "Restarting...",
+             48);
+    covering(Blocks(ui->failPanel.get(), nullptr, {retry, failBack}));
+    ui->MissionFailPanel = Panel("MissionFailPanel", c, full, Color(0.05f, 0.06f, 0.08f, 0.6f));
+    Transform* mf = ui->MissionFailPanel.get()->transform();
+    MakeText("Title", mf, {460, 180, 1000, 140}, "MISSION FAILED", 96);
+    // The challenge countdown ending is the only way a mission fails here.
+    MakeText("Reason", mf, {360, 330, 1200, 90}, "OUT OF TIME", 48);
+    auto* missionButtons = MakeWidget("MissionFailButtons", mf, {300, 800, 1320, 120});
+    missionButtons->AddComponent<HorizontalLayout>()->spacing = 40;
+    Button* retryMission =
+        UiButton("OnclickRetryHuntingMission", "Retry", missionButtons->transform(), {0, 0, 360, 120}, ui,
+                 [](UiManager& u) { u.OnclickRetryHuntingMission(); });
+    Button* leaveMission =
+        UiButton("OnClickBackToOWFailHunting", "Open World", missionButtons->transform(), {0, 0, 360, 120},
+                 ui, [](UiManager& u) { u.OnClickBackToOWFailHunting(); });
+    covering(Blocks(ui->MissionFailPanel.get(), leaveMission, {retryMission}));
     ui->loading = MakeLoadingScreen(c, Color(0, 0, 0, 1));
     ui->rateUsAfterDelay = Panel("RateUs", c, {560, 240, 800, 600});
     ui->StartBlankScreen = Panel("StartBlankScreen", c, full, Color(0, 0, 0, 1));
     // Covers the arena while its cars are placed, then lifts.
     ui->StartBlankScreen.get()->AddComponent<AutoDisable>()->DisableTime = 1.0f;
+    Blocks(ui->StartBlankScreen.get());
     ui->CarRewardPanel = Panel("CarRewardPanel", c, full);
+    MakeText("Title", ui->CarRewardPanel.get()->transform(), {460, 140, 1000, 120}, "A NEW CAR!", 80);
     ui->RewardCarImage = MakeImage("RewardCarImage", ui->CarRewardPanel.get()->transform(),
                                    {660, 300, 600, 300}, Color(1, 1, 1));
-    UiButton("OnclickRewardClaimed", ui->CarRewardPanel.get()->transform(), {760, 700, 400, 120}, ui,
-             [](UiManager& u) { u.OnclickRewardClaimed(); });
+    Button* claimCar = UiButton("OnclickRewardClaimed", "Claim", ui->CarRewardPanel.get()->transform(),
+                                {760, 700, 400, 120}, ui, [](UiManager& u) { u.OnclickRewardClaimed(); });
+    covering(Blocks(ui->CarRewardPanel.get(), nullptr, {claimCar}));
     ui->RewardClaimedPanel = Panel("RewardClaimedPanel", c, {560, 340, 800, 400});
+    MakeText("Message", ui->RewardClaimedPanel.get()->transform(), {40, 40, 720, 320}, "The car is yours.",
+             56);
     ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {660, 100, 600, 120});
     ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {660, 100, 600, 120});
     BuildHudWidgets(ui, c, hud);
     ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
     ui->BlackScreen.get()->gameObject()->SetActive(false);
-
-    // Driving controls (the panel writes the car's inputs) and the on-foot controls.
-    auto* drive = MakeWidget("CarControls", c, full);
-    Transform* d = drive->transform();
-    auto* panel = drive->AddComponent<TVX_MobileButtons>();
-    panel->leftButton = MakePedal("Left", d, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
-    panel->rightButton = MakePedal("Right", d, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
-    panel->brakeButton = MakePedal("Brake", d, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);
-    panel->gasButton = MakePedal("Gas", d, {1660, 760, 200, 260}, KeyCode::W, KeyCode::UpArrow);
-    panel->handbrakeButton = MakePedal("Handbrake", d, {1180, 860, 200, 160}, KeyCode::Space, KeyCode::None);
-    panel->NOSButton = MakePedal("Nos", d, {1660, 560, 200, 160}, KeyCode::LeftShift, KeyCode::RightShift);
-    panel->GamePlayManager_ = s.gamePlay;
-    drive->SetActive(false);
-    s.carControls = drive;
-    // Hidden when a level ends, so the reward panel is not under the pedals.
-    ui->uiButtons = {drive};
-
-    auto* foot = MakeWidget("OnFootControls", c, full);
-    Transform* f = foot->transform();
-    MakePedal("Left", f, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
-    MakePedal("Right", f, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
-    MakePedal("Brake", f, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);
-    MakePedal("Gas", f, {1660, 760, 200, 260}, KeyCode::W, KeyCode::UpArrow);
-    foot->SetActive(false);
-    s.footControls = foot;
 
     // The level manager: parents, templates and the UI lists it switches.
     auto* lmGo = GameObject::Create("LevelManager");
@@ -309,7 +368,7 @@ PlayScene BuildPlayScene() {
     // (the open world and the arena set them again straight after).
     lm->allUiForIntro = {hud, ui->CoinsText.get()->gameObject(), ui->CarHealth.get()->gameObject(),
                          ui->carhealthimage.get()->gameObject(), drive};
-    lm->carControlles = {drive};
+    lm->carControlles = {drive, carHud};
     lm->HumanControlles = {foot};
     // One smoke funnel per car, shown where a car was parked.
     auto* funnels = GameObject::Create("Funnels");

@@ -4,7 +4,11 @@
 
 #include "content/cars/CarMeshes.h"
 #include "core/LayerTable.h"
+#include "driving/TVX_CarController.h"
+#include "level/BoundryTrigger.h"
+#include "level/GamePlayManager.h"
 #include "level/PropsSelector.h"
+#include "level/UiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
@@ -70,5 +74,26 @@ GameObject* MakeSwitchingProp(const std::string& name, Transform* parent, Vector
     selector->AnimationObject = still;
     selector->PhysicsObject = loose;
     return root;
+}
+GameObject* MakePlayArea(Transform* parent, Vector3 centre, Vector3 size) {
+    auto* go = GameObject::Create("PlayArea", parent);
+    go->transform()->SetPosition(centre);
+    auto* box = go->AddComponent<BoxCollider>();
+    box->isTrigger = true;
+    box->size = size;
+    auto* boundary = go->AddComponent<BoundryTrigger>();
+    const Vector3 lo = centre - size * 0.5f, hi = centre + size * 0.5f;
+    // Any of the car's colliders leaving (a panel flying off) says nothing: the car itself must be out.
+    boundary->OnBoundaryExit.AddListener([lo, hi] {
+        auto* gpm = GamePlayManager::Instance.get();
+        auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+        if (!car) return;
+        const Vector3 p = car->transform()->position();
+        const bool inside =
+            p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
+        if (auto* ui = UiManager::instance.get(); ui && !inside && !ui->isLevelComplete)
+            ui->LevelFail(FailReason::OutOfBounds);
+    });
+    return go;
 }
 }  // namespace content

@@ -23,4 +23,7 @@ Transform* MakePoint(const std::string& name, Transform* parent, Vector3 pos, fl
 // distance in the arena and loose from the start everywhere else.
 GameObject* MakeSwitchingProp(const std::string& name, Transform* parent, Vector3 pos, float yawDegrees,
                               float distanceToChange);
+// The play area: a car driven out of this box (over the edge of the world)
+// ends the level as out of bounds.
+GameObject* MakePlayArea(Transform* parent, Vector3 centre, Vector3 size);
 }  // namespace content

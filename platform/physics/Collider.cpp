@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/MeshRenderer.h"
 #include "platform/Transform.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"
@@ -62,7 +63,28 @@ Collider::~Collider() {
     if (World* w = World::Existing()) w->Remove(this);
 }
 
-void Collider::OnEnable() { World::Get().Add(this); }
+bool Collider::shown() const {
+    const GameObject* go = gameObject();
+    if (!go) return true;
+    const auto renderers = go->GetComponents<MeshRenderer>();
+    return renderers.empty() || std::any_of(renderers.begin(), renderers.end(), [](const MeshRenderer* r) {
+               return static_cast<bool>(r->enabled);
+           });
+}
+
+void Collider::RendererSwitched(const GameObject& go) {
+    for (Collider* c : go.GetComponents<Collider>()) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->shown())
+            World::Get().Add(c);
+        else if (World* w = World::Existing())
+            w->Remove(c);
+    }
+}
+
+void Collider::OnEnable() {
+    if (shown()) World::Get().Add(this);
+}
 
 void Collider::OnDisable() {
     if (World* w = World::Existing()) w->Remove(this);

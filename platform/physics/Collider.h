@@ -34,6 +34,12 @@ public:
     // The nearest Rigidbody on this object or a parent.
     Rigidbody* attachedRigidbody() const;
 
+    // Whether the object shows: it has no mesh renderer of its own, or one that
+    // is on. A hidden object does not collide until it shows again.
+    bool shown() const;
+    // Its mesh renderer was switched on or off: the object's colliders follow.
+    static void RendererSwitched(const GameObject& go);
+
     void OnEnable() override;
     void OnDisable() override;
 

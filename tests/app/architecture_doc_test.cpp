@@ -215,14 +215,17 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
     std::vector<ScriptLine> lines;
     std::string error;
     ASSERT_TRUE(ParseScript(script, lines, error)) << error << "\n" << script;
-    // The example shows every kind.
+    // The example shows every kind but the window's own (it runs headless).
     Names kinds;
     for (const ScriptLine& l : lines)
-        kinds.insert(l.kind == ScriptLine::Kind::Click    ? "click"
-                     : l.kind == ScriptLine::Kind::Key    ? "key"
-                     : l.kind == ScriptLine::Kind::Reward ? "reward"
-                                                          : "input");
-    EXPECT_EQ(kinds, FirstColumn("Script-line kinds")) << "the example leaves a kind out";
+        kinds.insert(l.kind == ScriptLine::Kind::Click        ? "click"
+                     : l.kind == ScriptLine::Kind::Key        ? "key"
+                     : l.kind == ScriptLine::Kind::Reward     ? "reward"
+                     : l.kind == ScriptLine::Kind::Screenshot ? "screenshot"
+                                                              : "input");
+    Names headlessKinds = FirstColumn("Script-line kinds");
+    headlessKinds.erase("screenshot");
+    EXPECT_EQ(kinds, headlessKinds) << "the example leaves a kind out";
 
     // The example command of the Command line section that runs `run.jsonl`.
     std::vector<std::string> args;

@@ -287,7 +287,7 @@ TEST_F(Gamepad, SticksTriggersAndButtonsPressThePedals) {
          0},
         {"A: nitro", button(SDL_CONTROLLER_BUTTON_A), &VehicleController::boostInput, 1},
         {"RB: nitro", button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), &VehicleController::boostInput, 1},
-        {"B: handbrake", button(SDL_CONTROLLER_BUTTON_B), &VehicleController::handbrakeInput, 1},
+        {"LB: handbrake", button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), &VehicleController::handbrakeInput, 1},
         {"X: handbrake", button(SDL_CONTROLLER_BUTTON_X), &VehicleController::handbrakeInput, 1},
     };
     for (const Case& c : cases) {
@@ -335,6 +335,7 @@ TEST_F(Gamepad, AnIdlePadLeavesTheKeyboardAloneAndButtonsActAsKeys) {
         SDL_GameControllerButton button;
         KeyCode key;
     } keys[] = {{SDL_CONTROLLER_BUTTON_START, KeyCode::Escape},
+                {SDL_CONTROLLER_BUTTON_B, KeyCode::Escape},
                 {SDL_CONTROLLER_BUTTON_DPAD_DOWN, KeyCode::DownArrow},
                 {SDL_CONTROLLER_BUTTON_DPAD_LEFT, KeyCode::LeftArrow},
                 {SDL_CONTROLLER_BUTTON_A, KeyCode::Return}};

@@ -326,7 +326,7 @@ TEST_F(OutcomeFlowTest, FailFromTheOpenWorldOffersTheWayBack) {
     EXPECT_FALSE(Active(ui->LevelFailHomeButton));
     EXPECT_TRUE(Active(ui->LevelFailBackToOpenWorldButton));
     EXPECT_TRUE(Active(ui->failPanel));
-    EXPECT_FALSE(Active(spawnedCar));
+    EXPECT_TRUE(Active(spawnedCar)) << "the car stays in view behind the fail panel";
     EXPECT_NE(Events::Find("firebase", "OpenWorldDemolish_Failed_Level_3"), nullptr);
     EXPECT_EQ(Events::Count(), 3);
 
