@@ -18,6 +18,8 @@
 #include "content/levels/CourseLayout.h"
 #include "core/GameStatics.h"
 #include "core/PrefsManager.h"
+#include "core/Utils.h"
+#include "damage/CarDamageController.h"
 #include "damage/TVX_Damage.h"
 #include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
@@ -157,7 +159,12 @@ std::string Session::Report() const {
     r["outcome"] = ui && ui->isLevelComplete ? "complete" : ui && ui->isLevelFailed ? "failed" : "none";
     r["gold"] = PrefsManager::CurrentGold();
     r["gems"] = PrefsManager::CurrentGems();
+    // The driven car's health as the HUD shows it (a whole percentage), null without one.
     r["health"] = nullptr;
+    if (auto* gm = GamePlayManager::Instance.get())
+        if (auto* car = gm->activePlayerVehicle.get())
+            if (auto* health = car->CarDamageControllerSC.get())
+                r["health"] = std::stoi(Utils::FormatFixed(health->healthPercentage, 0));
     // The HUD's coin and health texts as the player sees them.
     r["hud_coins"] = nullptr;
     r["hud_health"] = nullptr;

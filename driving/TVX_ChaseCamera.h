@@ -4,6 +4,7 @@
 #include "platform/Component.h"
 
 class GameObject;
+class Transform;
 class VehicleCamera;
 
 class TVX_ChaseCamera : public Behaviour {
@@ -13,4 +14,9 @@ public:
     Ref<GameObject> CameraParent;
 
     void OnCarBlast();
+    // After a blast the drifting camera keeps turning to the burnt car.
+    void LateUpdate() override;
+
+private:
+    Ref<Transform> blastFocus_;
 };

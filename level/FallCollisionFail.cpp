@@ -54,6 +54,7 @@ Routine FallCollisionFail::CameraPullBack(float T) {
         d = c->DistanceDefault;
         h = c->UpDefault;
     }
+    const ChaseCameraPullBack chase = ChaseCameraPullBack::Begin();
     float elapsed = 0;
     while (elapsed < T) {
         co_await end_of_frame();
@@ -63,11 +64,13 @@ Routine FallCollisionFail::CameraPullBack(float T) {
             c->DistanceDefault = d + 30 * t;
             c->UpDefault = h + 15 * t;
         }
+        chase.Apply(t);
     }
     if (auto* c = cam.get()) {
         c->DistanceDefault = d + 30;
         c->UpDefault = h + 15;
     }
+    chase.Apply(1);
     co_await wait_seconds(1);
     if (auto* ui = UiManager::instance.get(); ui && !ui->isLevelComplete) ui->LevelFail(FailReason::Fell);
 }

@@ -36,6 +36,7 @@ Routine WaterTrigger::CameraPullBack(float T) {
     }
     targetDis = currentDis + 30;
     targetHeight = currentHeight + 15;
+    const ChaseCameraPullBack chase = ChaseCameraPullBack::Begin();
     while (elapsedTime < duration) {
         co_await end_of_frame();
         elapsedTime += Time::deltaTime;
@@ -44,11 +45,13 @@ Routine WaterTrigger::CameraPullBack(float T) {
             c->DistanceDefault = currentDis + 30 * t;
             c->UpDefault = currentHeight + 15 * t;
         }
+        chase.Apply(t);
     }
     if (auto* c = cam.get()) {
         c->DistanceDefault = targetDis;
         c->UpDefault = targetHeight;
     }
+    chase.Apply(1);
     co_await wait_seconds(1);
     if (auto* ui = UiManager::instance.get(); ui && !ui->isLevelComplete) ui->LevelFail(FailReason::Drowned);
 }

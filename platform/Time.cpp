@@ -55,10 +55,8 @@ bool Application::OpenURL(const char* url) {
     }
     g_lastURL = u;
     ++openedURLCount;
-    if (!openURLsForReal) {
-        Debug::Log("open address: " + u);
-        return true;
-    }
+    Debug::Log("open address: " + u);
+    if (!openURLsForReal) return true;
     // The address goes to the opener as one argument; no shell sees it.
     std::signal(SIGCHLD, SIG_IGN);
     pid_t pid = 0;

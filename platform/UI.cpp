@@ -133,11 +133,13 @@ CaptionFit FitCaption(std::string_view text, Vector2 box, float size, const Meas
         if (end > at) words.push_back(text.substr(at, end - at));
         at = end + 1;
     }
-    // Each step a little smaller: wrapped at the spaces where every word fits, else on one line.
+    // Each step a little smaller: on one line, else wrapped at the spaces where every word fits.
     constexpr float kStep = 0.94f;
     constexpr int kSteps = 40;
     for (int i = 0; i <= kSteps; ++i) {
         const float s = size * std::pow(kStep, static_cast<float>(i));
+        best = {s, 0, measure(text, s, 0)};
+        if (fits(best.extent)) return best;
         if (words.size() > 1 && box.x > 0) {
             const bool wordsFit = std::all_of(words.begin(), words.end(), [&](std::string_view w) {
                 return measure(w, s, 0).x <= box.x + 0.5f;
@@ -147,8 +149,6 @@ CaptionFit FitCaption(std::string_view text, Vector2 box, float size, const Meas
                 if (fits(wrapped)) return {s, box.x, wrapped};
             }
         }
-        best = {s, 0, measure(text, s, 0)};
-        if (fits(best.extent)) return best;
     }
     return best;
 }

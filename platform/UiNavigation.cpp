@@ -78,6 +78,8 @@ std::vector<Candidate> Candidates(const std::vector<UiEntry>& entries) {
 
 Ref<Button> g_focus;
 Ref<BlockingPanel> g_focusPanel;
+// The player moved the focus: it stays where they put it while it can be reached.
+bool g_focusChosen = false;
 Vector2 g_nudge;
 
 // The panel's preferred button, else the first in reading order (top to bottom, left to right).
@@ -104,7 +106,10 @@ Button* RefreshFocus(const std::vector<UiEntry>& entries, std::vector<Candidate>
     std::vector<Candidate> reach = Candidates(entries);
     const bool kept =
         std::any_of(reach.begin(), reach.end(), [](const Candidate& c) { return c.button == g_focus.get(); });
-    if (panel != g_focusPanel.get() || !kept) {
+    // Until the player moves it, the focus follows the panel's preference (its
+    // buttons may come in one by one).
+    if (panel != g_focusPanel.get() || !kept || !g_focusChosen) {
+        if (panel != g_focusPanel.get() || !kept) g_focusChosen = false;
         g_focusPanel = panel;
         g_focus = DefaultFocus(*panel, reach);
     }
@@ -199,7 +204,10 @@ void Focus(Button* b) {
     std::vector<Candidate> reach;
     RefreshFocus(entries, &reach);
     for (const Candidate& c : reach)
-        if (c.button == b) g_focus = b;
+        if (c.button == b) {
+            g_focus = b;
+            g_focusChosen = true;
+        }
 }
 
 bool MoveFocus(Vector2 dir) {
@@ -229,6 +237,7 @@ bool MoveFocus(Vector2 dir) {
     }
     if (!best) return false;
     g_focus = best;
+    g_focusChosen = true;
     return true;
 }
 
@@ -261,6 +270,7 @@ void UpdateFocus() {
 void ResetFocus() {
     g_focus.reset();
     g_focusPanel.reset();
+    g_focusChosen = false;
     g_nudge = {};
 }
 }  // namespace Ui

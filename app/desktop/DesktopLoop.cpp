@@ -22,6 +22,7 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/WidgetDrawer.h"
 #include "app/desktop/Window.h"
+#include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
 #include "level/GamePlayManager.h"
 #include "platform/Camera.h"
@@ -32,6 +33,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
@@ -43,14 +45,20 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 // Start-up frames (scene loads, shader compiles) left out of the figures.
 constexpr int kWarmupFrames = 30;
 
-// The player's car body: the mesh on "Body" under the car being driven.
+// The player's car body as the player sees it: the mesh on "Body" under the
+// car being driven, or once it blew up, its burnt wreck.
 MeshRenderer* PlayerBody() {
     auto* gpm = GamePlayManager::Instance.get();
     if (!gpm) gpm = FindObjectOfType<GamePlayManager>();
     TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
     if (!car) return nullptr;
     Transform* body = car->transform()->Find("Body");
-    return body ? body->gameObject()->GetComponent<MeshRenderer>() : nullptr;
+    if (body && body->gameObject()->activeInHierarchy())
+        return body->gameObject()->GetComponent<MeshRenderer>();
+    if (auto* health = car->CarDamageControllerSC.get())
+        if (GameObject* wreck = health->DestroyedCar.get(); wreck && wreck->activeInHierarchy())
+            return wreck->GetComponentInChildren<MeshRenderer>();
+    return nullptr;
 }
 
 class DesktopLoop final : public FrontEnd {
@@ -151,7 +159,7 @@ public:
             std::string why;
             glReadBuffer(GL_BACK);
             if (SaveScreenshot(path, drawableW_, drawableH_, why))
-                shotsTaken_.push_back({path, Time::realtimeAsDouble, frames_});
+                shotsTaken_.push_back(DescribeShot(path));
             else
                 Debug::LogError("window: " + why);
         }
@@ -203,8 +211,7 @@ public:
         }
         if (shotTaken_) r["screenshot"] = {{"path", shotPath_}, {"t", shotTime_}, {"frame", shotFrame_}};
         r["script_screenshots"] = json::array();
-        for (const auto& s : shotsTaken_)
-            r["script_screenshots"].push_back({{"path", s.path}, {"t", s.t}, {"frame", s.frame}});
+        for (const auto& s : shotsTaken_) r["script_screenshots"].push_back(s);
         r["time_scale"] = Time::timeScale;
         r["car_screen_box"] = nullptr;
         r["car_color"] = nullptr;
@@ -253,6 +260,25 @@ private:
         Screen::width = drawableW_;
         Screen::height = drawableH_;
         Screen::refreshRate = window_->refreshRate();
+    }
+
+    // What a script's shot shows, for the report: the scene, the buttons a
+    // player could press and the one holding the focus, and the texts drawn.
+    nlohmann::json DescribeShot(const std::string& path) const {
+        using nlohmann::json;
+        Scene* scene = SceneManager::GetActiveScene();
+        json shot = {{"path", path},
+                     {"t", Time::realtimeAsDouble},
+                     {"frame", frames_},
+                     {"scene", scene ? scene->name() : ""},
+                     {"focus", nullptr},
+                     {"buttons", json::array()},
+                     {"captions", json::array()}};
+        if (Button* focused = Ui::Focused()) shot["focus"] = focused->gameObject()->name;
+        for (const auto& b : drawer_.buttons())
+            if (Button* button = b.button.get()) shot["buttons"].push_back(button->gameObject()->name);
+        for (const auto& c : drawer_.captions()) shot["captions"].push_back(c.text);
+        return shot;
     }
 
     void TakeShot() {
@@ -308,12 +334,7 @@ private:
     std::string titleScene_;
     FrameStats stats_;
     std::vector<std::string> scriptShots_;  // asked for by the script, taken after this frame's drawing
-    struct Shot {
-        std::string path;
-        double t;
-        long long frame;
-    };
-    std::vector<Shot> shotsTaken_;
+    std::vector<nlohmann::json> shotsTaken_;
     Clock::time_point frameStart_, lastFrame_, engineStart_;
 };
 }  // namespace

@@ -66,12 +66,12 @@ NewSpeedometer* Speedometer(const char* name, Transform* parent, Rect rect) {
     MakeText("Unit", go->transform(), {0, rect.height * 0.55f, rect.width * 0.7f, rect.height * 0.25f},
              "km/h", 22);
     MakeText("GearLabel", go->transform(),
-             {rect.width * 0.7f, rect.height * 0.04f, rect.width * 0.3f, rect.height * 0.16f}, "GEAR", 18);
+             {rect.width * 0.7f, rect.height * 0.04f, rect.width * 0.3f, rect.height * 0.18f}, "GEAR", 24);
     Text* gear =
         MakeText("Gear", go->transform(),
                  {rect.width * 0.7f, rect.height * 0.2f, rect.width * 0.3f, rect.height * 0.5f}, "1", 48);
     // The bar is the engine's revs.
-    MakeText("RevsLabel", go->transform(), {10, rect.height * 0.8f, 50, rect.height * 0.14f}, "RPM", 16)
+    MakeText("RevsLabel", go->transform(), {8, rect.height * 0.77f, 56, rect.height * 0.2f}, "RPM", 24)
         ->alignment = TextAnchor::MiddleLeft;
     MakeImage("BarBack", go->transform(), {60, rect.height * 0.8f, rect.width - 70, rect.height * 0.14f},
               Color(0.2f, 0.2f, 0.2f, 0.8f));

@@ -39,6 +39,8 @@ public:
     bool shown() const;
     // Its mesh renderer was switched on or off: the object's colliders follow.
     static void RendererSwitched(const GameObject& go);
+    // In the physics world now: enabled, on an active object that shows.
+    bool inWorld() const { return state_.p != nullptr; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -6,14 +6,18 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "app/KeyShortcuts.h"
 #include "app/desktop/InputFeed.h"
 #include "content/Content.h"
+#include "core/PrefsManager.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 #include "platform/vehicle/PedalButton.h"
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
@@ -198,14 +202,17 @@ protected:
     SDL_Joystick* joy = nullptr;
     int device = -1;
 
+    virtual const char* SceneName() const { return "ProvingGround"; }
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         RegisterContent();
-        ASSERT_TRUE(SceneManager::LoadSceneAsync("ProvingGround"));
+        ASSERT_TRUE(SceneManager::LoadSceneAsync(SceneName()));
         feed = std::make_unique<InputFeed>();
         Frame(5);
-        ASSERT_TRUE(Car());
+        if (std::string(SceneName()) == "ProvingGround") {
+            ASSERT_TRUE(Car());
+        }
     }
     void TearDown() override {
         feed.reset();
@@ -350,6 +357,68 @@ TEST_F(Gamepad, AnIdlePadLeavesTheKeyboardAloneAndButtonsActAsKeys) {
         Frame();
         EXPECT_TRUE(Input::GetKeyUp(k.key)) << Input::NameOfKey(k.key);
     }
+}
+
+// The same pad in the menu: the stick and the d-pad move the focus, A
+// presses, B and Start go back.
+class GamepadInMenus : public Gamepad {
+protected:
+    const char* SceneName() const override { return "Menu"; }
+    void SetUp() override {
+        KeyShortcuts::Install();
+        Gamepad::SetUp();
+    }
+    void Tap(SDL_GameControllerButton b) {
+        Button(b, true);
+        Frame(2);
+        Button(b, false);
+        Frame(20);
+    }
+    void Push(SDL_GameControllerAxis a, float v) {
+        Axis(a, v);
+        Frame(2);
+        Axis(a, 0);
+        Frame(20);
+    }
+    static std::string Focus() {
+        ::Button* b = Ui::Focused();
+        return b ? b->gameObject()->name : "none";
+    }
+    static std::string Top() {
+        BlockingPanel* p = Ui::TopPanel();
+        return p ? p->gameObject()->name : "none";
+    }
+};
+
+TEST_F(GamepadInMenus, TheStickAndDPadMoveTheFocusAPressesBGoesBack) {
+    Plug();
+    const struct {
+        const char* what;
+        std::function<void()> use;
+        const char* focus;
+        const char* top;
+    } steps[] = {
+        {"plugged in", [] {}, "AcceptPolicy", "PrivacyDialog"},
+        {"stick left", [&] { Push(SDL_CONTROLLER_AXIS_LEFTX, -0.9f); }, "Event_VisitWebsite",
+         "PrivacyDialog"},
+        {"stick right", [&] { Push(SDL_CONTROLLER_AXIS_LEFTX, 0.9f); }, "AcceptPolicy", "PrivacyDialog"},
+        {"a light touch of the stick", [&] { Push(SDL_CONTROLLER_AXIS_LEFTX, -0.3f); }, "AcceptPolicy",
+         "PrivacyDialog"},
+        {"A", [&] { Tap(SDL_CONTROLLER_BUTTON_A); }, "ShowModeSelection", "MainMenuBg"},
+        {"A", [&] { Tap(SDL_CONTROLLER_BUTTON_A); }, "SelectMode2", "ModeSelectionPanel"},
+        {"d-pad right", [&] { Tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT); }, "SelectMode3", "ModeSelectionPanel"},
+        {"stick down, to the way back", [&] { Push(SDL_CONTROLLER_AXIS_LEFTY, 0.9f); },
+         "BackFromModeSelection", "ModeSelectionPanel"},
+        {"B", [&] { Tap(SDL_CONTROLLER_BUTTON_B); }, "ShowModeSelection", "MainMenuBg"},
+        {"Start", [&] { Tap(SDL_CONTROLLER_BUTTON_START); }, "No", "ExitDialog"},
+        {"B", [&] { Tap(SDL_CONTROLLER_BUTTON_B); }, "ShowModeSelection", "MainMenuBg"},
+    };
+    for (const auto& step : steps) {
+        step.use();
+        EXPECT_EQ(Focus(), step.focus) << step.what;
+        EXPECT_EQ(Top(), step.top) << step.what;
+    }
+    EXPECT_EQ(PrefsManager::PrivacyPolicy(), 1);
 }
 
 TEST_F(Gamepad, TheStickTurnsTheSteeringWheelWhenThereIsOne) {

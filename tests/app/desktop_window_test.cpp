@@ -13,30 +13,6 @@
 #include "tests/support/TestContext.h"
 
 namespace {
-bool HaveXvfb() { return std::filesystem::exists("/usr/bin/xvfb-run"); }
-
-#define REQUIRE_XVFB() \
-    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)"
-
-// The game (or a shell line) under its own virtual display, without sound.
-ProcessResult UnderXvfb(std::vector<std::string> command) {
-    // X11 through Xvfb, whatever video driver the calling process was told to
-    // use. In sanitizer builds the window's run skips only the leak check: the
-    // GL driver is unloaded at exit before the check, leaving its own
-    // allocations with no module to suppress them by (memory errors still count).
-    std::vector<std::string> args{"/usr/bin/env",
-                                  "-u",
-                                  "SDL_VIDEODRIVER",
-                                  "SDL_AUDIODRIVER=dummy",
-                                  "LSAN_OPTIONS=detect_leaks=0",
-                                  "/usr/bin/xvfb-run",
-                                  "-a",
-                                  "-s",
-                                  "-screen 0 1280x720x24"};
-    args.insert(args.end(), command.begin(), command.end());
-    return RunProcess(args);
-}
-
 nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in);

@@ -107,3 +107,42 @@ TEST(PlayCommand, PauseThenHomeReachesTheMenuFivePointSixSecondsLater) {
     EXPECT_EQ(report["scenes"][1]["name"], "Menu");
     EXPECT_NEAR(report["scenes"][1]["t"].get<double>(), 6 + 5.6, 0.1);
 }
+
+// The report's health is the driven car's health as the HUD shows it, in
+// every mode with a health display, after the car took real knocks.
+TEST(PlayCommand, HealthIsTheHudsPercentageOfADamagedCar) {
+    const struct {
+        const char* mode;
+        const char* level;
+        const char* script;  // drives the car into something
+        const char* seconds;
+    } rows[] = {
+        {"CareerMode", "0", R"({"at": 0.5, "click": "SkipIntro"}
+{"at": 1, "input": {"gas": 1}})",
+         "10"},
+        // Straight across the arena into its far wall.
+        {"ArenaMode", "0", R"({"at": 3, "input": {"gas": 1}})", "12"},
+        // On foot to the parked car, in, and into the buildings by the road.
+        {"OpenWorldMode", "0", R"({"at": 2, "input": {"gas": 1}}
+{"at": 3.2, "input": {}}
+{"at": 3.5, "click": "DriveCar"}
+{"at": 5, "input": {"gas": 1, "steer": 0.6}}
+{"at": 6.2, "input": {"gas": 1}})",
+         "14"},
+    };
+    for (const auto& row : rows) {
+        TempDir dir;
+        { std::ofstream(dir / "crash.jsonl") << row.script << "\n"; }
+        auto r =
+            Game({"--headless", "--mode", row.mode, "--level", row.level, "--script", dir / "crash.jsonl",
+                  "--seconds", row.seconds, "--report", "-", "--data-dir", dir / "data"});
+        ASSERT_EQ(r.status, 0) << row.mode << ": " << r.err;
+        auto report = nlohmann::json::parse(r.out);
+        ASSERT_TRUE(report["health"].is_number_integer()) << row.mode << ": " << report.dump();
+        ASSERT_TRUE(report["hud_health"].is_string()) << row.mode;
+        const int health = report["health"].get<int>();
+        EXPECT_EQ(std::to_string(health) + "%", report["hud_health"].get<std::string>()) << row.mode;
+        EXPECT_LT(health, 100) << row.mode << ": the car was meant to be damaged";
+        EXPECT_GT(health, 0) << row.mode;
+    }
+}

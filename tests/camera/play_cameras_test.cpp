@@ -1,4 +1,5 @@
 // The cameras of the real play scenes with a catalogue car taken for a drive.
+#include <cmath>
 #include <string>
 
 #include "camera/CameraMove.h"
@@ -84,7 +85,7 @@ TEST_F(PlayCameras, ChaseCameraBlastDriftsOnItsPivotWithoutErrors) {
     ASSERT_TRUE(chase && Chase());
     Transform* cam = Chase()->transform();
     const Vector3 before = cam->position();
-    const Quaternion view = cam->rotation();
+    Transform* car = Gpm()->activePlayerVehicle.get()->transform();
     ctx.log().Clear();
 
     chase->OnCarBlast();
@@ -96,11 +97,13 @@ TEST_F(PlayCameras, ChaseCameraBlastDriftsOnItsPivotWithoutErrors) {
     EXPECT_NE(pivot, chase->gameObject()) << "the pivot is a rig of its own";
     EXPECT_EQ(cam->parent(), pivot->transform());
     EXPECT_EQ(pivot->transform()->parent(), nullptr);
-    // 7 along world -x and 4 up, keeping the last view; the shake is over by now.
+    // 7 along world -x and 4 up; the shake is over by now.
     const Vector3 moved = cam->position() - before;
     EXPECT_NEAR(moved.x, -7, 0.05f);
     EXPECT_NEAR(moved.y, 4, 0.05f);
     EXPECT_NEAR(moved.z, 0, 0.05f);
-    EXPECT_LT(Quaternion::Angle(view, cam->rotation()), 5);
+    // Drifting, it turns to keep the blown-up car in the middle of the picture.
+    const Vector3 toCar = (car->position() - cam->position()).normalized();
+    EXPECT_GT(Vector3::Dot(cam->forward(), toCar), std::cos(15 * Mathf::Deg2Rad));
 }
 }  // namespace

@@ -53,6 +53,22 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
     return r;
 }
 
+bool HaveXvfb() { return std::filesystem::exists("/usr/bin/xvfb-run"); }
+
+ProcessResult UnderXvfb(std::vector<std::string> command, const std::string& screen,
+                        const std::vector<std::string>& env) {
+    // X11 through Xvfb, whatever video driver the calling process was told to
+    // use. In sanitizer builds the window's run skips only the leak check: the
+    // GL driver is unloaded at exit before the check, leaving its own
+    // allocations with no module to suppress them by (memory errors still count).
+    std::vector<std::string> args{"/usr/bin/env", "-u", "SDL_VIDEODRIVER", "SDL_AUDIODRIVER=dummy",
+                                  "LSAN_OPTIONS=detect_leaks=0"};
+    args.insert(args.end(), env.begin(), env.end());
+    args.insert(args.end(), {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 " + screen + "x24"});
+    args.insert(args.end(), command.begin(), command.end());
+    return RunProcess(args);
+}
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dentworks-test-XXXXXX").string();
     if (char* p = mkdtemp(tmpl.data())) path_ = p;

@@ -13,6 +13,15 @@ ProcessResult RunProcess(const std::vector<std::string>& args);
 // The built `dentworks` executable.
 std::string GameBinary();
 
+// xvfb-run is there (scripts/setup.sh installs it).
+bool HaveXvfb();
+#define REQUIRE_XVFB() \
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup.sh installs it)"
+// The game (or a shell line) under its own virtual display of that size,
+// without sound; `env` adds NAME=VALUE settings.
+ProcessResult UnderXvfb(std::vector<std::string> command, const std::string& screen = "1280x720",
+                        const std::vector<std::string>& env = {});
+
 // A fresh temporary folder, removed when this goes.
 class TempDir {
 public:
