@@ -438,9 +438,10 @@ void BuildMenuScene() {
     selection->tryBtn = Btn("WatchVideoToTry", cs, {1040, 900, 420, 130}, "TRY ONCE (video)",
                             Call(selection, &CarSelectionManager::WatchVideoToTry), 36)
                             ->gameObject();
-    selection->watchVideosCountBtn = Btn("WatchCountVideoToUnlock", cs, {1040, 900, 840, 130}, "",
-                                         Call(selection, &CarSelectionManager::WatchCountVideoToUnlock), 40)
-                                         ->gameObject();
+    selection->watchVideosCountBtn =
+        Btn("WatchCountVideoToUnlock", cs, {1040, 900, 840, 130}, "Watch Videos To Unlock",
+            Call(selection, &CarSelectionManager::WatchCountVideoToUnlock), 40)
+            ->gameObject();
     for (auto* go : {buyGold->gameObject(), buyGems->gameObject(), selection->tryBtn.get(),
                      selection->watchVideosCountBtn.get()})
         go->SetActive(false);

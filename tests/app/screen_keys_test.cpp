@@ -1,6 +1,7 @@
 // The real scenes by keys, as a player with a keyboard or a pad plays them: a
 // visible focus on the top screen's buttons, Return presses, Escape goes back;
 // and presses that land on a screen, dialog or pop-up go no further.
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -203,3 +204,52 @@ TEST_F(ScreenKeys, APressLandsOnTheScreenOnTopAndGoesNoFurther) {
     EXPECT_NE(GameObject::Find("Gas"), nullptr) << "back with the panel gone";
 }
 }  // namespace
+
+namespace {
+// Named after an operation ("PauseGame", "OnclickresawnCar", "SelectLevel1"),
+// not a word a player reads ("Home", "PLAY") nor a figure ("+10K").
+bool OperationName(const std::string& s) {
+    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+    bool joined = false;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (!std::isalnum(c) && c != '_') return false;
+        joined =
+            joined || std::isdigit(c) || c == '_' || (i > 0 && std::isupper(c) && std::islower(s[i - 1]));
+    }
+    return joined;
+}
+}  // namespace
+
+// Every button of every screen, shown or not yet, carries words for players:
+// its name stays the operation's, for scripts, and never shows.
+TEST_F(ScreenKeys, EveryButtonShowsACaptionForPlayersNeverItsOperationName) {
+    const struct {
+        const char* scene;
+        std::string mode;
+    } scenes[] = {{"Menu", ""},
+                  {"Gameplay", PrefsManager::CareerMode},
+                  {"Gameplay", PrefsManager::OpenWorld},
+                  {"Arena", PrefsManager::ArenaMode},
+                  {"ProvingGround", ""}};
+    for (const auto& sc : scenes) {
+        if (sc.mode.empty()) {
+            SceneManager::LoadSceneAsync(sc.scene);
+            ctx.Frames(3);
+        } else {
+            EnterPlay(ctx, sc.mode, 0);
+        }
+        int buttons = 0;
+        for (Button* b : FindObjectsOfType<Button>(true)) {
+            ++buttons;
+            const std::string& name = b->gameObject()->name;
+            std::string words;
+            for (Text* t : b->gameObject()->GetComponentsInChildren<Text>(true)) {
+                EXPECT_FALSE(OperationName(t->text)) << sc.scene << " " << sc.mode << ": " << name;
+                words += t->text;
+            }
+            EXPECT_FALSE(words.empty()) << sc.scene << " " << sc.mode << ": " << name << " says nothing";
+        }
+        EXPECT_GT(buttons, 5) << sc.scene;
+    }
+}

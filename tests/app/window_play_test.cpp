@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <stb/stb_image.h>
 
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
@@ -277,4 +280,49 @@ TEST(WindowPlay, WebPagesOpenInTheBrowserFromAWindowOnly) {
     usleep(300000);
     EXPECT_FALSE(std::filesystem::exists(dir / "opened.txt")) << "headless opened a page";
     EXPECT_NE(headless.err.find("open address: https://"), std::string::npos) << headless.err;
+}
+
+// The demolition course ends with the car blown up: the burnt wreck stays in
+// the middle of the picture while the camera drifts back, and the report's
+// box is where its dark body is drawn.
+TEST(WindowPlay, TheBurntCarStaysInTheFrameWhereItsBoxSays) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    // Once the fire of the blast has died down, and later.
+    const std::vector<std::string> times{"30", "36"};
+    std::vector<std::future<ProcessResult>> runs;
+    for (const std::string& at : times)
+        runs.push_back(std::async(std::launch::async, [&dir, at] {
+            return UnderXvfb({GameBinary(), "--mode", "DemolitionMode", "--level", "0", "--autodrive",
+                              "--screenshot", dir / (at + ".png"), "--at", at, "--report",
+                              dir / (at + ".json"), "--data-dir", dir / ("data" + at)});
+        }));
+    for (size_t i = 0; i < times.size(); ++i) {
+        const std::string& at = times[i];
+        const std::string png = dir / (at + ".png"), json = dir / (at + ".json");
+        const ProcessResult r = runs[i].get();
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json report = ReadJson(json);
+        ASSERT_EQ(report["outcome"], "complete") << at;
+        const auto& box = report["car_screen_box"];
+        ASSERT_TRUE(box.is_object()) << at;
+        // Well inside the frame, not cut off at its edge.
+        EXPECT_GT(box["x0"].get<double>(), 1280 * 0.15) << at << " " << box.dump();
+        EXPECT_LT(box["x1"].get<double>(), 1280 * 0.85) << at << " " << box.dump();
+        EXPECT_GT(box["y0"].get<double>(), 720 * 0.15) << at << " " << box.dump();
+        EXPECT_LT(box["y1"].get<double>(), 720 * 0.85) << at << " " << box.dump();
+        // The charred body is darker than the yard around it: most of the box is it.
+        int w = 0, h = 0, comp = 0;
+        std::unique_ptr<unsigned char, void (*)(void*)> img(stbi_load(png.c_str(), &w, &h, &comp, 3),
+                                                            stbi_image_free);
+        ASSERT_TRUE(img) << png;
+        long dark = 0, all = 0;
+        for (int y = box["y0"].get<int>(); y < box["y1"].get<int>(); ++y)
+            for (int x = box["x0"].get<int>(); x < box["x1"].get<int>(); ++x) {
+                const unsigned char* p = img.get() + (static_cast<size_t>(y) * w + x) * 3;
+                ++all;
+                dark += std::max({p[0], p[1], p[2]}) < 40;
+            }
+        EXPECT_GT(double(dark) / double(all), 0.3) << at << ": the box is not on the wreck";
+    }
 }
