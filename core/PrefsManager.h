@@ -32,6 +32,7 @@ public:
     static void SetFirstTimeGame(int value);
     static int ComeForSelection();
     static void SetComeForSelection(int value);
+    // 0 not asked yet, 1 accepted, 2 declined.
     static int PrivacyPolicy();
     static void SetPrivacyPolicy(int value);
     static int Controls();
