@@ -10,6 +10,7 @@
 #include "platform/Math.h"
 
 class Button;
+class GameObject;
 class PedalButton;
 class Transform;
 
@@ -42,11 +43,21 @@ public:
     static PedalButton* FindPedal(const std::string& name);
 
 private:
+    static constexpr int kPedalCount = 6;
     void Drive(Transform* car, float speedKmh);
+    // The pedal of that name for what is driven now, found once per car (or
+    // walk) rather than by a scene search on every press.
+    PedalButton* Pedal(int index);
     void Walk(Transform* walker, Transform* target);
     void Press(const char* name, float value);
     void ReleaseAll();
     Vector3 LookAhead(Vector3 from, float distance) const;
     float TargetSpeed(Vector3 from, float speedKmh) const;
     bool PassedCheckpoint(Vector3 at) const;
+
+    Ref<GameObject> pedalsFor_;
+    bool pedalsOnFoot_ = false;
+    Ref<PedalButton> pedals_[kPedalCount];
+    // A pedal not on screen (hidden after the level ends) is looked for again only this often.
+    float pedalRetryAt_[kPedalCount] = {};
 };

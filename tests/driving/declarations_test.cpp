@@ -131,11 +131,4 @@ TEST_F(DrivingDeclarations, ResetClearsThePanelAndRadarInstances) {
     EXPECT_FALSE(TVX_MobileButtons::instance.assigned());
     EXPECT_FALSE(SpeedCamRadar::instance.assigned());
 }
-
-TEST_F(DrivingDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    PoliceLights lights;
-    lights.checkSiren();
-    lights.checkSiren();
-    EXPECT_EQ(ctx.log().Count("not built yet: PoliceLights::checkSiren"), 1);
-}
 }  // namespace

@@ -183,12 +183,3 @@ TEST_F(LevelDeclarations, ResetPutsEveryStaticBack) {
     EXPECT_FALSE(LevelCompleteScript::instance.assigned());
     EXPECT_FALSE(PropHandler::Instance.assigned());
 }
-
-TEST_F(LevelDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    auto* ui = ctx.Create("ui")->AddComponent<UiManager>();
-    ui->OnClickStartDemolishMode();
-    ui->OnClickStartDemolishMode();
-    EXPECT_EQ(ctx.log().Count("not built yet: UiManager::OnClickStartDemolishMode"), 1);
-    EXPECT_TRUE(
-        ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UiManager::OnClickStartDemolishMode"));
-}

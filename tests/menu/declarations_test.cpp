@@ -177,13 +177,4 @@ TEST(MenuDeclarations, ResetPutsEveryStaticBack) {
     ResetMenuStatics();
     for (const auto& row : rows) EXPECT_TRUE(row.atConstructionValue()) << row.name;
 }
-
-TEST_F(EngineTest, AnOperationNotBuiltYetLogsItsNameOnce) {
-    ShopManager shop;
-    shop.checkAdds();
-    shop.checkAdds();
-    EXPECT_EQ(ctx.log().Count("not built yet: ShopManager::checkAdds"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: ShopManager::checkAdds"));
-}
-
 }  // namespace

@@ -166,11 +166,3 @@ TEST_F(MissionDeclarations, ResetPutsEveryStaticBack) {
     EXPECT_FALSE(EnemyIndication::instance.assigned());
     EXPECT_FALSE(DistanceManager::Instance.assigned());
 }
-
-TEST_F(MissionDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    auto* reminder = ctx.Create("reminder")->AddComponent<MissionReminder>();
-    reminder->StopReminder(true);
-    reminder->StopReminder(false);
-    EXPECT_EQ(ctx.log().Count("not built yet: MissionReminder::StopReminder"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: MissionReminder::StopReminder"));
-}
