@@ -30,7 +30,6 @@ int PedalIndex(const char* name) {
 }
 // Steering buttons fully held turn the wheels about this far at low speed.
 constexpr float kFullLockDegrees = 28;
-constexpr float kPedalRetrySeconds = 0.25f;
 
 float Flat(Vector3 a, Vector3 b) { return Vector2(a.x - b.x, a.z - b.z).magnitude(); }
 Vector3 Ground(Vector3 v) { return Vector3(v.x, 0, v.z); }
@@ -69,19 +68,19 @@ PedalButton* AutoDriver::Pedal(int index) {
     LevelManager* lm = LevelManager::instance.get();
     const bool onFoot = lm && !lm->PlayerIsInCar && lm->HumanCharacter.get();
     GameObject* driven = car ? car->gameObject() : nullptr;
+    const uint64_t changes = Engine::Get().activationChanges();
     if (driven != pedalsFor_.get() || onFoot != pedalsOnFoot_) {
         pedalsFor_ = driven;
         pedalsOnFoot_ = onFoot;
-        for (auto& p : pedals_) p = nullptr;
-        for (auto& t : pedalRetryAt_) t = 0;
+        for (auto& at : pedalsFoundAt_) at = changes - 1;
     }
-    Ref<PedalButton>& cached = pedals_[index];
-    if (PedalButton* p = cached.get(); p && p->isActiveAndEnabled()) return p;
-    // Hidden or gone since: the next one a finger would find, if any is on screen.
-    if (Time::realtimeSinceStartup < pedalRetryAt_[index]) return nullptr;
-    cached = FindPedal(kPedals[index]);
-    if (!cached.get()) pedalRetryAt_[index] = Time::realtimeSinceStartup + kPedalRetrySeconds;
-    return cached.get();
+    // The first active pedal of that name stays the same until something is
+    // switched on or off, so the scene is searched again only then.
+    if (pedalsFoundAt_[index] != changes) {
+        pedals_[index] = FindPedal(kPedals[index]);
+        pedalsFoundAt_[index] = changes;
+    }
+    return pedals_[index].get();
 }
 
 void AutoDriver::Press(const char* name, float value) {

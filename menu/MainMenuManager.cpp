@@ -20,10 +20,6 @@
 #include "services/Firebasecall.h"
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-
 // A mode button opens: interactable, and its lock icon (first child) hidden.
 void OpenModeButton(const Ref<Button>& button) {
     auto* b = button.get();

@@ -32,13 +32,12 @@
 #include "level/TriggerDetection.h"
 #include "level/UiManager.h"
 #include "level/WaterTrigger.h"
-#include "tests/level/DeclarationTable.h"
+#include "tests/support/DeclarationTable.h"
 #include "tests/support/TestContext.h"
 
 // Scene copies clone components field by field; a class that cannot be
 // copied would silently vanish from every copy.
-template <class... C>
-constexpr bool kAllCopyable = (std::is_copy_constructible_v<C> && ...);
+using fields::kAllCopyable;
 static_assert(
     kAllCopyable<AutoDisable, BoundryTrigger, CarUnlockTrigger, Coin, CoinPickup, DeactivateTrigger,
                  FallCollisionFail, FinishTrigger, GamePlayManager, HardleHandler, LevelCompleteScript,

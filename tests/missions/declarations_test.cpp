@@ -31,11 +31,10 @@
 #include "missions/PinManager.h"
 #include "missions/WarningSign.h"
 #include "missions/circleStunt.h"
-#include "tests/level/DeclarationTable.h"
+#include "tests/support/DeclarationTable.h"
 #include "tests/support/TestContext.h"
 
-template <class... C>
-constexpr bool kAllCopyable = (std::is_copy_constructible_v<C> && ...);
+using fields::kAllCopyable;
 static_assert(
     kAllCopyable<BallCollision, CheckPointLevel, CheckPointTrigger, CircularStuntClimbing, ContainerLevel,
                  ContainerLevelsManager, DistanceManager, DoorTrigger, EnemyIndication, FlyTrigger,
