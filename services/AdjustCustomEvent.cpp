@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/PrefsManager.h"
 #include "platform/Log.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/services/Analytics.h"
-#include "platform/store/KeyValueStore.h"
 #include "services/AnalyticsText.h"
 #include "services/Firebasecall.h"
 
@@ -26,7 +26,7 @@ void AdjustCustomEvent::Awake() {
         return;
     }
     Instance = this;
-    if (Prefs::HasKey(SetNetworkKey)) isDataUpdated = true;
+    if (PrefsManager::HasAttributionNetwork()) isDataUpdated = true;
     Ref<AdjustCustomEvent> self = this;
     attributionListener_ = Adjust::attributionChanged.AddListener([self](const AdjustAttribution&) {
         if (auto* a = self.get()) a->UpdateAttributes();
@@ -64,9 +64,9 @@ void AdjustCustomEvent::UpdateAttributes() {
     isDataUpdated = true;
     OnAttributionSuccess.Invoke(attribution);
     const std::string& network = attribution.network;
-    Prefs::SetString(SetNetworkKey, network);
+    PrefsManager::SetAttributionNetwork(network);
     if (Contains(network, "Applovin"))
-        Prefs::SetInt(IsApplovinCampaignKey, 1);
+        PrefsManager::SetIsApplovinCampaign(1);
     else if (Contains(network, "Mintegral") || Contains(network, "TikTok"))
         return;
     else if (Contains(network, "Google Ads ACI"))

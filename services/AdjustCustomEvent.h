@@ -20,10 +20,6 @@ public:
     // The attribution has been stored ("SetNetwork" exists or was just written).
     static inline bool isDataUpdated = false;
 
-    // Store keys.
-    static constexpr const char* SetNetworkKey = "SetNetwork";
-    static constexpr const char* IsApplovinCampaignKey = "IsApplovinCampaign";
-
     void Awake() override;
     void OnDestroy() override;
 

@@ -139,10 +139,10 @@ TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEithe
             seen.push_back(j["service"].get<std::string>() + " " + j["kind"].get<std::string>() + " " +
                            j["name"].get<std::string>());
         }
-        auto network = Game({"prefs", "get", "SetNetwork", "--data-dir", data.path()});
+        const std::string saved = Game({"prefs", "list", "--data-dir", data.path()}).out;
         if (!accepted) {
             EXPECT_TRUE(seen.empty()) << seen.front();
-            EXPECT_NE(network.status, 0) << "no attribution stored: " << network.out;
+            EXPECT_EQ(saved.find("SetNetwork"), std::string::npos) << "no attribution stored: " << saved;
             continue;
         }
         for (const char* expected :
@@ -152,6 +152,6 @@ TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEithe
               "gameanalytics progression CareerMode_Complete_Level_1",
               "bytebrew event ThirdPartyAttribution"})
             EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected;
-        EXPECT_EQ(network.out, "Organic\n");
+        EXPECT_NE(saved.find("SetNetwork\tstring\tOrganic\n"), std::string::npos) << saved;
     }
 }
