@@ -3,8 +3,9 @@
 // run locally. Every report goes to the event sink (Events.h) under its
 // service's name; every asynchronous answer comes on the main thread, at the
 // start of a later frame. Firebase analytics, GameAnalytics, AppMetrica,
-// Adjust and ByteBrew send nothing without the player's consent (Consent.h);
-// the remote configuration fetch and the review flow report nothing and do not wait.
+// Adjust and ByteBrew send nothing without the player's consent (Consent.h).
+// The remote configuration fetch sends nothing and does not wait; nor does the
+// store's review flow, which only runs when the player asks for it.
 #include <cstdint>
 #include <functional>
 #include <optional>
