@@ -1,5 +1,6 @@
 // Remote configuration through Firebasecall: the offline first start, each way
 // a fetch can end, the checks on every remote value, and the event channel.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,8 @@ struct FailedStart {
     std::vector<std::string> lines;  // of kFetchLines, each once
     const char* outcome;
 };
+// Test listings name the row, not its bytes.
+void PrintTo(const FailedStart& row, std::ostream* os) { *os << row.id; }
 
 const FailedStart kFailedStarts[] = {
     {"NoDocument",
