@@ -28,6 +28,7 @@ void WornPaint::Wear() {
             m->SetTexture("_Decal", plain);
         }
         CarPaint::Dress(paintableMeshes, bodyMaterials.front());
+        Trim(*bodyMaterials.front());
         return;
     }
     const int finish = CarPaint::CheckedIndex(PrefsManager::PaintFinish(), bodyMaterials.size(), "finish");
@@ -41,4 +42,13 @@ void WornPaint::Wear() {
         m->SetTexture("_Decal", decalTextures[static_cast<size_t>(CarPaint::CheckedIndex(
                                     PrefsManager::DecalID(), decalTextures.size(), "DecalID"))]);
     CarPaint::Dress(paintableMeshes, m);
+    Trim(*m);
+}
+
+void WornPaint::Trim(const Material& finish) {
+    if (!trimMaterial) return;
+    const Color c = finish.GetColor("_Color");
+    trimMaterial->SetColor("_Color", Color(c.r * trimShade, c.g * trimShade, c.b * trimShade, c.a));
+    for (const char* f : {"_Glossiness", "_Metallic"})
+        if (finish.HasProperty(f)) trimMaterial->SetFloat(f, finish.GetFloat(f));
 }

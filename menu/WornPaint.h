@@ -22,12 +22,17 @@ public:
     std::vector<std::shared_ptr<Material>> bodyMaterials;
     // Decal patterns by decal number; entry 0 is the plain body.
     std::vector<Texture*> decalTextures;
+    // The loose panels' paint, a shade darker than the body's so the seams
+    // show; it follows the body colour and finish (null: no panels).
+    std::shared_ptr<Material> trimMaterial;
+    float trimShade = 0.85f;
 
     void Awake() override;
     // Puts the stored paint on when it is this car's, else the car's own look.
     void Wear();
 
 private:
+    void Trim(const Material& finish);
     // The first finish as the car was built, to go back to.
     bool captured_ = false;
     Color ownColor_;

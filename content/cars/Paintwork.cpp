@@ -79,4 +79,10 @@ void AddWornPaint(GameObject* car, int number, MeshRenderer* body, Color color) 
     worn->paintableMeshes = {body};
     worn->bodyMaterials = PaintFinishes(color);
     worn->decalTextures = DecalPatterns();
+    // The panels share one paint of their own.
+    for (auto* r : car->GetComponentsInChildren<MeshRenderer>(true))
+        if (Material* m = r->sharedMaterial(); m && m->name == "PanelPaint" && !r->materials.empty()) {
+            worn->trimMaterial = r->materials.front();
+            break;
+        }
 }

@@ -103,12 +103,16 @@ void BuildGarageScreen(Transform* c, MainMenuManager* menu, const std::vector<Re
                   bits[i % 4]);
     confetti->SetActive(false);
     garage->particlesConfetti = confetti;
-    auto* unlocked = Panel("UnlockPanel", panel->transform(), {560, 300, 800, 420}, kDialog);
-    MakeText("Title", unlocked->transform(), {0, 50, 800, 100}, "NEW CAR UNLOCKED!", 56);
-    MakeText("Message", unlocked->transform(), {40, 160, 720, 80},
-             "It is yours: paint it or take it for a drive.", 32);
-    Btn("CloseUnlockPanel", unlocked->transform(), {250, 290, 300, 100}, "Great!",
-        Call(garage, &GarageManager::CloseUnlockPanel), 40);
+    // Below the car, so the new car shows above it.
+    auto* unlocked = Panel("UnlockPanel", panel->transform(), {460, 700, 1000, 330}, kDialog);
+    MakeText("Title", unlocked->transform(), {0, 30, 1000, 90}, "NEW CAR UNLOCKED!", 56);
+    MakeText("Message", unlocked->transform(), {40, 120, 920, 70},
+             "It is yours: paint it or take it for a drive.", 34);
+    Btn("CloseUnlockPanel", unlocked->transform(), {350, 210, 300, 90}, "Great!",
+        Call(garage, &GarageManager::CloseUnlockPanel), 40)
+        ->gameObject()
+        ->GetComponent<Image>()
+        ->color = kAccent;
     garage->UnlockPanel = unlocked;
     garage->notEnoughCoins = Popup("NotEnoughCoins", panel->transform(), "Not enough coins");
 

@@ -177,8 +177,8 @@ TEST(MenuFlow, TheGaragePaintShopAndStoreSpendAndGrantIntoTheSave) {
     // The body picker's hue bar at hue 0.6, then a drag across its square; a finish; pattern 3.
     for (const char* l :
          {R"({"at": 11, "click": "CloseUnlockPanel"})", R"({"at": 11.2, "click": "paintCar"})",
-          R"({"at": 11.6, "pointer": "press", "x": 1825, "y": 560})", R"({"at": 11.8, "pointer": "release"})",
-          R"({"at": 12.0, "pointer": "press", "x": 1300, "y": 360})",
+          R"({"at": 11.6, "pointer": "press", "x": 1825, "y": 548})", R"({"at": 11.8, "pointer": "release"})",
+          R"({"at": 12.0, "pointer": "press", "x": 1400, "y": 360})",
           R"({"at": 12.3, "pointer": "move", "x": 1500, "y": 380})",
           R"({"at": 12.6, "pointer": "move", "x": 1700, "y": 400})", R"({"at": 12.9, "pointer": "release"})",
           R"({"at": 13.2, "click": "2"})", R"({"at": 13.5, "click": "IsDecalColor"})",
@@ -216,10 +216,10 @@ TEST(MenuFlow, TheGaragePaintShopAndStoreSpendAndGrantIntoTheSave) {
     EXPECT_EQ(get("PaintFinish"), "2");
     EXPECT_EQ(get("PaintedCar"), "2");
     EXPECT_EQ(get("ADD3"), "0");
-    // The drag ended at saturation 430/490 and value 0.8, in hue 0.6.
+    // The drag ended at saturation 310/370 and value 300/380, in hue 0.6.
     auto color = CarPaint::DecodeColor("CarColor", get("CarColor"));
     ASSERT_TRUE(color);
-    const Color expected = ColorPicker::HSVToRGB(0.6f, 430.0f / 490.0f, 0.8f);
+    const Color expected = ColorPicker::HSVToRGB(0.6f, 310.0f / 370.0f, 300.0f / 380.0f);
     EXPECT_NEAR(color->r, expected.r, 1e-3f);
     EXPECT_NEAR(color->g, expected.g, 1e-3f);
     EXPECT_NEAR(color->b, expected.b, 1e-3f);

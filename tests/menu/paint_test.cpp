@@ -353,6 +353,10 @@ TEST_F(EngineTest, TheDrivenCarWearsThePaintStoredForIt) {
             ExpectColor(body->GetColor("_Color"), paint);
             ASSERT_TRUE(body->GetTexture("_Decal"));
             EXPECT_EQ(body->GetTexture("_Decal")->pattern, TexturePattern::Flames);
+            // The loose panels follow, a shade darker.
+            ASSERT_TRUE(worn->trimMaterial);
+            ExpectColor(worn->trimMaterial->GetColor("_Color"),
+                        Color(paint.r * 0.85f, paint.g * 0.85f, paint.b * 0.85f));
         } else {
             EXPECT_EQ(body, worn->bodyMaterials[0].get());
             EXPECT_FALSE(body->GetColor("_Color") == paint);
