@@ -101,22 +101,23 @@ public:
 TEST_F(GarageTest, ShowsAndPricesEachCarOfTheRing) {
     ctx.Frames(1);  // the garage starts on car 0
     struct Case {
-        void (GarageManager::*step)();
+        bool next;  // else back
         int car;
         std::string model, price, count;
         bool locked;
     };
     const Case cases[] = {
-        {&GarageManager::prevCar, 5, "MODEL (2021)", "25000", "0/7", true},  // from 0 round to the last
-        {&GarageManager::nextCar, 0, "MODEL (2013)", "", "", false},         // from the last round to 0
-        {&GarageManager::nextCar, 1, "MODEL (2015)", "5000", "0/2", true},
-        {&GarageManager::nextCar, 2, "MODEL (2020)", "10000", "0/4", true},
-        {&GarageManager::nextCar, 3, "MODEL (2017)", "15000", "0/5", true},
-        {&GarageManager::nextCar, 4, "MODEL (2023)", "20000", "0/6", true},
+        {false, 5, "MODEL (2021)", "25000", "0/7", true},  // from 0 round to the last
+        {true, 0, "MODEL (2013)", "", "", false},          // from the last round to 0
+        {true, 1, "MODEL (2015)", "5000", "0/2", true},   {true, 2, "MODEL (2020)", "10000", "0/4", true},
+        {true, 3, "MODEL (2017)", "15000", "0/5", true},  {true, 4, "MODEL (2023)", "20000", "0/6", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.car);
-        (garage->*c.step)();
+        if (c.next)
+            garage->nextCar();
+        else
+            garage->prevCar();
         EXPECT_EQ(ShownCar(), c.car);
         EXPECT_EQ(PrefsManager::GarageSelectedCar(), c.car);
         EXPECT_EQ(garage->_CarModel.get()->text, c.model);
@@ -337,17 +338,18 @@ TEST_F(OrbitTest, TheMouseDragsAlwaysATouchOnlyAfterCanMove) {
     Application::touchOnly = true;
     struct Step {
         const char* what;
-        void (garageOrbit::*call)();  // null: none
-        bool touch;                   // else the mouse
+        int allow;   // 1 canMove first, -1 cantMove, 0 neither
+        bool touch;  // else the mouse
         bool turns;
     };
-    const Step steps[] = {{"a touch before canMove", nullptr, true, false},
-                          {"a phone has no mouse", nullptr, false, false},
-                          {"a touch after canMove", &garageOrbit::canMove, true, true},
-                          {"a touch after cantMove", &garageOrbit::cantMove, true, false}};
+    const Step steps[] = {{"a touch before canMove", 0, true, false},
+                          {"a phone has no mouse", 0, false, false},
+                          {"a touch after canMove", 1, true, true},
+                          {"a touch after cantMove", -1, true, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        if (s.call) (orbit->*s.call)();
+        if (s.allow > 0) orbit->canMove();
+        if (s.allow < 0) orbit->cantMove();
         before = yaw();
         if (s.touch)
             TouchDrag({10, 0}, 5);
