@@ -42,4 +42,9 @@ public:
     Routine FillBar();
     Routine delayforad();
     Routine StartMission();
+
+private:
+    // (Re)arms the repeating reminder with delay and period `reminderInterval`.
+    void ArmTimer();
+    Coroutine fillBar_;
 };

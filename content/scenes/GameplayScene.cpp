@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
+#include "content/scenes/MissionPoints.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
 #include "core/LayerTable.h"
@@ -160,6 +161,7 @@ void BuildOpenWorld(PlayScene& s) {
          {Vector3(10, 0, -60), Vector3(-10, 0, -200), Vector3(160, 0, -60), Vector3(-160, 0, 60)})
         MakeSwitchingProp("CrateStack", roadside->transform(), at, 0, kPropSwitchDistance);
     lm->AllMissionTriggers = GameObject::Create("MissionTriggers", e);
+    BuildMissionPoints(lm, e);
 
     // Traffic follows the player; the cars themselves come with the traffic issue.
     auto* trafficGo = GameObject::Create("TrafficSpawner", e);

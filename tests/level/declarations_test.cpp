@@ -32,6 +32,7 @@
 #include "level/TriggerDetection.h"
 #include "level/UiManager.h"
 #include "level/WaterTrigger.h"
+#include "missions/HuntingChallengeManager.h"
 #include "tests/level/DeclarationTable.h"
 #include "tests/support/TestContext.h"
 
@@ -185,10 +186,13 @@ TEST_F(LevelDeclarations, ResetPutsEveryStaticBack) {
 }
 
 TEST_F(LevelDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
+    // The hunting offer's start reaches the hunt, which a later issue builds.
     auto* ui = ctx.Create("ui")->AddComponent<UiManager>();
-    ui->OnClickStartDemolishMode();
-    ui->OnClickStartDemolishMode();
-    EXPECT_EQ(ctx.log().Count("not built yet: UiManager::OnClickStartDemolishMode"), 1);
-    EXPECT_TRUE(
-        ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UiManager::OnClickStartDemolishMode"));
+    auto* lm = ctx.Create("lm")->AddComponent<LevelManager>();
+    lm->huntingChallengeManager = ctx.Create("hunt")->AddComponent<HuntingChallengeManager>();
+    ui->OnClickStartHuntingChallenge();
+    ui->OnClickStartHuntingChallenge();
+    EXPECT_EQ(ctx.log().Count("not built yet: HuntingChallengeManager::GenerateHuntingLevel"), 1);
+    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning,
+                                     "not built yet: HuntingChallengeManager::GenerateHuntingLevel"));
 }

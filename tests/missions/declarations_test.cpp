@@ -168,9 +168,9 @@ TEST_F(MissionDeclarations, ResetPutsEveryStaticBack) {
 }
 
 TEST_F(MissionDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    auto* reminder = ctx.Create("reminder")->AddComponent<MissionReminder>();
-    reminder->StopReminder(true);
-    reminder->StopReminder(false);
-    EXPECT_EQ(ctx.log().Count("not built yet: MissionReminder::StopReminder"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: MissionReminder::StopReminder"));
+    auto* hunt = ctx.Create("hunt")->AddComponent<HuntingChallengeManager>();
+    hunt->AddScore();
+    hunt->AddScore();
+    EXPECT_EQ(ctx.log().Count("not built yet: HuntingChallengeManager::AddScore"), 1);
+    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: HuntingChallengeManager::AddScore"));
 }
