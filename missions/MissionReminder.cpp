@@ -130,9 +130,9 @@ Routine MissionReminder::FillBar() {
         elapsed += Time::deltaTime;
         if (auto* bar = ReminderFiller.get())
             bar->fillAmount = 1 - Mathf::Clamp01(duration > 0 ? elapsed / duration : 1.0f);
-        // The last frame overshoots the bar: never a count below 0.
-        const int left = std::max(0, static_cast<int>(std::ceil(duration - elapsed)));
-        SetText(ReminderCountDown, lead + std::to_string(left) + " SECONDS");
+        // The frame that runs the bar out keeps "1": the bar's end writes the last caption.
+        const int left = static_cast<int>(std::ceil(duration - elapsed));
+        if (left > 0) SetText(ReminderCountDown, lead + std::to_string(left) + " SECONDS");
         co_await next_frame();
     }
     if (auto* bar = ReminderFiller.get()) bar->fillAmount = 0;
