@@ -36,6 +36,8 @@
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/vehicle/VehicleButtonsInput.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace {
@@ -177,6 +179,21 @@ std::string Session::Report() const {
                                                     : "attached";
             r["car_panels"] = states;
         }
+    // Where the driven car is: the player's car, or in a scene without one (the
+    // proving ground) the car its pedals drive.
+    r["car_position"] = nullptr;
+    {
+        Transform* carPose = nullptr;
+        if (auto* gm = GamePlayManager::Instance.get())
+            if (auto* car = gm->activePlayerVehicle.get()) carPose = car->transform();
+        if (!carPose)
+            if (auto* pedals = FindObjectOfType<VehicleButtonsInput>())
+                if (auto* vc = pedals->target.get()) carPose = vc->transform();
+        if (carPose) {
+            const Vector3 p = carPose->position();
+            r["car_position"] = {p.x, p.y, p.z};
+        }
+    }
     r["distance_km"] = PrefsManager::TotalDistance_() / 1000.0f;
     r["frames"] = frames_;
     r["game_seconds"] = Time::timeAsDouble;

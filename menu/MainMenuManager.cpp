@@ -19,10 +19,6 @@
 #include "platform/widgets/RewardCalendar.h"
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-
 // A mode button opens: interactable, and its lock icon (first child) hidden.
 void OpenModeButton(const Ref<Button>& button) {
     auto* b = button.get();

@@ -16,19 +16,10 @@
 #include "platform/store/KeyValueStore.h"
 
 namespace {
-constexpr const char* kMissionIndexKey = "missionindex";
 // The advert countdown takes 10 s of a period; a shorter period cannot hold it.
 constexpr float kCountdownSeconds = 10;
 constexpr float kFallbackInterval = 90;
 constexpr int kCountdownFrom = 10;
-
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-
-void SetText(const Ref<Text>& t, const std::string& s) {
-    if (auto* text = t.get()) text->text = s;
-}
 
 void ShowCover(bool on) {
     if (auto* ui = UiManager::instance.get()) Show(ui->AdBrakSecreen, on);

@@ -14,13 +14,7 @@
 #include "platform/UI.h"
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-
-void SetText(const Ref<Text>& t, long long amount) {
-    if (auto* text = t.get()) text->text = CurrencyManager::GetSuffix(amount);
-}
+void ShowAmount(const Ref<Text>& t, long long amount) { SetText(t, CurrencyManager::GetSuffix(amount)); }
 
 // The stored index when it fits the table, else entry 0 with a log line.
 template <class T>
@@ -46,21 +40,21 @@ void MissionTriggerPanel::OnEnable() {
     if (auto* gm = GameManager::instance.get()) {
         if (const LevelData* challenge = Entry(gm->levelsData, PrefsManager::OWCareerUnlockedLevel(),
                                                "the open-world challenge level")) {
-            SetText(ChallengeRewardCoins, challenge->goldReward);
-            SetText(ChallengeRewardGems, challenge->gemReward);
+            ShowAmount(ChallengeRewardCoins, challenge->goldReward);
+            ShowAmount(ChallengeRewardGems, challenge->gemReward);
         }
         if (const LevelData* demolish = Entry(gm->levelsData, PrefsManager::OWDemolitionUnlockLevel(),
                                               "the open-world demolition level")) {
-            SetText(DemolishRewardCoins, demolish->goldReward);
-            SetText(DemolishRewardGems, demolish->gemReward);
+            ShowAmount(DemolishRewardCoins, demolish->goldReward);
+            ShowAmount(DemolishRewardGems, demolish->gemReward);
         }
     }
     if (auto* lm = LevelManager::instance.get())
         if (const Ref<CheckPointLevel>* race =
                 Entry(lm->CheckPointMissions, PrefsManager::CPMissionUnlock_(), "checkpoint race"))
             if (auto* level = race->get()) {
-                SetText(CheckPointRewardCoins, level->RewardCoins);
-                SetText(CheckPointRewardGems, level->RewardGems);
+                ShowAmount(CheckPointRewardCoins, level->RewardCoins);
+                ShowAmount(CheckPointRewardGems, level->RewardGems);
             }
     ShowRaceStart();
 }

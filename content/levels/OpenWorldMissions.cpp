@@ -1,10 +1,9 @@
 #include "content/levels/OpenWorldMissions.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "content/JsonFields.h"
 #include "platform/Paths.h"
 
 namespace content {
@@ -29,74 +28,33 @@ constexpr Named kMissions[] = {{"Collectable", MissionType::Collectable},
                                {"Non", MissionType::Non},
                                {"Container", MissionType::Container}};
 
-std::string Figure(double d) {
-    std::ostringstream s;
-    s << d;
-    return s.str();
-}
-
-// Reads the fields of one object; the first problem is kept, prefixed with where it is.
-class Reader {
+// The layout's own field shapes on top of the shared ones.
+class Fields : public JsonFields<json> {
 public:
-    Reader(const json& obj, std::string where, std::string& error)
-        : obj_(obj), where_(std::move(where)), error_(error) {
-        if (!obj_.is_object()) Fail("must be an object");
+    Fields(const json& obj, std::string where, std::string& error) : JsonFields(obj, where, error) {
+        if (!obj.is_object()) Fail("must be an object, not " + obj.dump());
     }
-    bool ok() const { return error_.empty(); }
-    void Fail(const std::string& what) {
-        if (ok()) error_ = where_ + what;
-    }
-    const json* Get(const char* key, bool required) {
-        if (!ok() || !obj_.is_object()) return nullptr;
-        auto it = obj_.find(key);
-        if (it != obj_.end()) return &*it;
-        if (required) Fail(std::string("\"") + key + "\" is missing");
-        return nullptr;
-    }
-    void Number(const char* key, float& out, float lo, float hi, bool required = true) {
-        const json* v = Get(key, required);
-        if (!v) return;
-        if (!v->is_number() || !(v->get<double>() >= lo && v->get<double>() <= hi))
-            return Fail(std::string("\"") + key + "\" must be a number from " + Figure(lo) + " to " +
-                        Figure(hi) + ", not " + v->dump());
-        out = v->get<float>();
-    }
-    void Integer(const char* key, int& out, int lo, int hi) {
-        const json* v = Get(key, true);
-        if (!v) return;
-        if (!v->is_number_integer() || v->get<long long>() < lo || v->get<long long>() > hi)
-            return Fail(std::string("\"") + key + "\" must be a whole number from " + std::to_string(lo) +
-                        " to " + std::to_string(hi) + ", not " + v->dump());
-        out = v->get<int>();
-    }
-    void Text(const char* key, std::string& out) {
-        const json* v = Get(key, true);
-        if (!v) return;
-        if (!v->is_string() || v->get<std::string>().empty())
-            return Fail(std::string("\"") + key + "\" must be a name, not " + v->dump());
-        out = v->get<std::string>();
-    }
+
     // [x, z] on the open world's ground.
     void Point(const char* key, Vector2& out) {
-        const json* v = Get(key, true);
+        const json* v = Find(key, true);
         if (!v) return;
         if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-            return Fail(std::string("\"") + key + "\" must be a point [x, z], not " + v->dump());
+            return Fail(Quote(key) + " must be a point [x, z], not " + v->dump());
         const double x = (*v)[0].get<double>(), z = (*v)[1].get<double>();
         if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
-            return Fail(std::string("\"") + key + "\" lies off the open world's ground (" + Figure(kExtent) +
-                        " m), " + v->dump());
+            return Fail(Quote(key) + " lies off the open world's ground (" + Figure(kExtent) + " m), " +
+                        v->dump());
         out = Vector2(static_cast<float>(x), static_cast<float>(z));
     }
     // [[x, z, km/h], ...], at least one checkpoint.
     void Route(const char* key, DriveRoute& out) {
-        const json* v = Get(key, true);
+        const json* v = Find(key, true);
         if (!v) return;
-        if (!v->is_array() || v->empty())
-            return Fail(std::string("\"") + key + "\" must be a list of [x, z, km/h]");
+        if (!v->is_array() || v->empty()) return Fail(Quote(key) + " must be a list of [x, z, km/h]");
         for (size_t i = 0; i < v->size(); ++i) {
             const json& c = (*v)[i];
-            const std::string name = std::string("\"") + key + "\"[" + std::to_string(i) + "]";
+            const std::string name = Quote(key) + "[" + std::to_string(i) + "]";
             if (!c.is_array() || c.size() != 3 || !c[0].is_number() || !c[1].is_number() || !c[2].is_number())
                 return Fail(name + " must be [x, z, km/h], not " + c.dump());
             const double x = c[0].get<double>(), z = c[1].get<double>(), speed = c[2].get<double>();
@@ -110,25 +68,20 @@ public:
     }
     // A list of objects, each read by `read(element, where)`; at least `least` of them.
     template <class F>
-    void List(const char* key, size_t least, F read) {
-        const json* v = Get(key, true);
+    void List(const char* key, size_t least, const std::string& where, F read) {
+        const json* v = Find(key, true);
         if (!v) return;
         if (!v->is_array() || v->size() < least)
-            return Fail(std::string("\"") + key + "\" must be a list of at least " + std::to_string(least));
+            return Fail(Quote(key) + " must be a list of at least " + std::to_string(least));
         for (size_t i = 0; i < v->size() && ok(); ++i)
-            read((*v)[i], where_ + key + "[" + std::to_string(i) + "]: ");
+            read((*v)[i], where + key + "[" + std::to_string(i) + "]: ");
     }
-
-private:
-    const json& obj_;
-    std::string where_;
-    std::string& error_;
 };
 
 void ReadPoint(const json& j, const std::string& where, MissionPointLayout& p, std::string& error) {
-    Reader r(j, where, error);
+    Fields r(j, where, error);
     std::string name;
-    r.Text("mission", name);
+    r.String("mission", name);
     if (!r.ok()) return;
     const Named* found = nullptr;
     for (const Named& n : kMissions)
@@ -152,18 +105,18 @@ void ReadPoint(const json& j, const std::string& where, MissionPointLayout& p, s
 }
 
 void ReadRace(const json& j, const std::string& where, RaceLayout& race, std::string& error) {
-    Reader r(j, where, error);
-    r.Text("name", race.name);
-    if (const json* s = r.Get("spawn", true)) {
-        Reader sr(*s, where + "spawn: ", error);
+    Fields r(j, where, error);
+    r.String("name", race.name);
+    if (const json* s = r.Object("spawn")) {
+        Fields sr(*s, where + "spawn: ", error);
         sr.Point("at", race.spawn);
         sr.Number("yaw", race.spawnYaw, -360, 360, false);
     }
     r.Integer("coins", race.coins, 1, 1000000);
     r.Integer("gems", race.gems, 0, 100000);
-    r.List("gates", 1, [&](const json& g, const std::string& at) {
+    r.List("gates", 1, where, [&](const json& g, const std::string& at) {
         GateLayout gate;
-        Reader gr(g, at, error);
+        Fields gr(g, at, error);
         gr.Point("at", gate.at);
         gr.Number("yaw", gate.yaw, -360, 360, false);
         gr.Number("width", gate.width, 8, 40, false);
@@ -191,12 +144,12 @@ bool ParseOpenWorldMissions(std::string_view text, const std::string& file, Open
         return false;
     }
     std::string inner;
-    Reader r(j, "", inner);
-    r.List("points", 1, [&](const json& p, const std::string& where) {
+    Fields r(j, "", inner);
+    r.List("points", 1, "", [&](const json& p, const std::string& where) {
         out.points.emplace_back();
         ReadPoint(p, where, out.points.back(), inner);
     });
-    r.List("races", 1, [&](const json& p, const std::string& where) {
+    r.List("races", 1, "", [&](const json& p, const std::string& where) {
         out.races.emplace_back();
         ReadRace(p, where, out.races.back(), inner);
     });
@@ -206,14 +159,12 @@ bool ParseOpenWorldMissions(std::string_view text, const std::string& file, Open
 }
 
 bool LoadOpenWorldMissions(const std::string& path, OpenWorldMissionsLayout& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!ReadContentFile(path, text)) {
         error = "cannot read the layout " + path;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseOpenWorldMissions(text.str(), path, out, error);
+    return ParseOpenWorldMissions(text, path, out, error);
 }
 
 std::string OpenWorldMissionsFile() { return Paths::ContentPath("layouts/openworld/missions.json"); }

@@ -1,6 +1,7 @@
 #include "content/scenes/Common.h"
 
 #include "core/GameManager.h"
+#include "core/LoadingBar.h"
 #include "core/LogDebug.h"
 #include "core/SoundManager.h"
 #include "core/fpsDisplay.h"
@@ -47,6 +48,30 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const 
     auto* b = go->AddComponent<Button>();
     MakeText("Label", go->transform(), {0, 0, rect.width, rect.height}, label, 36);
     return b;
+}
+
+GameObject* MakeLoadingScreen(Transform* canvas, Color background) {
+    const Color accent(0.95f, 0.55f, 0.1f);
+    auto* img = MakeImage("Loading", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, background);
+    GameObject* loading = img->gameObject();
+    loading->SetActive(false);
+    Transform* ld = loading->transform();
+    auto* loadingText = MakeText("LoadingText", ld, {560, 420, 800, 100}, "LOADING", 64);
+    auto* adText = MakeText("AdText", ld, {560, 420, 800, 100}, "ADVERTISEMENT", 64);
+    adText->gameObject()->SetActive(false);
+    MakeImage("BarBack", ld, {460, 820, 1000, 36}, Color(0.2f, 0.2f, 0.22f));
+    auto* fill = MakeImage("BarFill", ld, {460, 820, 1000, 36}, accent);
+    fill->type = Image::Type::Filled;
+    auto* logo = MakeImage("Logo", ld, {860, 560, 200, 200}, accent, "logo");
+    logo->type = Image::Type::Filled;
+    auto* bar = loading->AddComponent<LoadingBar>();
+    bar->fillImage = fill;
+    bar->fill_logo = logo;
+    bar->percentage = MakeText("Percentage", ld, {860, 870, 200, 60}, "0%", 40);
+    bar->loading = loading;
+    bar->loadingText = loadingText->gameObject();
+    bar->adText = adText->gameObject();
+    return loading;
 }
 
 void MakeManagers() {

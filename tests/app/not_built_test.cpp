@@ -1,4 +1,4 @@
-// Lists the game operations still waiting for their issue, and keeps the
+// Lists the game operations not built yet, and keeps the
 // built ones from sliding back.
 #include <gtest/gtest.h>
 
