@@ -1,5 +1,7 @@
 #include "missions/MissionTrigger.h"
 
+#include <algorithm>
+
 #include "core/GameManager.h"
 #include "core/LayerTable.h"
 #include "core/PrefsManager.h"
@@ -121,6 +123,8 @@ void MissionTrigger::Update() {
 }
 
 void MissionTrigger::OnDisable() {
+    // Hidden, the point's contacts end without a word: nobody is inside any more.
+    inside_.clear();
     if (auto* p = portal.get(); p && !p->activeSelf()) p->SetActive(true);
 }
 
@@ -128,6 +132,9 @@ void MissionTrigger::OnTriggerEnter(Collider& other) {
     GameObject* go = other.gameObject();
     if (!go) return;
     const int layer = go->layer;
+    if (OpensPoints(layer) &&
+        std::find(inside_.begin(), inside_.end(), Ref<Collider>(&other)) == inside_.end())
+        inside_.push_back(&other);
     const bool check = OpenWorldCheck();
     if (OpensPoints(layer) && !check) {
         if (auto* p = portal.get()) p->SetActive(false);
@@ -139,10 +146,16 @@ void MissionTrigger::OnTriggerEnter(Collider& other) {
 }
 
 // Leaving counts for the same players that open a point, so a walker who
-// walks out closes the offer as a car does.
+// walks out closes the offer as a car does; a car has left once all of it has.
 void MissionTrigger::OnTriggerExit(Collider& other) {
     GameObject* go = other.gameObject();
     if (!go || !OpensPoints(go->layer)) return;
+    // What was switched off or destroyed inside left without a word.
+    std::erase_if(inside_, [&other](const Ref<Collider>& c) {
+        Collider* in = c.get();
+        return !in || in == &other || !in->enabled || !in->gameObject()->activeInHierarchy();
+    });
+    if (!inside_.empty()) return;
     if (fromOpenworld)
         StartCoroutine(ReArmRoutine());
     else

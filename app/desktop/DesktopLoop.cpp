@@ -139,6 +139,7 @@ public:
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
+        drawer_.SetWorldView(renderer_->lastCamera() ? &renderer_->lastViewProj() : nullptr);
         drawer_.Draw(static_cast<float>(windowW_), static_cast<float>(windowH_),
                      windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f);
         ImGui::Render();

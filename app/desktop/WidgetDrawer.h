@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "app/desktop/CanvasFit.h"
+#include "platform/Matrix4x4.h"
 #include "platform/Object.h"
 
 class Button;
+class Canvas;
 class GameObject;
+class MinimapRenderer;
 class Slider;
 class ScrollRect;
 struct ImFont;
@@ -22,6 +25,9 @@ public:
     // `pixelScale` is drawable pixels per window pixel (the GUI records are
     // in drawable pixels, the widgets in window pixels).
     void Draw(float windowWidth, float windowHeight, float pixelScale);
+    // The 3D view's view-projection, for the world-space canvases (banners over
+    // mission points) drawn under the screen's widgets; none draws no such canvas.
+    void SetWorldView(const Matrix4x4* viewProj);
 
     struct Hit {
         Rect rect;  // window pixels, clipped to its scroll view
@@ -39,11 +45,16 @@ public:
 
 private:
     void Walk(GameObject* go, Rect clip);
+    void DrawWorldCanvas(Canvas& canvas);
+    void DrawMapIcons(const MinimapRenderer& map, Rect clip);
     void DrawGuiRecords(float pixelScale);
     Button* TopButtonAt(Vector2 p) const;
     GameObject* TopTargetAt(Vector2 p) const;
 
     CanvasFit fit_;
+    Vector2 window_;
+    bool worldView_ = false;
+    Matrix4x4 viewProj_ = Matrix4x4::identity();
     ImFont* font_ = nullptr;
     std::vector<Hit> hits_;
     std::vector<Target> targets_;

@@ -133,6 +133,8 @@ RectTransform* WorldCanvas(const char* name, Transform* parent, Vector2 size, fl
     go->layer = Layers::UI;
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
+    // 2 cm a canvas pixel: a banner reads from the edge of its range.
+    canvas->worldUnitsPerPixel = 0.02f;
     auto* rt = go->AddComponent<RectTransform>();
     rt->pivot = Vector2(0.5f, 1.0f);
     rt->sizeDelta = size;
@@ -169,7 +171,10 @@ void BuildPoint(const MissionPointLayout& p, Transform* parent) {
         WorldCanvas("Banner", anchor->transform(), {520, 170}, kBannerStartHeight, kBannerStartScale);
     Transform* b = banner->transform();
     Image* bg = MakeImage("BannerBg", b, {0, 0, 520, 170}, Faded(look.color, 0.92f));
-    Image* icon = MakeImage("BannerIcon", b, {20, 25, 120, 120}, Color(1, 1, 1, 0.95f));
+    // The emblem: the offer's initial on a darker patch.
+    Image* icon = MakeImage("BannerIcon", b, {20, 25, 120, 120},
+                            Color(look.color.r * 0.45f, look.color.g * 0.45f, look.color.b * 0.45f, 0.95f));
+    MakeText("Initial", icon->transform(), {0, 0, 120, 120}, std::string(1, look.banner[0]), 84);
     Text* title = MakeText("BannerName", b, {150, 0, 360, 170}, look.banner, 58);
     Image* tip = MakeImage("StartPoint", b, {230, 170, 60, 24}, Faded(look.color, 0.92f));
 

@@ -145,6 +145,33 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryRow{"LookAlikeBackFromAMission", Who::LookAlike, true, false, true}),
     [](const ::testing::TestParamInfo<EntryRow>& info) { return std::string(info.param.id); });
 
+// A car is several colliders: its nose out of the portal is not the car out of
+// it, and a car swapped for another inside leaves when the new one does.
+TEST_F(OpenWorld, ACarLeavesAPointWhenAllOfItHas) {
+    Enter();
+    ASSERT_NE(Drive(0), nullptr);
+    MissionTrigger* point = Point(MissionType::City);
+    const Vector3 at = point->transform()->position();
+    Place(Car()->transform(), at, 90);
+    ctx.Frames(3);
+    ASSERT_TRUE(Offering(MissionType::City));
+    // Heading east with its middle 3.4 m from the point's: the nose is out, the rest in.
+    Place(Car()->transform(), at + Vector3(3.4f, 0, 0), 90);
+    ctx.Frames(3);
+    EXPECT_TRUE(Offering(MissionType::City)) << "still in the portal";
+    Place(Car()->transform(), at, 90);
+    ctx.Frames(3);
+    ctx.Seconds(3.1f);  // car changes wait 3 s after the last
+    LM().ChangeCarInMob(0);
+    ctx.Frames(3);
+    ASSERT_NE(Car(), nullptr);
+    EXPECT_TRUE(Offering(MissionType::City));
+    Place(Car()->transform(), at + Vector3(30, 0, 0), 90);
+    ctx.Frames(3);
+    EXPECT_FALSE(Shown(Panel().gameObject())) << "the new car left; the old one is gone";
+    EXPECT_TRUE(point->portal.get()->activeSelf());
+}
+
 // Back from a mission level on the road, not at a point: the first point
 // driven into stays shut until a point was left once.
 TEST_F(OpenWorld, BackFromAMissionNoPointOpensUntilOneWasLeft) {
