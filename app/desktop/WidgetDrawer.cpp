@@ -7,12 +7,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/LayerTable.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
+#include "platform/Layers.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapRenderer.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 constexpr float kFontPixels = 48;
@@ -122,9 +125,10 @@ void WidgetDrawer::Init() {
     if (!font_) font_ = io.Fonts->AddFontDefault();
 }
 
-void WidgetDrawer::SetWorldView(const Matrix4x4* viewProj) {
+void WidgetDrawer::SetWorldView(const Matrix4x4* viewProj, Vector3 eye) {
     worldView_ = viewProj != nullptr;
     if (viewProj) viewProj_ = *viewProj;
+    eye_ = eye;
 }
 
 void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale) {
@@ -132,6 +136,8 @@ void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale)
     window_ = Vector2(windowWidth, windowHeight);
     hits_.clear();
     targets_.clear();
+    world_.clear();
+    maps_.clear();
     std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
@@ -142,8 +148,14 @@ void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale)
             world.emplace_back((viewProj_ * Vector4(c->transform()->position(), 1)).w, c);
     std::stable_sort(world.begin(), world.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
+    // A building between the eye and a canvas hides it, as it hides the portal below.
+    const int walls = LayerMask::Bit(Layers::Default) | LayerMask::Bit(Layers::WallBricks);
     if (worldView_)
-        for (auto& [depth, c] : world) DrawWorldCanvas(*c);
+        for (auto& [depth, c] : world) {
+            const Vector3 at = c->transform()->position();
+            if (!Physics::Raycast(eye_, at - eye_, nullptr, Vector3::Distance(eye_, at), walls))
+                DrawWorldCanvas(*c);
+        }
     const Rect window{0, 0, windowWidth, windowHeight};
     for (Canvas* c : canvases) {
         if (c->renderMode == RenderMode::WorldSpace) continue;
@@ -293,7 +305,9 @@ void WidgetDrawer::Walk(GameObject* go, Rect clip) {
 void WidgetDrawer::DrawMapIcons(const MinimapRenderer& map, Rect clip) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
-    for (const MinimapRenderer::Icon& icon : map.Icons()) {
+    const std::vector<MinimapRenderer::Icon> icons = map.Icons();
+    maps_.push_back({map.gameObject(), clip, static_cast<int>(icons.size())});
+    for (const MinimapRenderer::Icon& icon : icons) {
         const Vector2 c = fit_.ToWindow(icon.centre);
         const float w = icon.size.x * fit_.scale * 0.5f, h = icon.size.y * fit_.scale * 0.5f;
         const Color color = icon.marker->color;
@@ -332,6 +346,13 @@ void WidgetDrawer::DrawWorldCanvas(Canvas& canvas) {
         ImVec2 q[4];
         for (int i = 0; i < 4; ++i)
             if (!project(corners[i], q[i])) return true;
+        if (&g == canvas.gameObject()) {
+            const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x});
+            const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y});
+            world_.push_back(
+                {canvas.gameObject(), Rect{x0, y0, std::max({q[0].x, q[1].x, q[2].x, q[3].x}) - x0,
+                                           std::max({q[0].y, q[1].y, q[2].y, q[3].y}) - y0}});
+        }
         if (auto* img = g.GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
             ImVec2 end = q[2], low = q[3];
             if (img->type == Image::Type::Filled) {

@@ -184,6 +184,11 @@ void BuildOpenWorld(PlayScene& s) {
     // The figure is drawn only; the capsule is the walker's collider.
     Object::DestroyImmediate(figure->GetComponent<BoxCollider>());
     walker->body = figure;
+    // On the maps the player on foot is a yellow arrow, gone with the figure while driving.
+    auto* onMap = figure->AddComponent<MinimapMarker>();
+    onMap->size = Vector3(20, 0, 20);
+    onMap->order = 4;
+    onMap->color = Color(0.95f, 0.8f, 0.2f);
     Transform* foot = s.footControls->transform();
     for (auto* child : foot->children()) {
         auto* pedal = child->gameObject()->GetComponent<PedalButton>();

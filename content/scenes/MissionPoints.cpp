@@ -61,7 +61,7 @@ constexpr float kPortalRadius = 4.2f;
 constexpr float kBannerAnchorHeight = 1.0f;
 constexpr float kBannerStartHeight = 7;
 constexpr float kBannerStartScale = 0.6f;
-const Color kPanel(0.05f, 0.06f, 0.08f, 0.92f);
+const Color kPanel(0.05f, 0.06f, 0.08f, 0.98f);
 const Color kGold(1.0f, 0.8f, 0.15f);
 const Color kGem(0.3f, 0.85f, 1.0f);
 
@@ -133,8 +133,8 @@ RectTransform* WorldCanvas(const char* name, Transform* parent, Vector2 size, fl
     go->layer = Layers::UI;
     auto* canvas = go->AddComponent<Canvas>();
     canvas->renderMode = RenderMode::WorldSpace;
-    // 2 cm a canvas pixel: a banner reads from the edge of its range.
-    canvas->worldUnitsPerPixel = 0.02f;
+    // 3 cm a canvas pixel: a banner reads from the edge of its range.
+    canvas->worldUnitsPerPixel = 0.03f;
     auto* rt = go->AddComponent<RectTransform>();
     rt->pivot = Vector2(0.5f, 1.0f);
     rt->sizeDelta = size;
@@ -242,14 +242,17 @@ GameObject* BuildGate(const GateLayout& g, int index, CheckPointLevel* race, Tra
     line->startWidth = line->endWidth = 0.5f;
     line->startColor = line->endColor = Color(1, 1, 1, 0.8f);
 
-    // The distance read-out over the bar.
+    // The distance read-out, high over the road far off and sinking into the
+    // gate as the car comes (kept below the chase camera, so the HUD's top row
+    // does not hide it).
     auto* anchor = GameObject::Create("ReadoutAnchor", t);
-    anchor->transform()->SetLocalPosition(Vector3(0, 5.8f, 0));
-    RectTransform* readout = WorldCanvas("Readout", anchor->transform(), {300, 170}, 3.9374f, 0.6f);
+    anchor->transform()->SetLocalPosition(Vector3(0, 0.6f, 0));
+    RectTransform* readout = WorldCanvas("Readout", anchor->transform(), {420, 230}, 3.9374f, 0.6f);
     Transform* r = readout->transform();
-    MakeImage("ReadoutBg", r, {0, 0, 300, 170}, Color(0.05f, 0.06f, 0.08f, 0.8f));
-    Text* distance = MakeText("Distance", r, {0, 0, 300, 115}, "0", 84);
-    MakeText("Unit", r, {0, 110, 300, 50}, "METRES", 30);
+    MakeImage("ReadoutBg", r, {0, 0, 420, 230}, Color(0.05f, 0.06f, 0.08f, 0.8f));
+    MakeImage("ReadoutStripe", r, {0, 0, 420, 14}, color);
+    Text* distance = MakeText("Distance", r, {0, 10, 420, 160}, "0", 130);
+    MakeText("Unit", r, {0, 165, 420, 55}, "METRES", 40);
 
     auto* trigger = gate->AddComponent<CheckPointTrigger>();
     trigger->Index = index;
