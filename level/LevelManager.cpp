@@ -718,9 +718,12 @@ void LevelManager::StartCheckPointMission(int level) {
     if (auto* traffic = TrafficSpawner.get()) Show(traffic->trafficParent, false);
     changeControlles(true);
     if (auto* car = ActiveCar())
-        if (auto* spawn = mission->SpawnPoint.get())
+        if (auto* spawn = mission->SpawnPoint.get()) {
             car->transform()->SetPositionAndRotation(spawn->position(),
                                                      Quaternion::Euler(spawn->localEulerAngles()));
+            // A race starts from a standstill, however the car rolled into the offer.
+            if (auto* vc = car->controller.get()) vc->SetSpeed(0);
+        }
     if (auto* ui = Ui()) Show(ui->CarExitButton, false);
 }
 

@@ -20,7 +20,9 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/minimap/MinimapMarker.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/services/Events.h"
+#include "platform/vehicle/VehicleController.h"
 #include "tests/missions/OpenWorld.h"
 
 namespace {
@@ -325,8 +327,12 @@ TEST_F(OpenWorld, TheCheckpointAcceptClearsTheWorldForTheRace) {
     Enter();
     ASSERT_NE(Drive(0), nullptr);
     Panel().ActivatePanel(MissionType::CheckPoint);
+    // Still rolling when the start is pressed.
+    Rigidbody* body = Car()->controller.get()->rigid.get();
+    body->SetVelocity(Vector3(0, 0, 8));
     ASSERT_TRUE(FindButton("OnclickStartCheckPointMission")->Press());
     CheckPointLevel* race = Race(1);
+    EXPECT_LT(body->velocity().magnitude(), 0.01f) << "a race starts from a standstill";
     EXPECT_TRUE(Shown(race->gameObject()));
     EXPECT_FALSE(Shown(Race(0)->gameObject()));
     EXPECT_FALSE(Shown(Panel().gameObject()));
