@@ -17,6 +17,7 @@
 #include "platform/UI.h"
 #include "platform/services/Settings.h"
 #include "platform/widgets/RewardCalendar.h"
+#include "services/Firebasecall.h"
 
 namespace {
 // A mode button opens: interactable, and its lock icon (first child) hidden.
@@ -274,6 +275,14 @@ void MainMenuManager::Event_VisitWebsite() {
 void MainMenuManager::AcceptPolicy() {
     SoundManager::Click();
     PrefsManager::SetPrivacyPolicy(1);
+    Firebasecall::ApplyPrivacyPolicy(1);
+    Show(privacyDialog, false);
+}
+
+void MainMenuManager::DeclinePolicy() {
+    SoundManager::Click();
+    PrefsManager::SetPrivacyPolicy(2);
+    Firebasecall::ApplyPrivacyPolicy(2);
     Show(privacyDialog, false);
 }
 

@@ -490,9 +490,11 @@ void BuildMenuScene() {
                               "Read the full policy on our web page.",
                               28);
     longText->gameObject()->SetActive(false);
-    Btn("Event_VisitWebsite", pv, {100, 540, 420, 110}, "Read the policy",
+    Btn("Event_VisitWebsite", pv, {60, 540, 320, 110}, "Read the policy",
         Call(menu, &MainMenuManager::Event_VisitWebsite), 32);
-    Btn("AcceptPolicy", pv, {580, 540, 420, 110}, "Accept", Call(menu, &MainMenuManager::AcceptPolicy), 40);
+    Btn("DeclinePolicy", pv, {400, 540, 300, 110}, "No, thanks", Call(menu, &MainMenuManager::DeclinePolicy),
+        36);
+    Btn("AcceptPolicy", pv, {720, 540, 320, 110}, "Accept", Call(menu, &MainMenuManager::AcceptPolicy), 40);
 
     auto* exitDialog = Panel("ExitDialog", c, {610, 340, 700, 400}, kDialog);
     menu->exitDialog = exitDialog;
