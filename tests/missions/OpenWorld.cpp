@@ -22,6 +22,7 @@
 void OpenWorld::SetUp() {
     RegisterContent();
     VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
+    PrefsManager::SetPrivacyPolicy(1);  // the player accepted: reports go out
     GameAnalytics::Initialize();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/store/KeyValueStore.h"
 #include "tests/support/TestContext.h"
@@ -23,6 +24,7 @@ protected:
     // A gameplay UI in `mode` with the reminder as the scene wires it.
     MissionReminder* Make(const std::string& mode, std::vector<MissionType> missions = {
                                                        MissionType::Demolish, MissionType::Challenege}) {
+        Consent::Set(ConsentState::Granted);  // the player accepted: reports go out
         GameAnalytics::Initialize();
         PrefsManager::SetGameMode(mode);
         BuildScope scope;
