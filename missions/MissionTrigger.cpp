@@ -150,7 +150,8 @@ void MissionTrigger::OnTriggerEnter(Collider& other) {
 void MissionTrigger::OnTriggerExit(Collider& other) {
     GameObject* go = other.gameObject();
     if (!go || !OpensPoints(go->layer)) return;
-    // What was switched off or destroyed inside left without a word.
+    // What was switched off or destroyed inside left without a word (the
+    // walker's collider is off while the player drives).
     std::erase_if(inside_, [&other](const Ref<Collider>& c) {
         Collider* in = c.get();
         return !in || in == &other || !in->enabled || !in->gameObject()->activeInHierarchy();

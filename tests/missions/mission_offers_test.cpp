@@ -172,6 +172,25 @@ TEST_F(OpenWorld, ACarLeavesAPointWhenAllOfItHas) {
     ctx.Frames(3);
     EXPECT_FALSE(Shown(Panel().gameObject())) << "the new car left; the old one is gone";
     EXPECT_TRUE(point->portal.get()->activeSelf());
+
+    // Out of the car in the portal, back in, and away: the walker left behind
+    // in the portal (its collider off while the player drives) holds nothing.
+    Place(Car()->transform(), at, 90);
+    ctx.Frames(3);
+    LM().ExitCar();
+    ctx.Frames(3);
+    ASSERT_EQ(Car(), nullptr);
+    Place(Walker()->transform(), at + Vector3(1, 0, 0), 90);
+    ctx.Frames(3);
+    ASSERT_TRUE(Offering(MissionType::City));
+    ctx.Seconds(3.1f);
+    LM().DetectingPlayer(LM().OpenWorldCarModels[0].get());
+    LM().DriveCar(false);
+    ctx.Frames(3);
+    ASSERT_NE(Car(), nullptr);
+    Place(Car()->transform(), at + Vector3(30, 0, 0), 90);
+    ctx.Frames(3);
+    EXPECT_FALSE(Shown(Panel().gameObject())) << "driven away, the offer closes";
 }
 
 // Back from a mission level on the road, not at a point: the first point
