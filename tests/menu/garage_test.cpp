@@ -9,11 +9,13 @@
 #include "menu/GarageManager.h"
 #include "menu/MainMenuManager.h"
 #include "menu/garageOrbit.h"
+#include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Resources.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/physics/Collider.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -390,6 +392,27 @@ TEST_F(OrbitTest, AnglesAndDistanceAreStoredAndRestored) {
     orbit->saveCameraAngle();
     EXPECT_FALSE(ctx.store().Get("XAIX").has_value());
     EXPECT_TRUE(ctx.store().Get("DISTANCE").has_value()) << "the distance is stored either way";
+}
+
+TEST_F(OrbitTest, ATouchIsValidOnlyWhereTheGuiCameraSeesNothingWithin100Units) {
+    auto* camGo = ctx.Create("GuiCamera");
+    orbit->nGuiCam = camGo->AddComponent<Camera>();
+    auto* wall = ctx.Create("Wall");
+    wall->AddComponent<BoxCollider>()->size = Vector3(2, 2, 2);
+    struct Case {
+        float wallZ;
+        bool valid;
+    };
+    for (const Case& c : {Case{20, false}, Case{99, false}, Case{150, true}}) {
+        SCOPED_TRACE(c.wallZ);
+        ctx.log().Clear();
+        wall->transform()->SetPosition(Vector3(0, 0, c.wallZ));
+        ctx.Frames(1);
+        Touch t;
+        t.position = Vector2(Screen::width / 2.0f, Screen::height / 2.0f);
+        EXPECT_EQ(orbit->isValidTouch(t), c.valid);
+        EXPECT_EQ(ctx.log().Contains("lands on Wall"), !c.valid);
+    }
 }
 
 TEST(GarageOrbit, ClampAngleWrapsOnceThenClamps) {
