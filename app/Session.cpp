@@ -35,13 +35,14 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "services/Firebasecall.h"
 
 namespace {
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
@@ -65,9 +66,6 @@ Session::Session(const Options& options) : options_(options) {
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
     RegisterContent();
-    // Progress events are reported from the first scene on; the remote-config
-    // component that starts this service in the game is not built yet.
-    GameAnalytics::Initialize();
     // Keys, pointer, scripts and the autodriver all press the on-screen controls.
     VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
     listener_ = SceneManager::sceneLoaded.AddListener([this](const Scene& s) {
@@ -217,6 +215,14 @@ std::string Session::Report() const {
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
     r["events"] = Events::Count();
+    // The fetch's outcome and the seven remote values in force.
+    json remote = json::object();
+    auto* firebase = Firebasecall::Instance.get();
+    remote["outcome"] = firebase ? firebase->FetchOutcome() : "none";
+    for (auto& [key, value] : Firebasecall::RemoteValuesInForce())
+        std::visit([&](const auto& v) { remote[key] = v; }, value.value);
+    r["remote_config"] = remote;
+    r["consent"] = ConsentStateName(Consent::State());
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

@@ -126,6 +126,8 @@ std::vector<UiEntry> Entries() {
     std::vector<UiEntry> out;
     const Rect whole{0, 0, kCanvasWidth, kCanvasHeight};
     for (Canvas* c : canvases) {
+        // A canvas standing in the world is drawn there, not on the screen's canvas.
+        if (c->renderMode == RenderMode::WorldSpace) continue;
         // A canvas under another canvas is drawn with its parent.
         Transform* parent = c->transform()->parent();
         if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;

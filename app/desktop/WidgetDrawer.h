@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "app/desktop/CanvasFit.h"
+#include "platform/Matrix4x4.h"
 #include "platform/Object.h"
 #include "platform/UI.h"
 
 class Button;
+class Canvas;
 class GameObject;
+class MinimapRenderer;
 class Slider;
 class ScrollRect;
 struct ImFont;
@@ -25,6 +28,10 @@ public:
     // `pixelScale` is drawable pixels per window pixel (the GUI records are
     // in drawable pixels, the widgets in window pixels).
     void Draw(float windowWidth, float windowHeight, float pixelScale);
+    // The 3D view's view-projection and eye, for the world-space canvases
+    // (banners over mission points) drawn under the screen's widgets, and left
+    // out behind buildings; none draws no such canvas.
+    void SetWorldView(const Matrix4x4* viewProj, Vector3 eye);
 
     struct Hit {
         Rect rect;  // window pixels, clipped to its scroll view
@@ -48,16 +55,33 @@ public:
     // The texts drawn in the last frame and how each was fitted into its box.
     const std::vector<Caption>& captions() const { return captions_; }
 
+    struct Drawn {
+        Ref<GameObject> object;
+        Rect rect;      // window pixels: a world canvas's projected bounds, or a map's rect
+        int marks = 0;  // a map's markers drawn
+    };
+    // The world-space canvases and the maps drawn in the last frame.
+    const std::vector<Drawn>& worldCanvases() const { return world_; }
+    const std::vector<Drawn>& maps() const { return maps_; }
+
 private:
     // `reachable`: nothing shown above it takes its presses.
     void DrawEntry(const UiEntry& e, bool reachable, GameObject* under);
+    void DrawWorldCanvas(Canvas& canvas);
+    void DrawMapIcons(const MinimapRenderer& map, Rect clip);
     void DrawGuiRecords(float pixelScale);
 
     CanvasFit fit_;
+    Vector2 window_;
+    bool worldView_ = false;
+    Matrix4x4 viewProj_ = Matrix4x4::identity();
+    Vector3 eye_;
     ImFont* font_ = nullptr;
     std::vector<Hit> hits_;
     std::vector<Target> targets_;
     std::vector<Caption> captions_;
+    std::vector<Drawn> world_;
+    std::vector<Drawn> maps_;
     Ref<GameObject> pointerDown_;
     Ref<Button> pressed_;
     Ref<Slider> dragging_;

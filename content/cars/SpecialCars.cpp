@@ -6,6 +6,7 @@
 #include "camera/CustomCameraAngle.h"
 #include "content/cars/CarBuilder.h"
 #include "content/cars/CarPanels.h"
+#include "content/cars/Paintwork.h"
 #include "core/LayerTable.h"
 #include "damage/CarDamageController.h"
 #include "damage/TVX_Damage.h"
@@ -15,6 +16,7 @@
 #include "driving/TVX_CarController.h"
 #include "driving/TrailRender.h"
 #include "level/TriggerCheck.h"
+#include "menu/WornPaint.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Light.h"
@@ -23,6 +25,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
 #include "platform/Resources.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
@@ -48,6 +51,12 @@ void AddGameParts(GameObject* car, int index) {
     shadow->thisTransform = car->transform();
     shadow->_layerMask = LayerMask::Bit(Layers::Ground) | LayerMask::Bit(Layers::Road);
     tvx->ThisCarShaddow = shadow;
+    // Its arrow on the maps, pointing the way it faces.
+    if (!car->GetComponentInChildren<MinimapMarker>(true)) {
+        auto* marker = car->AddComponent<MinimapMarker>();
+        marker->size = Vector3(24, 0, 24);
+        marker->order = 4;
+    }
 
     auto* damage = car->GetComponent<TVX_Damage>();
     if (!damage) {
@@ -146,6 +155,11 @@ GameObject* BuildGameCar(const CarModel& model, int index) {
     AddGameParts(car, index);
     AddCameraAngle(car, model);
     AddTrails(car, model);
+    // The paint from the garage, when this is the car it was put on.
+    if (!car->GetComponent<WornPaint>())
+        if (auto* body = car->transform()->Find("Body"))
+            if (auto* renderer = body->gameObject()->GetComponent<MeshRenderer>())
+                AddWornPaint(car, index, renderer, model.color);
     if (auto* damage = car->GetComponent<TVX_Damage>(); damage && damage->parts.empty())
         for (auto* p : panels) damage->parts.push_back(p);
     if (auto* health = car->GetComponentInChildren<CarDamageController>(true))

@@ -10,6 +10,9 @@
 #include "platform/UI.h"
 #include "platform/UiNavigation.h"
 #include "platform/services/Settings.h"
+#include "services/AdjustCustomEvent.h"
+#include "services/ByteBrewCustom.h"
+#include "services/Firebasecall.h"
 
 namespace content {
 GameObject* MakeCanvas(const std::string& name) {
@@ -88,6 +91,12 @@ void MakeManagers() {
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gm->CreateLevelsData();
     MakeSoundManager();
+    // Remote configuration and the analytics reporters share one object that
+    // outlives the scene; a later scene's copy removes itself.
+    auto* services = GameObject::Create("Analytics");
+    services->AddComponent<Firebasecall>();
+    services->AddComponent<AdjustCustomEvent>();
+    services->AddComponent<ByteBrewCustom>();
     // Developer overlays only where the settings ask for them; they outlive the scene, so once.
     if (Settings::GetBool("debug_overlays") && !FindObjectOfType<fpsDisplay>(true)) {
         auto* overlay = GameObject::Create("DebugOverlay");

@@ -16,6 +16,7 @@
 #include "app/Script.h"
 #include "content/Content.h"
 #include "core/PrefsManager.h"
+#include "missions/MissionReminder.h"
 #include "platform/Scene.h"
 #include "platform/widgets/RewardCalendar.h"
 #include "tests/support/Process.h"
@@ -221,6 +222,7 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
         kinds.insert(l.kind == ScriptLine::Kind::Click        ? "click"
                      : l.kind == ScriptLine::Kind::Key        ? "key"
                      : l.kind == ScriptLine::Kind::Reward     ? "reward"
+                     : l.kind == ScriptLine::Kind::Pointer    ? "pointer"
                      : l.kind == ScriptLine::Kind::Screenshot ? "screenshot"
                                                               : "input");
     Names headlessKinds = FirstColumn("Script-line kinds");
@@ -251,10 +253,11 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
 
     // Every line was carried out, none was refused or found nothing.
     for (const ScriptLine& l : lines) {
-        const std::string applied = l.kind == ScriptLine::Kind::Click    ? "script: click " + l.name
-                                    : l.kind == ScriptLine::Kind::Key    ? "script: key " + l.name
-                                    : l.kind == ScriptLine::Kind::Reward ? "script: rewarded video pays"
-                                                                         : "script: input ";
+        const std::string applied = l.kind == ScriptLine::Kind::Click     ? "script: click " + l.name
+                                    : l.kind == ScriptLine::Kind::Key     ? "script: key " + l.name
+                                    : l.kind == ScriptLine::Kind::Reward  ? "script: rewarded video pays"
+                                    : l.kind == ScriptLine::Kind::Pointer ? "script: pointer "
+                                                                          : "script: input ";
         EXPECT_NE(r.err.find(applied), std::string::npos) << applied << " missing from\n" << r.err;
     }
     EXPECT_EQ(r.err.find("script line "), std::string::npos) << r.err;
@@ -343,8 +346,10 @@ TEST(ArchitectureDoc, SaveKeysAreTheGamesKeysWithTheirTypesAndDefaults) {
     };
     for (const auto& k : PrefsManager::KnownKeys()) check(k, k.key);
     for (const auto& p : PrefsManager::KeyPrefixes()) check(p, std::string(p.key) + "<n>");
+    // Keys that their components keep themselves.
     const Names calendar{RewardCalendar::kLastDayKey, RewardCalendar::kStreakKey,
-                         RewardCalendar::kTimedIndexKey, RewardCalendar::kTimedLastKey};
+                         RewardCalendar::kTimedIndexKey, RewardCalendar::kTimedLastKey,
+                         MissionReminder::kMissionIndexKey};
     for (const auto& key : calendar)
         EXPECT_EQ(rows.count(key), 1u) << key << " is not in the Save keys table";
 

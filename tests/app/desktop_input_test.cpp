@@ -399,8 +399,7 @@ TEST_F(GamepadInMenus, TheStickAndDPadMoveTheFocusAPressesBGoesBack) {
         const char* top;
     } steps[] = {
         {"plugged in", [] {}, "AcceptPolicy", "PrivacyDialog"},
-        {"stick left", [&] { Push(SDL_CONTROLLER_AXIS_LEFTX, -0.9f); }, "Event_VisitWebsite",
-         "PrivacyDialog"},
+        {"stick left", [&] { Push(SDL_CONTROLLER_AXIS_LEFTX, -0.9f); }, "DeclinePolicy", "PrivacyDialog"},
         {"stick right", [&] { Push(SDL_CONTROLLER_AXIS_LEFTX, 0.9f); }, "AcceptPolicy", "PrivacyDialog"},
         {"a light touch of the stick", [&] { Push(SDL_CONTROLLER_AXIS_LEFTX, -0.3f); }, "AcceptPolicy",
          "PrivacyDialog"},

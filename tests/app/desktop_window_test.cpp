@@ -123,6 +123,72 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
     EXPECT_GT(double(changed) / total, 0.02);
 }
 
+// In the open world, on foot: the mission point's banner stands where its
+// projected rect says, in its colour, and the minimap shows its markers; in the
+// car the full map shows every mission point.
+TEST(DesktopWindow, BannersStandInTheViewAndTheMapsShowThePoints) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    struct Run {
+        const char* script;
+        const char* at;
+        nlohmann::json report;
+        Png png;
+    } runs[] = {// Turned towards the demolition point and a few steps on.
+                {"{\"at\": 1.0, \"input\": {\"steer\": 1}}\n{\"at\": 1.33, \"input\": {\"steer\": 0}}\n"
+                 "{\"at\": 1.6, \"input\": {\"gas\": 1}}\n{\"at\": 4.2, \"input\": {\"gas\": 0}}\n",
+                 "5",
+                 {},
+                 {}},
+                // Into the car beside the start, then the full map.
+                {"{\"at\": 0.5, \"input\": {\"gas\": 1}}\n{\"at\": 1.5, \"input\": {\"gas\": 0}}\n"
+                 "{\"at\": 1.6, \"click\": \"DriveCar\"}\n{\"at\": 3.0, \"click\": \"MiniMap\"}\n",
+                 "4",
+                 {},
+                 {}}};
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        Run& run = runs[i];
+        const std::string n = std::to_string(i);
+        {
+            std::ofstream script(dir / ("run" + n + ".jsonl"));
+            script << run.script;
+        }
+        auto r =
+            UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
+                       dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
+                       run.at, "--report", dir / ("run" + n + ".json"), "--data-dir", dir / ("data" + n)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        run.report = ReadJson(dir / ("run" + n + ".json"));
+        ASSERT_TRUE(run.png.Load(dir / ("run" + n + ".png")));
+    }
+    auto markers = [](const nlohmann::json& report, const std::string& map) {
+        for (const auto& m : report["map_markers"])
+            if (m["name"] == map) return m["count"].get<int>();
+        return -1;
+    };
+
+    const nlohmann::json* banner = nullptr;
+    for (const auto& w : runs[0].report["world_canvases"])
+        if (w["path"].get<std::string>().ends_with("MissionPointDemolish/BannerAnchor/Banner")) banner = &w;
+    ASSERT_NE(banner, nullptr) << runs[0].report["world_canvases"].dump();
+    const auto& rect = (*banner)["rect"];
+    const double x = rect[0].get<double>(), y = rect[1].get<double>(), w = rect[2].get<double>(),
+                 h = rect[3].get<double>();
+    EXPECT_GT(w, 60) << "a banner that reads";
+    EXPECT_NEAR(w / h, 520.0 / 170.0, 0.5) << "it faces the way the player looks";
+    EXPECT_TRUE(x > 0 && y > 0 && x + w < 1280 && y + h < 720) << rect.dump();
+    // Inside its middle band (past the emblem and the name) the banner's red.
+    const nlohmann::json band{{"x0", static_cast<int>(x + w * 0.3)},
+                              {"x1", static_cast<int>(x + w * 0.95)},
+                              {"y0", static_cast<int>(y + h * 0.1)},
+                              {"y1", static_cast<int>(y + h * 0.25)}};
+    EXPECT_GT(PaintCoverage(runs[0].png, band, nlohmann::json{0.92, 0.26, 0.2}).inside, 0.6);
+    EXPECT_GE(markers(runs[0].report, "MiniMap"), 2) << "the point and the player at least";
+
+    EXPECT_EQ(markers(runs[1].report, "MiniMap"), -1) << "the full map stands in for it";
+    EXPECT_GE(markers(runs[1].report, "FullMap"), 7) << "six mission points and the car";
+}
+
 // The splash draws its widgets scaled to the window: the loading bar's
 // orange is on screen where the canvas puts it, at a second window size too.
 TEST(DesktopWindow, SplashWidgetsScaleToTheWindow) {
@@ -249,4 +315,71 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// The paint screen draws its picker, and the car painted in the garage
+// wears its colour and its pattern when it is driven.
+TEST(DesktopWindow, ThePickerIsDrawnAndThePaintedCarWearsItsPatternInPlay) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string data = dir / "data";
+    const std::string paint = "AAAAAD6amRk/AACAPwAAgD8=";  // (0.125, 0.6, 1, 1)
+    for (std::vector<std::string> set : {std::vector<std::string>{"policy", "1"},
+                                         {"player2", "1"},
+                                         {"LastUsedCar", "2"},
+                                         {"CarColor", paint},
+                                         {"PaintedCar", "2"},
+                                         {"DecalID", "2"}}) {
+        std::vector<std::string> args{GameBinary(), "prefs", "set", set[0], set[1], "--data-dir", data};
+        ASSERT_EQ(RunProcess(args).status, 0) << set[0];
+    }
+    {
+        std::ofstream script(dir / "paint.jsonl");
+        script << "{\"at\": 7, \"click\": \"ShowGarage\"}\n{\"at\": 7.3, \"click\": \"paintCar\"}\n";
+    }
+    const std::string shot = dir / "paint.png";
+    auto r = UnderXvfb({GameBinary(), "--script", dir / "paint.jsonl", "--screenshot", shot, "--at", "8",
+                        "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png img;
+    ASSERT_TRUE(img.Load(shot));
+    // The hue bar at canvas x 1825 runs from red at its top (y 320) through cyan halfway.
+    const auto canvas = [&](float x, float y) {
+        return img.At(static_cast<int>(x * 2 / 3), static_cast<int>(y * 2 / 3));
+    };
+    const unsigned char* red = canvas(1825, 335);
+    const unsigned char* cyan = canvas(1825, 510);
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[2], 80);
+    EXPECT_LT(cyan[0], 80);
+    EXPECT_GT(cyan[2], 200);
+    // The square is the stored blue at its top right corner and black at its bottom.
+    const unsigned char* corner = canvas(1755, 325);
+    EXPECT_GT(corner[2], 180);
+    EXPECT_LT(corner[0], 100);
+    const unsigned char* bottom = canvas(1500, 695);
+    EXPECT_LT(bottom[0] + bottom[1] + bottom[2], 90);
+
+    const std::string drive = dir / "drive.png", report = dir / "drive.json";
+    r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--car", "2", "--screenshot", drive,
+                   "--at", "2", "--report", report, "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json rep = ReadJson(report);
+    ASSERT_TRUE(rep["car_color"].is_array()) << rep.dump();
+    EXPECT_NEAR(rep["car_color"][0].get<double>(), 0.125, 1e-3);
+    EXPECT_NEAR(rep["car_color"][1].get<double>(), 0.6, 1e-3);
+    EXPECT_NEAR(rep["car_color"][2].get<double>(), 1.0, 1e-3);
+    ASSERT_TRUE(img.Load(drive));
+    const auto& box = rep["car_screen_box"];
+    long painted = 0, white = 0, total = 0;
+    for (int y = box["y0"].get<int>(); y < box["y1"].get<int>(); ++y)
+        for (int x = box["x0"].get<int>(); x < box["x1"].get<int>(); ++x) {
+            const unsigned char* p = img.At(x, y);
+            ++total;
+            if (LooksLike(p, rep["car_color"])) ++painted;
+            if (std::min({p[0], p[1], p[2]}) > 170) ++white;  // the checks, in the white decal colour
+        }
+    ASSERT_GT(total, 0);
+    EXPECT_GT(double(painted) / total, 0.2) << "the stored colour";
+    EXPECT_GT(double(white) / total, 0.03) << "the stored pattern";
 }

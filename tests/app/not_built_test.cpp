@@ -19,6 +19,9 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           // level building and car doors
           "LevelProperties", "OW_LevelData", "ManageMissionData", "LevelManager", "GamePlayManager",
           "HumanCharacter", "DoorTrigger", "ManageParkingGate", "ParkingTrigger",
+          // mission offers, the reminder and checkpoint races
+          "MissionTrigger", "MissionTriggerPanel", "LineRender", "MissionReminder", "CheckPointLevel",
+          "CheckPointTrigger", "UiManager",
           // level triggers
           "FinishTrigger", "TriggerCheck", "FallCollisionFail", "WaterTrigger", "BoundryTrigger",
           "DeactivateTrigger", "CarUnlockTrigger", "TriggerDetection",
@@ -39,6 +42,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           // menu, car selection, sound and settings
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
-          "LogDebug", "ObjectManager"})
+          "LogDebug", "ObjectManager",
+          // garage, paint, shop and store
+          "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
+          // remote configuration and the analytics reporters
+          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }

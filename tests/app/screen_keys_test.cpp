@@ -94,7 +94,9 @@ TEST_F(ScreenKeys, FromLaunchToTheCarSelectionAndBackWithKeysOnly) {
     Menu();
     const Step steps[] = {
         {KeyCode::None, "AcceptPolicy", "PrivacyDialog"},
+        {KeyCode::LeftArrow, "DeclinePolicy", "PrivacyDialog"},
         {KeyCode::LeftArrow, "Event_VisitWebsite", "PrivacyDialog"},
+        {KeyCode::RightArrow, "DeclinePolicy", "PrivacyDialog"},
         {KeyCode::RightArrow, "AcceptPolicy", "PrivacyDialog"},
         // The policy is answered, not dismissed.
         {KeyCode::Escape, "AcceptPolicy", "PrivacyDialog"},
