@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <stb/stb_image.h>
@@ -220,6 +222,8 @@ TEST(WindowPlay, CaptionsFitTheirBoxesFrom800x600To1920x1080) {
             args.insert(args.end(), shot.args.begin(), shot.args.end());
             const std::string label =
                 std::string(shot.what) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
+            // Started a moment apart, so their virtual displays do not collide.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
             runs.push_back(std::async(std::launch::async, [args, label, name, size] {
                 return std::make_pair(label + "#" + name,
                                       UnderXvfb(args, std::to_string(size.w) + "x" + std::to_string(size.h)));

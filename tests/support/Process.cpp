@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 extern char** environ;
 
@@ -66,7 +68,18 @@ ProcessResult UnderXvfb(std::vector<std::string> command, const std::string& scr
     args.insert(args.end(), env.begin(), env.end());
     args.insert(args.end(), {"/usr/bin/xvfb-run", "-a", "-s", "-screen 0 " + screen + "x24"});
     args.insert(args.end(), command.begin(), command.end());
-    return RunProcess(args);
+    // Two xvfb-run started at the same moment can pick the same display, and
+    // one of them then cannot connect: that run is tried again a little later.
+    ProcessResult r;
+    for (int attempt = 1; attempt <= 4; ++attempt) {
+        r = RunProcess(args);
+        const bool displayLost =
+            r.status != 0 && (r.err.find("Authorization required") != std::string::npos ||
+                              r.err.find("Xvfb failed to start") != std::string::npos);
+        if (!displayLost) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(700 * attempt + 137 * (getpid() % 7)));
+    }
+    return r;
 }
 
 TempDir::TempDir() {
