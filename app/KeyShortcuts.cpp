@@ -15,6 +15,12 @@ bool PressReachable(const char* name) {
 
 void KeyShortcuts::Update() {
     Ui::UpdateFocus();
+    // Most frames no key of these is pressed: the UI is not looked over then.
+    bool any = false;
+    for (KeyCode k : {KeyCode::UpArrow, KeyCode::DownArrow, KeyCode::LeftArrow, KeyCode::RightArrow,
+                      KeyCode::Return, KeyCode::Escape, KeyCode::P})
+        any = any || Input::GetKeyDown(k);
+    if (!any) return;
     // While a panel is up the arrows and Return work it; in play (no panel) they drive.
     if (Ui::Focused()) {
         const struct {
