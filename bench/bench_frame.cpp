@@ -1,9 +1,17 @@
-// Cost of one headless frame with many live behaviours.
+// Cost of one headless frame with many live behaviours, and of looking the
+// play scene's UI over for what a press or a key reaches.
 #include <benchmark/benchmark.h>
 
+#include "content/Content.h"
+#include "core/GameStatics.h"
+#include "core/PrefsManager.h"
+#include "level/UiManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Scene.h"
 #include "platform/Time.h"
+#include "platform/UiNavigation.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 class Busy : public Behaviour {
@@ -43,6 +51,32 @@ void BM_HeadlessFrame(benchmark::State& state) {
     Engine::Reset();
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The career scene's UI with the pause panel up: the walk in drawing order,
+// the widget under a point and the focus, as the window does each frame.
+void BM_UiReach(benchmark::State& state) {
+    Engine::Reset();
+    ResetGameStatics();
+    Prefs::Install(std::make_unique<MemoryStore>());
+    RegisterContent();
+    PrefsManager::SetGameMode(PrefsManager::CareerMode);
+    PrefsManager::SetCurrentLevel(0);
+    SceneManager::LoadSceneAsync("Gameplay");
+    Engine& e = Engine::Get();
+    for (int i = 0; i < 120; ++i) e.RunFrame(1.0f / 60.0f);
+    if (auto* ui = UiManager::instance.get()) ui->PauseGame();
+    e.RunFrame(1.0f / 60.0f);
+    size_t widgets = 0;
+    for (auto _ : state) {
+        const std::vector<UiEntry> entries = Ui::Entries();
+        benchmark::DoNotOptimize(Ui::PointerTarget(entries, {960, 540}));
+        benchmark::DoNotOptimize(Ui::Focused());
+        widgets = entries.size();
+    }
+    state.counters["widgets"] = static_cast<double>(widgets);
+    Engine::Reset();
+}
+BENCHMARK(BM_UiReach)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
