@@ -1,21 +1,24 @@
 #pragma once
 // Timed script lines: {"at": 2.5, "click": "PauseGame"}, {"at": 9, "reward": true},
-// {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}}.
-// `at` is real time since start.
+// {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}},
+// {"at": 30, "network": "none"}. `at` is real time since start.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Time.h"
 
 struct ScriptLine {
-    enum class Kind { Click, Key, Reward, Input } kind = Kind::Click;
+    enum class Kind { Click, Key, Reward, Input, Network } kind = Kind::Click;
     double at = 0;
     std::string name;  // button name for Click
     KeyCode key = KeyCode::None;
     int lineNumber = 0;
     // Input: held until the next input line (missing values are 0).
     float gas = 0, brake = 0, steer = 0, handbrake = 0, boost = 0;
+    // Network: what the device reports from now on.
+    Application::Reachability reachability = Application::Reachability::ViaLocalAreaNetwork;
 };
 
 // Reads a script file; on a bad line returns false with a one-line reason.

@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "ads/Data.h"
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
 #include "app/PrefsCommand.h"
@@ -32,6 +34,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
@@ -42,6 +45,38 @@
 #include "services/Firebasecall.h"
 
 namespace {
+// "Interstitial", "rewarded interstitial", "app-open" -> "interstitial", "rewarded_interstitial", "app_open".
+std::string FormatKey(std::string format) {
+    for (char& c : format)
+        c = c == ' ' || c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return format;
+}
+
+// The adverts as the player meets them: what is on screen, what was shown, what paid.
+nlohmann::json AdvertsReport() {
+    using nlohmann::json;
+    json ads = json::object();
+    ads["on_screen"] = nullptr;
+    if (auto showing = AdSimulation::OnScreen())
+        ads["on_screen"] = {{"network", showing->network},
+                            {"format", FormatKey(showing->format)},
+                            {"rewarded", showing->rewarded}};
+    json shown = json::object();
+    for (const char* network : {"primary", "fallback"}) shown[network] = json::object();
+    for (const auto& [network, formats] : AdSimulation::ShownCounts())
+        for (const auto& [format, count] : formats) shown[network][FormatKey(format)] = count;
+    ads["shown"] = shown;
+    ads["rewards_paid"] = Data::rewardsPaid;
+    bool banner = false, rectangle = false;
+    for (const AdViewState& view : PrimaryAdNetwork::Views()) {
+        if (!view.onScreen) continue;
+        (view.formatName == "Banner" ? banner : rectangle) = true;
+    }
+    ads["banner"] = banner;
+    ads["rectangle"] = rectangle;
+    return ads;
+}
+
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     std::string error;
     auto store = SqliteStore::Open(dataDir + "/save.db", &error);
@@ -209,6 +244,7 @@ std::string Session::Report() const {
         std::visit([&](const auto& v) { remote[key] = v; }, value.value);
     r["remote_config"] = remote;
     r["consent"] = ConsentStateName(Consent::State());
+    r["ads"] = AdvertsReport();
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/Session.h"
+#include "bench/AdFreeDataDir.h"
 #include "core/PrefsManager.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -19,6 +20,7 @@ void HeadlessMode(benchmark::State& state, const std::string& mode, int level) {
     double game = 0, wall = 0;
     for (auto _ : state) {
         fs::remove_all(dir);
+        WriteAdFreeSettings(dir);
         Options o;
         o.headless = true;
         o.dataDir = dir.string();

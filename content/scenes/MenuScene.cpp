@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerHideShow.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
 #include "content/scenes/Common.h"
@@ -247,7 +248,8 @@ void BuildMenuScene() {
         Call(menu, &MainMenuManager::RateUsButtonEvent));
     Btn("QuitBtnEvent", m, {40, 940, 300, 90}, "Quit", Call(menu, &MainMenuManager::QuitBtnEvent));
     Btn("FreeMode", m, {1580, 290, 300, 90}, "Free Drive", Call(menu, &MainMenuManager::FreeMode));
-    auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
+    // Above the bottom banner's strip.
+    auto* play = Btn("ShowModeSelection", m, {710, 850, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
     play->gameObject()->GetComponent<Image>()->color = kAccent;
     auto* dust = MakeWidget("DustParticles", m, {400, 700, 1120, 200});
@@ -361,6 +363,7 @@ void BuildMenuScene() {
     menu->carSelectionPanel = carsPanel;
     Transform* cs = carsPanel->transform();
     auto* selection = carsPanel->AddComponent<CarSelectionManager>();
+    carsPanel->AddComponent<BannerHideShow>();
     selection->selectedCarArray = displayCars;
     selection->garageCamera = cameraGo->transform();
     selection->refPos = refPos->transform();

@@ -3,6 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "ads/Adscaller_PF.h"
+#include "ads/BannerHideShow.h"
+#include "ads/MrecBannerHandler.h"
 #include "camera/CameraDemolishSC.h"
 #include "camera/CameraMove.h"
 #include "camera/CameraShaker.h"
@@ -261,6 +264,16 @@ PlayScene BuildPlayScene() {
     ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {660, 100, 600, 120});
     ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {660, 100, 600, 120});
     BuildHudWidgets(ui, c, hud);
+    // The adverts' places: no bottom banner over the pause, reward and fail panels (nor the
+    // driving controls, below; the mission's reward panel has its own), the rectangle on them,
+    // and an interstitial when a level is lost (never the very first one).
+    for (GameObject* p :
+         {ui->pausePanel.get(), ui->completePanel.get(), ui->failPanel.get(), ui->MissionFailPanel.get()}) {
+        p->AddComponent<BannerHideShow>();
+        p->AddComponent<MrecBannerHandler>();
+    }
+    for (GameObject* p : {ui->failPanel.get(), ui->MissionFailPanel.get()})
+        p->AddComponent<Adscaller_PF>()->SingleSkip = true;
     ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
     ui->BlackScreen.get()->gameObject()->SetActive(false);
 
@@ -268,6 +281,7 @@ PlayScene BuildPlayScene() {
     auto* drive = MakeWidget("CarControls", c, full);
     Transform* d = drive->transform();
     auto* panel = drive->AddComponent<TVX_MobileButtons>();
+    drive->AddComponent<BannerHideShow>();
     panel->leftButton = MakePedal("Left", d, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
     panel->rightButton = MakePedal("Right", d, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
     panel->brakeButton = MakePedal("Brake", d, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);

@@ -23,7 +23,7 @@ int Lines(const std::string& s) {
 }  // namespace
 
 TEST(CommandLine, AHeadlessRunReachesTheMenuAndReports) {
-    TempDir data;
+    DataDir data;
     auto r = Game({"--headless", "--seconds", "7", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
     auto report = nlohmann::json::parse(r.out);
@@ -88,7 +88,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
 }
 
 TEST(CommandLine, ACorruptSaveIsMovedAsideAndTheGameStartsWithDefaults) {
-    TempDir data;
+    DataDir data;
     const std::string garbage = "this is not a save file, but it is somebody's data\n";
     {
         std::ofstream out(data / "save.db");

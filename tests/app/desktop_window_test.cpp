@@ -109,7 +109,7 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
         const std::string report = dir / (std::string("shot") + s.at + ".json");
         auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--car", "0", "--script",
                             dir / "drive.jsonl", "--screenshot", png, "--at", s.at, "--report", report,
-                            "--data-dir", dir / (std::string("data") + s.at)});
+                            "--data-dir", AdFreeDataDir(dir / (std::string("data") + s.at))});
         ASSERT_EQ(r.status, 0) << r.err;
         s.report = ReadJson(report);
         ASSERT_TRUE(s.png.Load(png)) << png;
@@ -159,7 +159,7 @@ TEST(DesktopWindow, SplashWidgetsScaleToTheWindow) {
         const std::string png = dir / "splash.png";
         auto r =
             UnderXvfb({GameBinary(), "--screenshot", png, "--at", "1.5", "--width", std::to_string(size.w),
-                       "--height", std::to_string(size.h), "--data-dir", dir / "data"});
+                       "--height", std::to_string(size.h), "--data-dir", AdFreeDataDir(dir / "data")});
         ASSERT_EQ(r.status, 0) << r.err;
         Png img;
         ASSERT_TRUE(img.Load(png));
@@ -184,7 +184,7 @@ TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
     // Where the widgets are, from a first run's report.
     const std::string first = dir / "first.json";
     auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--screenshot", dir / "a.png",
-                        "--at", "5", "--report", first, "--data-dir", dir / "data"});
+                        "--at", "5", "--report", first, "--data-dir", AdFreeDataDir(dir / "data")});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json before = ReadJson(first);
     EXPECT_EQ(before["time_scale"], 1.0);
@@ -224,7 +224,7 @@ TEST(DesktopWindow, HeldKeysDriveTheCar) {
     const std::string report = dir / "keys.json";
     const std::string line =
         "\"" + GameBinary() + "\" --mode CareerMode --level 0 --seconds 16 --report " + report +
-        " --data-dir " + dir / "data" +
+        " --data-dir " + AdFreeDataDir(dir / "data") +
         // A game that dies before its window shows must not leave the search waiting for ever.
         " & game=$!; w=$(timeout 30 xdotool search --sync --name 'Dentworks - Gameplay' | head -n1); "
         "xdotool windowfocus --sync $w; sleep 5; xdotool keydown Up; sleep 3; "
@@ -243,7 +243,7 @@ TEST(DesktopWindow, HeldKeysDriveTheCar) {
 
 // Without a display the game says so in one line and plays headless.
 TEST(DesktopWindow, NoDisplayFallsBackToTheHeadlessGame) {
-    TempDir data;
+    DataDir data;
     auto r = RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
                          GameBinary(), "--seconds", "1", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -258,7 +258,7 @@ TEST(DesktopWindow, NoDisplayFallsBackToTheHeadlessGame) {
 }
 
 TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
-    TempDir data;
+    DataDir data;
     const std::vector<std::vector<std::string>> bad = {
         {"--screenshot", "x.png"},                                 // no time
         {"--at", "1"},                                             // no file

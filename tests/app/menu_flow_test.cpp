@@ -43,7 +43,7 @@ const std::vector<std::string> kToTheModes = {
 }  // namespace
 
 TEST(MenuFlow, AFreshGameGoesFromTheSplashThroughTheMenuIntoTheOpenWorld) {
-    TempDir data;
+    DataDir data;
     auto lines = kToTheModes;
     lines.push_back(R"({"at": 7.6, "click": "FreeGold"})");
     lines.push_back(R"({"at": 7.7, "reward": true})");        // the video pays: placement 1, free coins
@@ -67,7 +67,7 @@ TEST(MenuFlow, AFreshGameGoesFromTheSplashThroughTheMenuIntoTheOpenWorld) {
 }
 
 TEST(MenuFlow, TenKilometresOpenTheCareerAndAWonLevelPaysAndGoesOn) {
-    TempDir data;
+    DataDir data;
     ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
     auto lines = kToTheModes;
     lines.push_back(R"({"at": 8, "click": "SelectMode0"})");
@@ -104,7 +104,7 @@ TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEithe
     for (const char* answer : {"AcceptPolicy", "DeclinePolicy"}) {
         SCOPED_TRACE(answer);
         const bool accepted = std::string(answer) == "AcceptPolicy";
-        TempDir data;
+        DataDir data;
         ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
         std::ofstream(data / "remote_config.json")
             << R"({"AdFrequency": 30, "UnlockMode": 2, "AutoMissionPanel": 5})";

@@ -13,7 +13,7 @@ ProcessResult Game(std::vector<std::string> args) {
 }  // namespace
 
 TEST(PlayCommand, OpenWorldRunReportsTheSceneAndTheCar) {
-    TempDir data;
+    DataDir data;
     auto r = Game({"--headless", "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--seconds", "10",
                    "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -28,7 +28,7 @@ TEST(PlayCommand, OpenWorldRunReportsTheSceneAndTheCar) {
 }
 
 TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
-    TempDir data;
+    DataDir data;
     auto career = Game({"--headless", "--mode", "CareerMode", "--level", "15", "--seconds", "1", "--report",
                         "-", "--data-dir", data.path()});
     ASSERT_EQ(career.status, 0) << career.err;
@@ -44,7 +44,7 @@ TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
 }
 
 TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
-    TempDir data;
+    DataDir data;
     const struct {
         std::vector<std::string> args;
         const char* reason;
@@ -75,7 +75,7 @@ TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
 
 // Escape or P stands for the pause button and, on the pause panel, for resume.
 TEST(PlayCommand, EscapeAndPPauseAndResume) {
-    TempDir data;
+    DataDir data;
     const std::string script = data / "pause.jsonl";
     {
         std::ofstream out(script);
@@ -93,7 +93,7 @@ TEST(PlayCommand, EscapeAndPPauseAndResume) {
 // The pause panel's Home runs the game again behind its loading screen, so the
 // menu arrives on time although the game was paused.
 TEST(PlayCommand, PauseThenHomeReachesTheMenuFivePointSixSecondsLater) {
-    TempDir data;
+    DataDir data;
     const std::string script = data / "home.jsonl";
     {
         std::ofstream out(script);

@@ -52,6 +52,10 @@ public:
         });
     }
     float LoadDelay() const { return static_cast<float>(AdSimulation::Primary().loadDelay); }
+    // An advert's time, then the wait before it closes itself.
+    static double ShowAndClose() {
+        return AdSimulation::Primary().showSeconds + AdSimulation::kSelfCloseSeconds;
+    }
 
     std::thread::id mainThread;
     std::string inter, rewardedId, bannerId;
@@ -147,14 +151,14 @@ TEST_F(AdNetworksTest, SwitchedOnThePrimaryLoadsShowsPaysAndClosesOnTheMainThrea
     EXPECT_EQ(paidInfo->placement, "pause");
     EXPECT_DOUBLE_EQ(paidInfo->revenue, AdSimulation::Primary().revenueUsd);
 
-    // It closes itself once watched; a rewarded advert watched to the end pays before it hides.
-    ctx.Seconds(static_cast<float>(AdSimulation::Primary().showSeconds) + 0.05f);
+    // It closes itself a little after its time; a rewarded advert watched to the end pays before it hides.
+    ctx.Seconds(static_cast<float>(ShowAndClose()) + 0.05f);
     EXPECT_EQ(calls.back(), "inter hidden");
     EXPECT_FALSE(AdSimulation::OnScreen().has_value());
     calls.clear();
     ASSERT_TRUE(PrimaryAdNetwork::IsRewardedAdReady(rewardedId));
     PrimaryAdNetwork::ShowRewardedAd(rewardedId);
-    ctx.Seconds(static_cast<float>(AdSimulation::Primary().showSeconds) + 0.05f);
+    ctx.Seconds(static_cast<float>(ShowAndClose()) + 0.05f);
     EXPECT_EQ(calls, (std::vector<std::string>{"rewarded displayed", "rewarded revenue", "rewarded reward",
                                                "rewarded hidden"}));
 }
@@ -264,7 +268,8 @@ TEST_F(AdNetworksTest, SwitchedOnTheFallbackDeliversOnItsServiceThreadAndTheHopL
     calls.clear();
     rx.ad->Show([&](const AdReward& r) { rx.Hop("earned " + std::to_string(r.amount)); });
     EXPECT_FALSE(rx.ad->CanShowAd());
-    ctx.Seconds(static_cast<float>(AdSimulation::Fallback().showSeconds) + 0.1f);
+    ctx.Seconds(static_cast<float>(AdSimulation::Fallback().showSeconds + AdSimulation::kSelfCloseSeconds) +
+                0.1f);
     ctx.Frames(1);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"opened", "impression", "paid 1500 USD", "earned 1", "closed"}));
