@@ -47,9 +47,6 @@ void AdsMediatorManagerQN::Awake() {
     rewardAdUnitIds = Settings::GetStringList("ads.admob.rewardedUnitIds", rewardAdUnitIds);
     rewardInterstitialAdUnitIds =
         Settings::GetStringList("ads.admob.rewardedInterstitialUnitIds", rewardInterstitialAdUnitIds);
-    Served(interstitalAdUnitIds, interHandlers, "interstitial");
-    Served(rewardAdUnitIds, rewardedHandlers, "rewarded");
-    Served(rewardInterstitialAdUnitIds, RewardedInderstitialHandlers, "rewarded interstitial");
 }
 
 template <class Handler>

@@ -90,6 +90,7 @@ void Engine::Reset() {
     e.Shutdown();
     Time::Reset();
     Input::Reset();
+    ScreenCover::Set(false);
     Random::InitState(0);
     Application::quitRequested = false;
     Application::openedURLCount = 0;

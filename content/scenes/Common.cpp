@@ -125,12 +125,13 @@ void MakeConnectivityCheck() {
     canvas->GetComponent<Canvas>()->sortingOrder = 1000;
     auto* check = canvas->AddComponent<checkInternet>();
     auto* panel = MakeImage("NoConnectionPanel", canvas->transform(), {0, 0, kCanvasWidth, kCanvasHeight},
-                            Color(0.04f, 0.05f, 0.07f, 0.96f))
+                            Color(0.04f, 0.05f, 0.07f, 1.0f))
                       ->gameObject();
     Transform* p = panel->transform();
     MakeText("Title", p, {460, 300, 1000, 120}, "NO INTERNET CONNECTION", 72);
     MakeText("Message", p, {460, 440, 1000, 140},
-             "Adverts and rewards need a connection. Check it and try again.", 40);
+             "Adverts and rewards need a connection. Check it and try again.", 40)
+        ->alignment = TextAnchor::MiddleCenter;
     auto* retry = MakeButton("Retry", p, {760, 660, 400, 130}, "Retry");
     retry->gameObject()->GetComponent<Image>()->color = Color(0.95f, 0.55f, 0.1f);
     Ref<checkInternet> target = check;

@@ -289,6 +289,23 @@ PlayScene BuildPlayScene() {
     panel->handbrakeButton = MakePedal("Handbrake", d, {1180, 860, 200, 160}, KeyCode::Space, KeyCode::None);
     panel->NOSButton = MakePedal("Nos", d, {1660, 560, 200, 160}, KeyCode::LeftShift, KeyCode::RightShift);
     panel->GamePlayManager_ = s.gamePlay;
+    // The nitro button: a burn from the stock, or, with the stock empty, a video for five more.
+    Button* nitro = MakeButton("OnClickNosButton", d, {1420, 600, 200, 140}, "NITRO");
+    if (auto* label = nitro->transform()->Find("Label"))
+        label->gameObject()->GetComponent<RectTransform>()->SetRect({0, 8, 200, 60});
+    panel->NosCountsText = MakeText("NosCount", nitro->transform(), {0, 66, 200, 44}, "x5", 30);
+    Image* gauge = MakeImage("NosGauge", nitro->transform(), {14, 114, 172, 14}, Color(0.3f, 0.85f, 1.0f));
+    gauge->type = Image::Type::Filled;
+    panel->nosFillImage = gauge;
+    panel->WatchVidImage =
+        MakeImage("VideoBadge", nitro->transform(), {156, 4, 40, 40}, Color(1, 0.8f, 0.1f))->gameObject();
+    panel->NosButton = nitro;
+    {
+        Ref<TVX_MobileButtons> controls = panel;
+        nitro->onClick.AddListener([controls] {
+            if (auto* c = controls.get()) c->OnClickNosButton();
+        });
+    }
     drive->SetActive(false);
     s.carControls = drive;
     // Hidden when a level ends, so the reward panel is not under the pedals.

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "app/Script.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
 
@@ -119,13 +121,16 @@ TEST(ScriptLines, ParseInTimeOrderAndRefuseBadLines) {
     ASSERT_TRUE(ParseScript(R"({"at": 3, "key": "Escape"}
 
 {"at": 1.5, "click": "PauseGame"}
-{"at": 2, "reward": true})",
+{"at": 2, "reward": true}
+{"at": 4, "network": "none"})",
                             lines, error))
         << error;
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].kind, ScriptLine::Kind::Click);
     EXPECT_EQ(lines[1].kind, ScriptLine::Kind::Reward);
     EXPECT_EQ(lines[2].key, KeyCode::Escape);
+    EXPECT_EQ(lines[3].kind, ScriptLine::Kind::Network);
+    EXPECT_EQ(lines[3].reachability, Application::Reachability::NotReachable);
 
     struct Bad {
         const char* text;
@@ -134,7 +139,9 @@ TEST(ScriptLines, ParseInTimeOrderAndRefuseBadLines) {
     for (Bad b :
          {Bad{"{\"click\": \"X\"}", "line 1: needs \"at\""}, Bad{"{\"at\": -1, \"click\": \"X\"}", "\"at\""},
           Bad{"not json", "not a JSON object"}, Bad{"{\"at\": 1, \"key\": \"NoSuchKey\"}", "unknown key"},
-          Bad{"{\"at\": 1}", "needs one of"}, Bad{"{\"at\": 1, \"reward\": false}", "must be true"}}) {
+          Bad{"{\"at\": 1}", "needs one of"}, Bad{"{\"at\": 1, \"reward\": false}", "must be true"},
+          Bad{"{\"at\": 1, \"network\": \"wifi\"}", "\"network\" must be"},
+          Bad{"{\"at\": 1, \"network\": 0}", "\"network\" must be"}}) {
         std::vector<ScriptLine> out;
         std::string err;
         EXPECT_FALSE(ParseScript(b.text, out, err)) << b.text;
@@ -163,5 +170,47 @@ TEST_F(EngineTest, ScriptClicksTheFirstActiveButtonAndHoldsKeysForOneFrame) {
     player.BeforeFrame(0.02);
     ctx.Frames(1);
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+    EXPECT_TRUE(player.finished());
+}
+
+// While a full-screen advert is up a script's clicks and keys land on it, as
+// the window's would: a click is a click on the advert, and SkipAd skips it
+// once its time is over.
+TEST_F(EngineTest, UnderAFullScreenAdvertScriptClicksAndKeysLandOnIt) {
+    int presses = 0, advertClicks = 0, hidden = 0;
+    ctx.Create("PauseGame")->AddComponent<Button>()->onClick.AddListener([&] { ++presses; });
+    AdSimulation::Primary().fillRate = 1;
+    PrimaryAdNetwork::interstitial.clicked.AddListener([&](const AdInfo&) { ++advertClicks; });
+    PrimaryAdNetwork::interstitial.hidden.AddListener([&](const AdInfo&) { ++hidden; });
+    PrimaryAdNetwork::SetSdkKey("local-key");
+    PrimaryAdNetwork::Initialise();
+    ctx.Seconds(1);
+    PrimaryAdNetwork::LoadInterstitial("unit-0001");
+    ctx.Seconds(1.5f);
+    ASSERT_TRUE(PrimaryAdNetwork::IsInterstitialReady("unit-0001"));
+    const double t = Time::realtimeAsDouble;
+    PrimaryAdNetwork::ShowInterstitial("unit-0001");
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("{\"at\": 0.5, \"click\": \"PauseGame\"}\n{\"at\": 0.6, \"key\": \"Escape\"}\n"
+                    "{\"at\": 1, \"click\": \"SkipAd\"}\n{\"at\": 5.5, \"click\": \"SkipAd\"}",
+                    lines, error))
+        << error;
+    for (auto& l : lines) l.at += t;
+    ScriptPlayer player(lines);
+    bool escapeSeen = false;
+    while (Time::realtimeAsDouble < t + 5.6) {
+        player.BeforeFrame(Time::realtimeAsDouble);
+        ctx.Frames(1);
+        escapeSeen = escapeSeen || Input::GetKey(KeyCode::Escape);
+    }
+    EXPECT_EQ(presses, 0);
+    EXPECT_FALSE(escapeSeen);
+    EXPECT_EQ(advertClicks, 2) << "the game's button and the early skip both land on the advert";
+    EXPECT_EQ(hidden, 1) << "skipped at 5.5 s, before it would close itself";
+    EXPECT_TRUE(ctx.log().Contains("script: key Escape lands on the advert on screen"));
+    EXPECT_TRUE(ctx.log().Contains("script: click SkipAd closes the advert"));
+    player.BeforeFrame(Time::realtimeAsDouble);
     EXPECT_TRUE(player.finished());
 }

@@ -2,6 +2,7 @@
 // pixels where its projected box says, clicks and keys reaching the game.
 #include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -273,4 +274,59 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// The window shows the menu's banner at the bottom centre and a full-screen
+// advert as a card over everything; a click on the card is the advert's, not
+// the menu button under it, and after its 5 s the Skip button closes it.
+TEST(DesktopWindow, TheAdvertCardCoversTheMenuAndTakesItsClicks) {
+    REQUIRE_XVFB();
+    if (!std::filesystem::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TempDir dir;
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/settings.json")
+        << R"({"ads": {"max": {"simulation": {"fillRate": 1}}, "admob": {"simulation": {"fillRate": 0}}}})";
+    ASSERT_EQ(RunProcess({GameBinary(), "prefs", "set", "policy", "1", "--data-dir", data}).status, 0);
+
+    // Pictures: the banner on the menu, then the card of the video the free coins ask for.
+    {
+        std::ofstream(dir / "free.jsonl") << "{\"at\": 7, \"click\": \"FreeGold\"}\n";
+        const std::string banner = dir / "banner.png", card = dir / "card.png";
+        ASSERT_EQ(UnderXvfb({GameBinary(), "--screenshot", banner, "--at", "6.5", "--data-dir", data}).status,
+                  0);
+        ASSERT_EQ(UnderXvfb({GameBinary(), "--screenshot", card, "--at", "9", "--script", dir / "free.jsonl",
+                             "--data-dir", data})
+                      .status,
+                  0);
+        Png b, c;
+        ASSERT_TRUE(b.Load(banner) && c.Load(card));
+        // The banner's light card at the bottom centre (canvas 596..1324 x 990..1080).
+        const unsigned char* p = b.At(640, 700);
+        EXPECT_GT(p[0], 200);
+        EXPECT_GT(p[2], 200);
+        // The advert card's frame over the middle of the window, the menu's turntable gone under it.
+        p = c.At(640, 400);
+        EXPECT_LT(std::abs(p[0] - 34) + std::abs(p[1] - 40) + std::abs(p[2] - 56), 30) << int(p[0]);
+        p = c.At(640, 610);  // the PLAY button lies under the card's dark edge
+        EXPECT_LT(p[0], 60);
+    }
+
+    // Clicks: on the card while it runs (where the menu's free-coins button is), then on Skip.
+    const std::string report = dir / "clicks.json";
+    const std::string line =
+        "\"" + GameBinary() + "\" --seconds 15 --report " + report + " --data-dir " + data +
+        " & game=$!; timeout 30 xdotool search --sync --name 'Dentworks - Menu' >/dev/null; sleep 1; "
+        "xdotool mousemove 1183 37 click 1; sleep 2; xdotool click 1; sleep 4; xdotool mousemove 1120 640 "
+        "click 1; "
+        "wait $game";
+    auto r = UnderXvfb({"/bin/sh", "-c", line});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json after = ReadJson(report);
+    EXPECT_EQ(after["gold"], 10000) << "one video, paid once";
+    EXPECT_EQ(after["ads"]["shown"]["primary"]["rewarded"], 1);
+    EXPECT_EQ(after["ads"]["rewards_paid"], 1);
+    EXPECT_NE(r.err.find("Rewarded ad clicked"), std::string::npos)
+        << "the click under the card was the advert's";
+    EXPECT_EQ(r.err.find("Rewarded_Max_Interstitial_Show"), std::string::npos);
 }

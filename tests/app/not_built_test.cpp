@@ -41,6 +41,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
           "LogDebug", "ObjectManager",
           // remote configuration and the analytics reporters
-          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
+          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport",
+          // the adverts
+          "AdsManager", "AdsMediatorManagerQN", "AdMob_InterstitialHandler", "AdMob_RewardedVideoHandler",
+          "AdMob_RewardedInderstitialHandler", "AppOpenAdLauncher", "AppOpenAdManager", "BannerHideShow",
+          "MrecBannerHandler", "HideRect", "Adscaller_PF", "checkInternet"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }
