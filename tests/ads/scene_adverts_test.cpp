@@ -22,17 +22,14 @@ protected:
         RegisterContent();
         AdSimulation::Primary().fillRate = 1;
     }
-    AdViewState Banner() {
-        auto views = PrimaryAdNetwork::Views();
-        for (auto& v : views)
-            if (v.formatName == "Banner") return v;
-        return {};
-    }
-    AdViewState Rectangle() {
+    // The scene's banner or rectangle view ("Banner", "MREC"), as the network has it.
+    static AdViewState View(const std::string& format) {
         for (auto& v : PrimaryAdNetwork::Views())
-            if (v.formatName == "MREC") return v;
+            if (v.formatName == format) return v;
         return {};
     }
+    static AdViewState Banner() { return View("Banner"); }
+    static AdViewState Rectangle() { return View("MREC"); }
     void Press(const char* name) {
         Button* b = FindButton(name);
         ASSERT_NE(b, nullptr) << name;
