@@ -21,7 +21,10 @@ void AppOpenAdManager::LoadAOA() {
     }
     registeredFor_ = nullptr;
     if (!AdsManager::IsConfigured(ID_ANDROID)) {
-        Debug::LogWarning("AppOpenAdManager: no app-open unit id is configured (ads.admob.appOpenUnitId)");
+        if (!warnedUnconfigured_)
+            Debug::LogWarning(
+                "AppOpenAdManager: no app-open unit id is configured (ads.admob.appOpenUnitId)");
+        warnedUnconfigured_ = true;
         return;
     }
     isRequesting = true;

@@ -44,4 +44,5 @@ private:
     uint64_t request_ = 0;
     // The advert whose notifications are registered: once per advert.
     const FallbackAd* registeredFor_ = nullptr;
+    bool warnedUnconfigured_ = false;
 };

@@ -134,6 +134,17 @@ TEST_F(AppOpenTest, TheBannerGoesForTheAdvertAndComesBackOnceAfterIt) {
     EXPECT_GE(paid, 1);
 }
 
+TEST_F(AppOpenTest, WithoutAUnitIdNothingLoadsAndOneLineSaysSo) {
+    Manager().isFirstShow = true;
+    MakeLauncher();
+    Manager().ID_ANDROID.clear();
+    ctx.Seconds(0.5f);
+    for (int i = 0; i < 3; ++i) Foreground();
+    ctx.Seconds(0.3f);
+    EXPECT_EQ(Loads(), 0);
+    EXPECT_EQ(ctx.log().Count("no app-open unit id is configured"), 1);
+}
+
 TEST_F(AppOpenTest, NothingStartsBeforeThePrivacyPolicyIsAcceptedAndACopyRemovesItself) {
     Consent::Reset();
     AdSimulation::Fallback().fillRate = 1;
