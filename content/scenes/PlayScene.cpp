@@ -13,6 +13,7 @@
 #include "content/cars/SpecialCars.h"
 #include "content/scenes/Common.h"
 #include "content/scenes/Hud.h"
+#include "content/scenes/MissionPoints.h"
 #include "core/LayerTable.h"
 #include "damage/stable.h"
 #include "driving/NewSpeedometer.h"
@@ -274,6 +275,7 @@ PlayScene BuildPlayScene() {
     }
     for (GameObject* p : {ui->failPanel.get(), ui->MissionFailPanel.get()})
         p->AddComponent<Adscaller_PF>()->SingleSkip = true;
+    BuildMissionUi(ui, c);
     ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
     ui->BlackScreen.get()->gameObject()->SetActive(false);
 

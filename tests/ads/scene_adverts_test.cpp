@@ -5,8 +5,11 @@
 
 #include "content/Content.h"
 #include "damage/CarDamageController.h"
+#include "driving/CarShadow.h"
 #include "driving/TVX_CarController.h"
 #include "level/GamePlayManager.h"
+#include "level/LevelManager.h"
+#include "missions/DoorTrigger.h"
 #include "level/UiManager.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
@@ -98,6 +101,31 @@ TEST_F(SceneAdvertsTest, ARepairIsPaidByAVideoWhileTheGameStandsStill) {
     EXPECT_EQ(FindButton("RepairVehicle"), nullptr);
     EXPECT_EQ(Sent("Rewarded_RepairVideo"), 1);
     EXPECT_GT(Time::timeAsDouble, game) << "the game goes on after the advert";
+}
+
+// In the open world a parked car that is not owned is driven after a video,
+// paid once: the player stands at its door and presses the door button.
+TEST_F(SceneAdvertsTest, AnOpenWorldCarChangeIsPaidByAVideo) {
+    PrefsManager::SetGameMode(PrefsManager::OpenWorld);
+    SceneManager::LoadSceneAsync("Gameplay");
+    ctx.Seconds(2);
+    auto& lm = *LevelManager::instance.get();
+    const Vector3 door = lm.OpenWorldCarModels[5].get()->DummyCar.get()->transform()->position();
+    lm.HumanCharacter.get()->transform()->SetPositionAndRotation(door + Vector3(2, 0, 0),
+                                                                 Quaternion::Euler(0, 270, 0));
+    ctx.Frames(3);
+    Events::Clear();
+    Press("DriveCar");
+    EXPECT_EQ(OnScreenFormat(), "primary Rewarded");
+    EXPECT_EQ(PrefsManager::SelectedPlayer(), 0) << "nothing changes before the video's end";
+    RunOutTheAdvert();
+    ctx.Frames(3);
+    EXPECT_EQ(PrefsManager::SelectedPlayer(), 5);
+    auto* driven = GamePlayManager::Instance.get()->activePlayerVehicle.get();
+    ASSERT_NE(driven, nullptr);
+    EXPECT_EQ(driven->GetComponent<CarShadow>()->carindex, 6);
+    EXPECT_EQ(Sent("Rewarded_Rewarded_Car_Changed"), 1);
+    EXPECT_EQ(Data::rewardsPaid, 1);
 }
 
 }  // namespace

@@ -157,32 +157,6 @@ TEST(AdvertsFlow, EveryVideoThePlayerAsksForShowsAndPaysOnceFromTheMenuToAWonLev
     ExpectNoSecretsIn(r.err);
 }
 
-// In the open world a car that is not owned is driven after a video: the
-// driven car stops at its door and takes it over.
-TEST(AdvertsFlow, AnOpenWorldCarChangeIsPaidByAVideo) {
-    DataDir data;
-    Prepare(data, 1, 0);
-    const std::vector<std::string> lines = {
-        R"({"at": 1, "input": {"gas": 1}})",  // on foot to the own car
-        R"({"at": 3, "input": {}})",
-        R"({"at": 3.5, "click": "DriveCar"})",  // the own car: no video
-        R"({"at": 5, "input": {"gas": 1}})",    // north to the parked row
-        R"({"at": 12.7, "input": {"brake": 1}})",
-        R"({"at": 16, "input": {}})",
-        R"({"at": 17, "click": "DriveCar"})",  // a car not owned
-    };
-    auto r = Game({"--headless", "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
-                   Script(data, lines), "--seconds", "26", "--report", "-", "--data-dir", data.path()});
-    ASSERT_EQ(r.status, 0) << r.err;
-    const json report = json::parse(r.out);
-    const auto events = Events(data);
-    EXPECT_NE(report["car"], 0);
-    EXPECT_EQ(Count(events, "Max_Rewarded_Show"), 1);
-    EXPECT_EQ(Count(events, "Rewarded_Rewarded_Car_Changed"), 1);
-    EXPECT_EQ(report["ads"]["rewards_paid"], 1);
-    ExpectNoSecretsIn(r.err);
-}
-
 // With the primary network empty the fall-back serves a video once its staged
 // start is through, but only while the remote switch allows it.
 TEST(AdvertsFlow, TheFallBackServesARewardedVideoOnlyWhenTheRemoteSwitchSaysSo) {
