@@ -9,6 +9,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "ads/AppOpenAdManager.h"
 #include "ads/Data.h"
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
@@ -118,6 +119,10 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     double seconds = frontEnd ? std::numeric_limits<double>::infinity() : 60.0;
     if (options_.seconds) seconds = *options_.seconds;
     auto wallStart = std::chrono::steady_clock::now();
+    // Started past the splash, its one chance of an app-open advert is over, as the menu's would be.
+    if (!options_.mode.empty() || (!options_.sceneName.empty() &&
+                                   options_.sceneName != SceneManager::NameOfBuildIndex(kSplashSceneIndex)))
+        AppOpenAdManager::Instance()->isFirstShow = true;
     if (!options_.mode.empty()) {
         // As the menu starts a drive: mode, level and car in the store, then the play scene.
         PrefsManager::SetGameMode(options_.mode);

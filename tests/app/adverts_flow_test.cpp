@@ -215,3 +215,21 @@ TEST(AdvertsFlow, OfflineThePanelComesAndVideosWaitUntilRetryFindsTheNetwork) {
     EXPECT_EQ(at("script line 3: no active button"), std::string::npos);
     EXPECT_EQ(at("script line 5: no active button"), std::string::npos);
 }
+
+// The app-open advert's cold-start chance belongs to the splash: started
+// straight into play, as the menu would, none comes.
+TEST(AdvertsFlow, OnlyAStartFromTheSplashHasTheColdStartsAppOpenAdvert) {
+    for (bool fromSplash : {true, false}) {
+        SCOPED_TRACE(fromSplash ? "from the splash" : "straight into play");
+        DataDir data;
+        Prepare(data, 0, 1);
+        std::vector<std::string> args = {"--headless", "--seconds",  "4",        "--report",
+                                         "-",          "--data-dir", data.path()};
+        if (!fromSplash) args.insert(args.end(), {"--mode", "CareerMode", "--level", "0"});
+        auto r = Game(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const json report = json::parse(r.out);
+        EXPECT_EQ(report["ads"]["shown"]["fallback"].value("app_open", 0), fromSplash ? 1 : 0);
+        EXPECT_EQ(report["ads"]["on_screen"].is_null(), !fromSplash);
+    }
+}

@@ -178,10 +178,10 @@ TEST(DesktopWindow, BannersStandInTheViewAndTheMapsShowThePoints) {
             std::ofstream script(dir / ("run" + n + ".jsonl"));
             script << run.script;
         }
-        auto r =
-            UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
-                       dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
-                       run.at, "--report", dir / ("run" + n + ".json"), "--data-dir", dir / ("data" + n)});
+        auto r = UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
+                            dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
+                            run.at, "--report", dir / ("run" + n + ".json"), "--data-dir",
+                            AdFreeDataDir(dir / ("data" + n))});
         ASSERT_EQ(r.status, 0) << r.err;
         run.report = ReadJson(dir / ("run" + n + ".json"));
         ASSERT_TRUE(run.png.Load(dir / ("run" + n + ".png")));
