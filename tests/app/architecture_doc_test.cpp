@@ -222,6 +222,7 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
         kinds.insert(l.kind == ScriptLine::Kind::Click     ? "click"
                      : l.kind == ScriptLine::Kind::Key     ? "key"
                      : l.kind == ScriptLine::Kind::Reward  ? "reward"
+                     : l.kind == ScriptLine::Kind::Pointer ? "pointer"
                      : l.kind == ScriptLine::Kind::Network ? "network"
                                                            : "input");
     EXPECT_EQ(kinds, FirstColumn("Script-line kinds")) << "the example leaves a kind out";
@@ -253,6 +254,7 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
         const std::string applied = l.kind == ScriptLine::Kind::Click     ? "script: click " + l.name
                                     : l.kind == ScriptLine::Kind::Key     ? "script: key " + l.name
                                     : l.kind == ScriptLine::Kind::Reward  ? "script: rewarded video pays"
+                                    : l.kind == ScriptLine::Kind::Pointer ? "script: pointer "
                                     : l.kind == ScriptLine::Kind::Network ? "script: network " + l.name
                                                                           : "script: input ";
         EXPECT_NE(r.err.find(applied), std::string::npos) << applied << " missing from\n" << r.err;
