@@ -1,5 +1,8 @@
 #include "ai/AnimatedCarScript.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
 
-void AnimatedCarScript::OnEnable() { NOT_BUILT(); }
+void AnimatedCarScript::OnEnable() {
+    isMoving = true;
+    if (auto* f = flare.get()) f->SetActive(true);
+}

@@ -11,6 +11,7 @@
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
 #include "app/PrefsCommand.h"
+#include "app/WorldReport.h"
 #include "app/desktop/DesktopLoop.h"
 #include "content/Content.h"
 #include "content/cars/SpecialCars.h"
@@ -35,6 +36,7 @@
 #include "platform/services/Analytics.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
+#include "platform/services/Settings.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/vehicle/VehicleSettings.h"
 
@@ -46,6 +48,24 @@ std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     Debug::LogError("the save in " + dataDir + " cannot be used (" + error +
                     "); playing with an unsaved game this time");
     return std::make_unique<MemoryStore>();
+}
+
+// The device memory the game plans with: the machine's, or the setting
+// "device.memoryMB" when there is one (a bad value is a warning and is ignored).
+void ApplyDeviceMemory() {
+    constexpr const char* kKey = "device.memoryMB";
+    const int machine = SystemInfo::MachineMemorySize();
+    int mb = machine > 0 ? machine : SystemInfo::kPinnedMemorySize;
+    if (Settings::Has(kKey)) {
+        const double wanted = Settings::GetDouble(kKey, -1);
+        if (wanted >= 256 && wanted <= 1048576)
+            mb = static_cast<int>(wanted);
+        else
+            Debug::LogWarning(std::string("setting ") + kKey +
+                              " must be a number of MB from 256 to 1048576; " +
+                              "planning with the machine's " + std::to_string(mb) + " MB");
+    }
+    SystemInfo::systemMemorySize = mb;
 }
 }  // namespace
 
@@ -59,6 +79,7 @@ Session::Session(const Options& options) : options_(options) {
     ResetGameStatics();
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
+    ApplyDeviceMemory();
     RegisterContent();
     // Progress events are reported from the first scene on; the remote-config
     // component that starts this service in the game is not built yet.
@@ -186,6 +207,8 @@ std::string Session::Report() const {
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
     r["events"] = Events::Count();
+    r["arena"] = ArenaReport();
+    r["open_world"] = OpenWorldReport();
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

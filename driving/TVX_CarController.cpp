@@ -217,6 +217,7 @@ void TVX_CarController::RespawnCar() {
     Transform* t = transform();
     t->SetPositionAndRotation(t->position() + Vector3(0, 3, 0), Quaternion::Euler(0, t->eulerAngles().y, 0));
     flipTimer = 0;
+    ++respawns;
     ForgetPosition();
 }
 

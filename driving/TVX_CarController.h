@@ -51,6 +51,8 @@ public:
     float totaljump = 0;
     // Seconds spent rolled over at low speed.
     float flipTimer = 0;
+    // Times RespawnCar put the car back on its wheels.
+    int respawns = 0;
 
     void Awake() override;
     void OnEnable() override;

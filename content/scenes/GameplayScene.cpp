@@ -8,6 +8,7 @@
 #include "content/cars/SpecialCars.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
+#include "content/scenes/WorldLife.h"
 #include "core/LayerTable.h"
 #include "driving/CarShadow.h"
 #include "level/GamePlayManager.h"
@@ -161,7 +162,7 @@ void BuildOpenWorld(PlayScene& s) {
         MakeSwitchingProp("CrateStack", roadside->transform(), at, 0, kPropSwitchDistance);
     lm->AllMissionTriggers = GameObject::Create("MissionTriggers", e);
 
-    // Traffic follows the player; the cars themselves come with the traffic issue.
+    // Traffic follows the player; its lanes and cars come with the world's life below.
     auto* trafficGo = GameObject::Create("TrafficSpawner", e);
     auto* traffic = trafficGo->AddComponent<TrafficSpawner>();
     traffic->trafficParent = GameObject::Create("TrafficCars", e);
@@ -195,6 +196,7 @@ void BuildOpenWorld(PlayScene& s) {
     s.gamePlay->HumanChracter = human;
     // The map follows the player on foot.
     if (auto* mapCam = s.ui->CharacterCamera.get()) mapCam->target = human->transform();
+    BuildOpenWorldLife(s, e);
     env->SetActive(false);
 }
 }  // namespace

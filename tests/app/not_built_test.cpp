@@ -39,6 +39,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           // menu, car selection, sound and settings
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
-          "LogDebug", "ObjectManager"})
+          "LogDebug", "ObjectManager",
+          // opponents, traffic and ambient movers
+          "AiCarsManager", "TVX_AiCarController", "PedestrianSpawner2", "TrafficCarComponents",
+          "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript",
+          "MovementAnim"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }
