@@ -94,4 +94,6 @@ private:
     // Where the jump measurement last saw the car.
     Vector3 lastStepPos_;
     bool stepPosKnown_ = false;
+    // Driven by the package AI (an arena opponent), as seen at start.
+    bool aiDriven_ = false;
 };

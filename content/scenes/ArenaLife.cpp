@@ -23,9 +23,11 @@
 
 namespace content {
 namespace {
-// The loop: a circle between the ramps (out to 52 m) and the walls (90 m),
-// outside the spawn circle (60 m). Sixteen waypoints, driven clockwise from above.
-constexpr float kLoopRadius = 72;
+// The loop: a circle just round the ramps (they reach out to 52 m), inside
+// the spawn circle (60 m) and the square a player laps (65 m from the middle
+// at its closest): the opponents on it keep to themselves until one breaks
+// off to chase. Sixteen waypoints, driven clockwise from above.
+constexpr float kLoopRadius = 55;
 constexpr int kLoopPoints = 16;
 // Catalogue cars of the eight opponents (0-based): a mix of sizes, no trucks or tanks.
 constexpr int kOpponents[] = {1, 2, 3, 4, 5, 6, 10, 11};
@@ -54,6 +56,9 @@ GameObject* MakeOpponent(int carIndex, int slot, Transform* parent, WaypointsCon
     if (auto* damage = car->GetComponent<TVX_Damage>()) {
         damage->IsAi = true;
         damage->enabled = true;
+        // Their dents land in one step: eight cars easing dents in every frame
+        // would cost more than seeing them ease from across the arena is worth.
+        damage->deformationMode = DeformationMode::Fast;
     }
     auto* driver = car->AddComponent<VehicleAIController>();
     driver->car = car->GetComponent<VehicleController>();

@@ -165,12 +165,16 @@ void MakeSky(Transform* world) {
     auto* route = GameObject::Create("BlimpRoute", sky->transform());
     std::vector<Ref<Transform>> points;
     constexpr int kPoints = 8;
-    constexpr float kRadius = 110, kHeight = 38;
+    // Low over the town: the loop passes between the blocks of buildings.
+    constexpr float kRadius = 110, kHeight = 16;
+    // Anticlockwise from the south-east, so that it flies ahead of a car on the
+    // north ring road half a minute in.
+    constexpr float kFirst = 143 * Mathf::Deg2Rad;
     for (int i = 0; i < kPoints; ++i) {
-        const float a = 2 * Mathf::PI * static_cast<float>(i) / kPoints;
+        const float a = kFirst - 2 * Mathf::PI * static_cast<float>(i) / kPoints;
         points.push_back(
             MakePoint("Point" + std::to_string(i), route->transform(),
-                      Vector3(kRadius * std::sin(a), kHeight + 4 * std::sin(3 * a), kRadius * std::cos(a))));
+                      Vector3(kRadius * std::sin(a), kHeight + 2 * std::sin(3 * a), kRadius * std::cos(a))));
     }
     auto* blimp = GameObject::Create("Blimp", sky->transform());
     blimp->transform()->SetPosition(points[0].get()->position());

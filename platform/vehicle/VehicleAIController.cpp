@@ -4,6 +4,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/PedalButton.h"
 #include "platform/vehicle/VehicleController.h"
@@ -102,15 +103,21 @@ VehicleAIController::Pedals VehicleAIController::Decide(VehicleController& c, fl
     want.right = std::max(0.0f, steer);
     want.left = std::max(0.0f, -steer);
 
-    // Pushing on and not getting anywhere (a wall, the car it rams): back off, then come again.
-    if (!backing_ && want.gas > 0.5f && std::fabs(c.speed) < 3) {
+    // Pushing on and not getting anywhere (a wall, the car it rams), or shoving
+    // its target along: back off, then come again.
+    if (!backing_ && want.gas > 0.5f && std::fabs(c.speed) < 3)
         stuckTimer_ += dt;
-        if (stuckTimer_ > stuckTime) {
-            stuckTimer_ = 0;
-            reverseTimer_ = reverseTime;
-        }
-    } else {
+    else
         stuckTimer_ = 0;
+    // Shoving counts on through brief bounces apart.
+    sinceTouch_ = touchedTarget_ ? 0 : sinceTouch_ + dt;
+    touchedTarget_ = false;
+    if (sinceTouch_ > 0.3f) pushing_ = false;
+    const bool shoved = chasing && pushing_ && Time::time - pushStart_ > pushTime;
+    if (!backing_ && (stuckTimer_ > stuckTime || shoved)) {
+        stuckTimer_ = 0;
+        pushing_ = false;
+        reverseTimer_ = reverseTime;
     }
     return want;
 }
@@ -137,6 +144,19 @@ void VehicleAIController::Update() {
     Press(*c, Decide(*c, dt), dt);
 }
 
+void VehicleAIController::OnCollisionEnter(Collision& collision) { Touched(collision); }
+void VehicleAIController::OnCollisionStay(Collision& collision) { Touched(collision); }
+
+void VehicleAIController::Touched(const Collision& collision) {
+    Transform* target = chaseTarget.get();
+    if (mode != AIMode::ChaseTarget || !target || !collision.transform) return;
+    if (collision.transform != target && !collision.transform->IsChildOf(target)) return;
+    // Counted from the first touch, for as long as the two keep meeting.
+    if (!pushing_) pushStart_ = Time::time;
+    pushing_ = true;
+    touchedTarget_ = true;
+}
+
 void VehicleAIController::OnDisable() {
     pedals = held = Pedals();
     if (auto* c = car.get()) {
@@ -145,6 +165,6 @@ void VehicleAIController::OnDisable() {
         c->steerInput = 0;
         c->handbrakeInput = 0;
     }
-    stuckTimer_ = reverseTimer_ = 0;
-    backing_ = false;
+    stuckTimer_ = reverseTimer_ = sinceTouch_ = 0;
+    backing_ = touchedTarget_ = pushing_ = false;
 }

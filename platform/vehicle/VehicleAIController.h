@@ -3,7 +3,8 @@
 // handbrake) whose travel rises and falls at the on-screen pedals' rates, and
 // the car's inputs are what those pedals write. It follows a list of waypoints,
 // slowing for corners, or goes after a chase target flat out, never braking,
-// backing off when it is stuck and coming again.
+// backing off when it is stuck or has been pressing on its target a while, and
+// coming again.
 #include <vector>
 
 #include "platform/Component.h"
@@ -36,8 +37,10 @@ public:
     float chaseLead = 0.6f;
     // The car steered; this object's controller unless set.
     Ref<VehicleController> car;
-    // Backs out after this long without moving while trying to.
+    // Backs out after this long without moving while trying to, or after
+    // pressing on its chase target this long.
     float stuckTime = 2;
+    float pushTime = 1;
     float reverseTime = 1.5f;
     // Pedal travel per second while pressing and while letting go, as the
     // on-screen pedals have it.
@@ -59,13 +62,23 @@ public:
     void Awake() override;
     void Update() override;
     void OnDisable() override;
+    void OnCollisionEnter(Collision& collision) override;
+    void OnCollisionStay(Collision& collision) override;
 
 private:
     std::vector<Transform*> Waypoints() const;
     // Where to push the pedals this frame.
     Pedals Decide(VehicleController& c, float dt);
     void Press(VehicleController& c, const Pedals& target, float dt);
+    // A contact with the chase target: counts towards backing off.
+    void Touched(const Collision& collision);
     float stuckTimer_ = 0;
     float reverseTimer_ = 0;
     bool backing_ = false;
+    // In touch with the chase target since pushStart_ (game time), last touched
+    // sinceTouch_ seconds ago, touched since the last frame.
+    bool pushing_ = false;
+    float pushStart_ = 0;
+    float sinceTouch_ = 0;
+    bool touchedTarget_ = false;
 };

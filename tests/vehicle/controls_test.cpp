@@ -10,6 +10,7 @@
 #include "platform/UI.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/PedalButton.h"
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleAIController.h"
@@ -295,11 +296,14 @@ TEST_F(AIDriver, DrivesThroughPedalsThatMoveAtThePedalsRates) {
     EXPECT_GE(reached, 4) << "and still gets round";
 }
 
-// A wall that counts the times it is struck.
+// Counts the times it is struck (by one object, when set).
 class Struck : public Behaviour {
 public:
     int times = 0;
-    void OnCollisionEnter(Collision&) override { ++times; }
+    GameObject* by = nullptr;
+    void OnCollisionEnter(Collision& c) override {
+        if (!by || c.gameObject == by) ++times;
+    }
 };
 
 TEST_F(AIDriver, AChaserRamsWithoutBrakingBacksOffWhenStuckAndComesAgain) {
@@ -325,5 +329,36 @@ TEST_F(AIDriver, AChaserRamsWithoutBrakingBacksOffWhenStuckAndComesAgain) {
     EXPECT_GE(strikesBeforeBacking, 1) << "it rammed before it backed off";
     EXPECT_TRUE(backedOff);
     EXPECT_GT(struck->times, strikesBeforeBacking) << "and came again";
+}
+
+// Shoving its quarry along is no way to wreck it: after a second in touch the
+// chaser backs off and comes again, although it never stopped moving.
+TEST_F(AIDriver, AChaserShovingItsTargetAlongBacksOffAfterASecond) {
+    auto* car = SpawnCar({0, 0, 0}, ShippedCar());
+    auto* prey = ctx.Create("Prey");
+    prey->transform()->SetPosition({0, 0.8f, 25});
+    prey->AddComponent<BoxCollider>()->size = Vector3(2, 1.6f, 4);
+    prey->AddComponent<Rigidbody>()->mass = 900;
+    auto* struck = prey->AddComponent<Struck>();
+    struck->by = car->gameObject();
+    auto* ai = car->gameObject()->AddComponent<VehicleAIController>();
+    ai->mode = AIMode::ChaseTarget;
+    ai->chaseTarget = prey->transform();
+    float firstTouch = -1, backedOffAt = -1, t = 0;
+    float slowest = 1e9f;
+    Run(15, [&] {
+        t += TestContext::kFrame;
+        if (struck->times > 0 && firstTouch < 0) firstTouch = t;
+        if (firstTouch >= 0 && backedOffAt < 0) {
+            slowest = std::min(slowest, std::fabs(car->speed));
+            if (ai->reversing()) backedOffAt = t;
+        }
+        return true;
+    });
+    ASSERT_GE(firstTouch, 0) << "it reached its target";
+    ASSERT_GE(backedOffAt, 0) << "it backed off";
+    EXPECT_GT(slowest, 3) << "it was shoving, not stuck";
+    EXPECT_LT(backedOffAt - firstTouch, ai->pushTime + 0.5f);
+    EXPECT_GE(struck->times, 2) << "and came again";
 }
 }  // namespace
