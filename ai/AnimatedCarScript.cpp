@@ -1,8 +1,9 @@
 #include "ai/AnimatedCarScript.h"
 
 #include "platform/GameObject.h"
+#include "platform/UI.h"
 
 void AnimatedCarScript::OnEnable() {
     isMoving = true;
-    if (auto* f = flare.get()) f->SetActive(true);
+    Show(flare, true);
 }

@@ -33,12 +33,15 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/vehicle/VehicleButtonsInput.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "services/Firebasecall.h"
 
 namespace {
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
@@ -50,21 +53,20 @@ std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     return std::make_unique<MemoryStore>();
 }
 
-// The device memory the game plans with: the machine's, or the setting
-// "device.memoryMB" when there is one (a bad value is a warning and is ignored).
+// The device memory the game plans with: the setting "device.memoryMB" when it
+// names one, else the machine's (0 asks for the machine's; a bad value is a
+// warning and is ignored).
 void ApplyDeviceMemory() {
-    constexpr const char* kKey = "device.memoryMB";
     const int machine = SystemInfo::MachineMemorySize();
     int mb = machine > 0 ? machine : SystemInfo::kPinnedMemorySize;
-    if (Settings::Has(kKey)) {
-        const double wanted = Settings::GetDouble(kKey, -1);
-        if (wanted >= 256 && wanted <= 1048576)
-            mb = static_cast<int>(wanted);
-        else
-            Debug::LogWarning(std::string("setting ") + kKey +
-                              " must be a number of MB from 256 to 1048576; " +
-                              "planning with the machine's " + std::to_string(mb) + " MB");
-    }
+    const double wanted = Settings::GetDouble("device.memoryMB", 0);
+    if (wanted >= 256 && wanted <= 1048576)
+        mb = static_cast<int>(wanted);
+    else if (wanted != 0)
+        Debug::LogWarning(
+            "setting device.memoryMB must be 0 (the machine's) or a number of MB from 256 to "
+            "1048576; planning with the machine's " +
+            std::to_string(mb) + " MB");
     SystemInfo::systemMemorySize = mb;
 }
 }  // namespace
@@ -81,9 +83,6 @@ Session::Session(const Options& options) : options_(options) {
     Random::InitState(options.seed);
     ApplyDeviceMemory();
     RegisterContent();
-    // Progress events are reported from the first scene on; the remote-config
-    // component that starts this service in the game is not built yet.
-    GameAnalytics::Initialize();
     // Keys, pointer, scripts and the autodriver all press the on-screen controls.
     VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
     listener_ = SceneManager::sceneLoaded.AddListener([this](const Scene& s) {
@@ -198,6 +197,21 @@ std::string Session::Report() const {
                                                     : "attached";
             r["car_panels"] = states;
         }
+    // Where the driven car is: the player's car, or in a scene without one (the
+    // proving ground) the car its pedals drive.
+    r["car_position"] = nullptr;
+    {
+        Transform* carPose = nullptr;
+        if (auto* gm = GamePlayManager::Instance.get())
+            if (auto* car = gm->activePlayerVehicle.get()) carPose = car->transform();
+        if (!carPose)
+            if (auto* pedals = FindObjectOfType<VehicleButtonsInput>())
+                if (auto* vc = pedals->target.get()) carPose = vc->transform();
+        if (carPose) {
+            const Vector3 p = carPose->position();
+            r["car_position"] = {p.x, p.y, p.z};
+        }
+    }
     r["distance_km"] = PrefsManager::TotalDistance_() / 1000.0f;
     r["frames"] = frames_;
     r["game_seconds"] = Time::timeAsDouble;
@@ -207,6 +221,14 @@ std::string Session::Report() const {
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
     r["events"] = Events::Count();
+    // The fetch's outcome and the seven remote values in force.
+    json remote = json::object();
+    auto* firebase = Firebasecall::Instance.get();
+    remote["outcome"] = firebase ? firebase->FetchOutcome() : "none";
+    for (auto& [key, value] : Firebasecall::RemoteValuesInForce())
+        std::visit([&](const auto& v) { remote[key] = v; }, value.value);
+    r["remote_config"] = remote;
+    r["consent"] = ConsentStateName(Consent::State());
     r["arena"] = ArenaReport();
     r["open_world"] = OpenWorldReport();
     if (frontEnd_) frontEnd_->AddToReport(r);

@@ -1,4 +1,4 @@
-// Lists the game operations still waiting for their issue, and keeps the
+// Lists the game operations not built yet, and keeps the
 // built ones from sliding back.
 #include <gtest/gtest.h>
 
@@ -40,6 +40,8 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
           "LogDebug", "ObjectManager",
+          // remote configuration and the analytics reporters
+          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport",
           // opponents, traffic and ambient movers
           "AiCarsManager", "TVX_AiCarController", "PedestrianSpawner2", "TrafficCarComponents",
           "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript",
