@@ -14,8 +14,8 @@ void TrafficCarComponents::CarSetParent(Transform* carPos) {
     wait_.Kill();
     Ref<TrafficCarComponents> self(this);
     Ref<Transform> at(carPos);
-    // Real-time delays tied to the car object, not routines: a routine would
-    // stop with the car switched off, and outlive nothing it could check.
+    // Delayed calls in real time that belong to the car object, rather than a
+    // routine of the car, which the traffic switching the car off would stop.
     wait_ = Tweens::DelayedCall(
         kFirstWait,
         [self, at] {

@@ -29,6 +29,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WaypointsContainer.h"
+#include "tests/support/PlayEntry.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -38,14 +39,7 @@ protected:
         RegisterContent();
         VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
     }
-    void Enter(const std::string& mode, const char* scene) {
-        PrefsManager::SetGameMode(mode);
-        PrefsManager::SetCurrentLevel(0);
-        PrefsManager::SetSelectedPlayer(0);
-        PrefsManager::SetFromOpenWorld(0);
-        SceneManager::LoadSceneAsync(scene);
-        ctx.Frames(2);
-    }
+    void Enter(const std::string& mode, const char* scene) { EnterPlay(ctx, mode, scene); }
     static TVX_CarController* Player() {
         auto* gm = GamePlayManager::Instance.get();
         return gm ? gm->activePlayerVehicle.get() : nullptr;

@@ -26,6 +26,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "tests/support/PlayEntry.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -42,12 +43,7 @@ protected:
 
     // The first level of a mode with the first car, its health controller running.
     void Play(const std::string& mode, const char* scene = "Gameplay") {
-        PrefsManager::SetGameMode(mode);
-        PrefsManager::SetCurrentLevel(0);
-        PrefsManager::SetSelectedPlayer(0);
-        PrefsManager::SetFromOpenWorld(0);
-        SceneManager::LoadSceneAsync(scene);
-        ctx.Frames(2);
+        EnterPlay(ctx, mode, scene);
         gpm = GamePlayManager::Instance.get();
         ui = UiManager::instance.get();
         ASSERT_TRUE(gpm && ui);
