@@ -2,8 +2,8 @@
 // every road, pedestrians walking beside them (switched on only near the
 // player), a roadside bay a traffic car pulls into, grazing animals, a
 // helicopter trailing a blimp round the town, a guide line and a parked car
-// with its lights on. Mission points are not placed here: the roadsides keep
-// clear spots for them.
+// with its lights on. The mission points are placed with the missions; all of
+// this keeps clear of them.
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -80,8 +80,8 @@ struct GroupSpot {
     float yaw;  // 0: the loop runs along z, beside a north-south road
 };
 // Beside the roads, 8 to 14 m off their centre lines, clear of the car park,
-// the start points, the crates and the spots left for missions.
-constexpr GroupSpot kGroups[] = {{{11, 0, -32}, 0},   {{-11, 0, 78}, 0},   {{68, 0, 11}, 90},
+// the start points, the crates and the mission points.
+constexpr GroupSpot kGroups[] = {{{11, 0, -80}, 0},   {{-11, 0, 78}, 0},   {{68, 0, 11}, 90},
                                  {{-68, 0, -11}, 90}, {{-22, 0, 139}, 90}, {{48, 0, -161}, 90},
                                  {{161, 0, -92}, 0},  {{-139, 0, 28}, 0}};
 constexpr int kFiguresPerGroup = 3;
@@ -231,7 +231,8 @@ void MakeGuideLine(Transform* world) {
     line->materials = {std::make_shared<Material>("GuideLine", Color(0.2f, 0.9f, 1.0f))};
     auto* curve = guide->AddComponent<BezierCurveCar>();
     curve->_Position1 = MakePoint("From", guide->transform(), Vector3(9, 0.06f, -96));
-    curve->_Position2 = MakePoint("Bend", guide->transform(), Vector3(22, 0.06f, -30));
+    // Bent well clear of the mission point beside the road at (16, -30).
+    curve->_Position2 = MakePoint("Bend", guide->transform(), Vector3(40, 0.06f, -30));
     curve->_Position3 = MakePoint("To", guide->transform(), Vector3(12, 0.06f, 30));
     curve->positioncounts = 32;
     curve->lineRenderer = line;
