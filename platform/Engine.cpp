@@ -94,6 +94,7 @@ void Engine::Reset() {
     Application::openedURLCount = 0;
     Application::internetReachability = Application::Reachability::ViaLocalAreaNetwork;
     Application::targetFrameRate = -1;
+    Application::touchOnly = false;
     SystemInfo::systemMemorySize = SystemInfo::kPinnedMemorySize;
     Screen::refreshRate = 60;
     Screen::width = 1920;
