@@ -403,7 +403,6 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     gpu->center = n ? (mn + mx) * 0.5f : Vector3();
     gpu->radius = n ? ((mx - mn) * 0.5f).magnitude() : 0;
     gpu->version = mesh->version();
-    mesh->ClearChangedRange();
     ++uploads_;
     return gpu;
 }

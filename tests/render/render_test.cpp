@@ -56,15 +56,14 @@ TEST(MeshTest, NormalsAndBoundsFollowTheVerticesOnlyWhenAsked) {
     Mesh m = Grid(6);
     const Bounds before = m.bounds();
     const std::vector<Vector3> normalsBefore = m.normals();
-    m.ClearChangedRange();  // as the front end does after an upload
+    const uint64_t uploaded = m.version();  // what a front end last sent
 
     // A dent: push a patch of vertices down and one far out.
     std::vector<int> moved = {14, 15, 20, 21};
     for (int i : moved) m.MutableVertices()[static_cast<size_t>(i)].y -= 2.0f;
     m.MutableVertices()[35].x = 12.0f;
     m.MarkChanged(14, 22);
-    EXPECT_EQ(m.changedRange().first, 14);
-    EXPECT_EQ(m.changedRange().count, 22);
+    EXPECT_EQ(m.ChangedSince(uploaded), (Mesh::Range{14, 22}));
 
     EXPECT_EQ(m.bounds().min(), before.min()) << "bounds move only on RecalculateBounds";
     EXPECT_EQ(m.normals(), normalsBefore) << "normals move only on RecalculateNormals";
@@ -88,6 +87,70 @@ TEST(MeshTest, NormalsAndBoundsFollowTheVerticesOnlyWhenAsked) {
             EXPECT_EQ(m.normals()[k], normalsBefore[k]) << "vertex " << i;
     }
     EXPECT_NE(m.normals()[14], normalsBefore[14]) << "the dent changed this normal";
+
+    // Around the moved vertices: every corner of a triangle touching one gets
+    // the full recompute's bits, nothing else changes.
+    Mesh around = m;
+    around.SetNormals(normalsBefore);
+    const uint64_t beforeAround = around.version();
+    around.RecalculateNormalsAround(moved);
+    std::vector<bool> corner(static_cast<size_t>(m.vertexCount()), false);
+    const auto& tris = m.triangles();
+    for (size_t t = 0; t < tris.size(); t += 3)
+        for (size_t a = 0; a < 3; ++a)
+            if (std::find(moved.begin(), moved.end(), tris[t + a]) != moved.end())
+                for (size_t b = 0; b < 3; ++b) corner[static_cast<size_t>(tris[t + b])] = true;
+    int lo = m.vertexCount(), hi = -1;
+    for (int i = 0; i < m.vertexCount(); ++i) {
+        const size_t k = static_cast<size_t>(i);
+        EXPECT_EQ(around.normals()[k], corner[k] ? full.normals()[k] : normalsBefore[k]) << "vertex " << i;
+        if (corner[k]) lo = std::min(lo, i), hi = std::max(hi, i);
+    }
+    EXPECT_EQ(around.ChangedSince(beforeAround), (Mesh::Range{lo, hi - lo + 1}));
+}
+
+// What a front end that holds an older version must send again.
+TEST(MeshTest, ChangedSinceTellsTheSpanOfTheRangedChanges) {
+    struct Case {
+        const char* what;
+        void (*change)(Mesh&);
+        int since;  // versions back from now
+        Mesh::Range want;
+    };
+    auto ranged = [](Mesh& m) {
+        m.MarkChanged(10, 3);
+        m.MarkChanged(2, 4);
+    };
+    const Case cases[] = {
+        {"nothing since", [](Mesh&) {}, 0, {0, 0}},
+        {"two spans merge", ranged, 2, {2, 11}},
+        {"only the latest", ranged, 1, {2, 4}},
+        {"a span past the end is cut", [](Mesh& m) { m.MarkChanged(30, 50); }, 1, {30, 6}},
+        {"an empty span", [](Mesh& m) { m.MarkChanged(40, 5); }, 1, {0, 0}},
+        {"colours in between",
+         [](Mesh& m) {
+             m.MarkChanged(10, 3);
+             m.SetColors(std::vector<Color>(36, Color::white()));
+             m.MarkChanged(2, 4);
+         },
+         3,
+         {0, 36}},
+        {"a full normal recompute", [](Mesh& m) { m.RecalculateNormals(); }, 1, {0, 36}},
+        {"older than the record",
+         [](Mesh& m) {
+             for (int i = 0; i < 12; ++i) m.MarkChanged(i, 1);
+         },
+         12,
+         {0, 36}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh m = Grid(6);  // 36 vertices
+        const uint64_t start = m.version();
+        c.change(m);
+        EXPECT_EQ(m.ChangedSince(m.version() - static_cast<uint64_t>(c.since)), c.want);
+        EXPECT_GE(m.version() - start, static_cast<uint64_t>(c.since));
+    }
 }
 
 TEST(MeshTest, PartialNormalsSeeNewTrianglesAndVertexCounts) {
