@@ -1,0 +1,507 @@
+#include "damage/DeformableMesh.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Mesh.h"
+#include "platform/Transform.h"
+
+namespace dent {
+
+namespace {
+// Same value in every component (-0 equals +0).
+bool SameValue(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+// Same bits in every component.
+bool SameBits(Vector3 a, Vector3 b) {
+    const float fa[3] = {a.x, a.y, a.z}, fb[3] = {b.x, b.y, b.z};
+    return std::memcmp(fa, fb, sizeof fa) == 0;
+}
+// A component is -0: a step turns it into +0, so the vertex still counts as moving.
+bool HasNegativeZero(Vector3 v) {
+    return (v.x == 0 && std::signbit(v.x)) || (v.y == 0 && std::signbit(v.y)) ||
+           (v.z == 0 && std::signbit(v.z));
+}
+float SqrDistance(Vector3 a, Vector3 b) { return (a - b).sqrMagnitude(); }
+// A query radius grown so that rounding never leaves out a vertex the exact test takes.
+float GrownRadius(float r) { return r * (1.0f + 1e-4f) + 1e-5f; }
+}  // namespace
+
+DentShape::DentShape(Vector3 point_, float radius_, float amount_, Vector3 push_, float maximumDamage_)
+    : point(point_), radius(radius_), amount(amount_), push(push_), maximumDamage(maximumDamage_) {
+    outerSq = radius * radius * (1.0f + 1e-5f);
+    inverseRadius = 1.0f / radius;
+    maximumSq = maximumDamage * maximumDamage;
+}
+
+Vector3 NearestVertex(const Transform& meshTransform, const Mesh& mesh, Vector3 worldPoint) {
+    const Vector3 local = meshTransform.InverseTransformPoint(worldPoint);
+    const auto& verts = mesh.vertices();
+    if (verts.empty()) return meshTransform.position();
+    size_t best = 0;
+    float bestSq = SqrDistance(verts[0], local);
+    for (size_t i = 1; i < verts.size(); ++i) {
+        const float sq = SqrDistance(verts[i], local);
+        if (sq < bestSq) {
+            bestSq = sq;
+            best = i;
+        }
+    }
+    return meshTransform.TransformPoint(verts[best]);
+}
+
+void HomeGrid::Build(const std::vector<Vector3>& home, float cell) {
+    const size_t n = home.size();
+    Vector3 lo, hi;
+    if (n > 0) {
+        lo = hi = home[0];
+        for (const Vector3& v : home) {
+            lo = Vector3::Min(lo, v);
+            hi = Vector3::Max(hi, v);
+        }
+    }
+    cell_ = cell > 0 ? cell : 0.25f;
+    invCell_ = 1.0f / cell_;
+    min_ = lo - Vector3(cell_, cell_, cell_);
+    const Vector3 extent = hi + Vector3(cell_, cell_, cell_) - min_;
+    // Coarsen rather than blow up on a huge or degenerate box.
+    for (;;) {
+        for (int a = 0; a < 3; ++a) dims_[a] = std::max(1, static_cast<int>(std::ceil(extent[a] * invCell_)));
+        if (static_cast<long long>(dims_[0]) * dims_[1] * dims_[2] <= 4'000'000) break;
+        cell_ *= 2;
+        invCell_ = 1.0f / cell_;
+    }
+    const size_t cells =
+        static_cast<size_t>(dims_[0]) * static_cast<size_t>(dims_[1]) * static_cast<size_t>(dims_[2]);
+    // Counting sort of the vertices by cell.
+    cellOf_.resize(n);
+    rowOf_.resize(n);
+    start_.assign(cells + 1, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3 v = home[i];
+        const int c =
+            CellIndex(Coord(v.x - min_.x, invCell_, dims_[0]), Coord(v.y - min_.y, invCell_, dims_[1]),
+                      Coord(v.z - min_.z, invCell_, dims_[2]));
+        cellOf_[i] = c;
+        rowOf_[i] = c / dims_[0];
+        ++start_[static_cast<size_t>(c) + 1];
+    }
+    for (size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
+    items_.resize(n);
+    slotOf_.resize(n);
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (size_t i = 0; i < n; ++i) {
+        const int slot = fill[static_cast<size_t>(cellOf_[i])]++;
+        items_[static_cast<size_t>(slot)] = static_cast<int>(i);
+        slotOf_[i] = slot;
+    }
+    cellReachSq_.assign(cells, 0.0f);
+    rowReachSq_.assign(static_cast<size_t>(dims_[1]) * static_cast<size_t>(dims_[2]), 0.0f);
+    maxReachSq_ = 0;
+}
+
+void HomeGrid::Reach(const int* ids, const float* distanceSq, size_t count) {
+    // Vertices come in slot order, so mostly several of one cell in a row:
+    // keep the running most in registers and write once per cell and row.
+    float* cellSq = cellReachSq_.data();
+    float* rowSq = rowReachSq_.data();
+    float most = maxReachSq_;
+    int cell = -1, row = -1;
+    float cellMost = 0, rowMost = 0;
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = static_cast<size_t>(ids[k]);
+        const float d = distanceSq[k];
+        most = std::max(most, d);
+        if (cellOf_[i] != cell) {
+            if (cell >= 0) cellSq[cell] = std::max(cellSq[cell], cellMost);
+            cell = cellOf_[i];
+            cellMost = d;
+        } else {
+            cellMost = std::max(cellMost, d);
+        }
+        if (rowOf_[i] != row) {
+            if (row >= 0) rowSq[row] = std::max(rowSq[row], rowMost);
+            row = rowOf_[i];
+            rowMost = d;
+        } else {
+            rowMost = std::max(rowMost, d);
+        }
+    }
+    if (cell >= 0) cellSq[cell] = std::max(cellSq[cell], cellMost);
+    if (row >= 0) rowSq[row] = std::max(rowSq[row], rowMost);
+    maxReachSq_ = most;
+}
+
+void HomeGrid::ClearReach() {
+    std::fill(cellReachSq_.begin(), cellReachSq_.end(), 0.0f);
+    std::fill(rowReachSq_.begin(), rowReachSq_.end(), 0.0f);
+    maxReachSq_ = 0;
+}
+
+int HomeGrid::Nearest(const std::vector<Vector3>& positions, Vector3 p, float cutoff) const {
+    if (empty()) return -1;
+    int best = -1;
+    float bestSq = 0;
+    const int q[3] = {Coord(p.x - min_.x, invCell_, dims_[0]), Coord(p.y - min_.y, invCell_, dims_[1]),
+                      Coord(p.z - min_.z, invCell_, dims_[2])};
+    // Cells k rings out from p's cell lie at least k - 1 cells from p; a
+    // cell's vertices at most its reach nearer. The margins cover rounding.
+    float ringGap = 0;
+    auto visit = [&](int x, int y, int z) {
+        const int c = CellIndex(x, y, z);
+        if (best >= 0) {
+            const float near = ringGap - Grown(cellReachSq_[static_cast<size_t>(c)]);
+            if (near > 0 && near * near > bestSq) return;
+        }
+        const int end = start_[static_cast<size_t>(c) + 1];
+        for (int k = start_[static_cast<size_t>(c)]; k < end; ++k) {
+            const int i = items_[static_cast<size_t>(k)];
+            const float sq = SqrDistance(positions[static_cast<size_t>(i)], p);
+            if (best < 0 || sq < bestSq || (sq == bestSq && i < best)) {
+                best = i;
+                bestSq = sq;
+            }
+        }
+    };
+    const float maxReach = Grown(maxReachSq_);
+    int maxRing = 0;
+    for (int a = 0; a < 3; ++a) maxRing = std::max({maxRing, q[a], dims_[a] - 1 - q[a]});
+    for (int k = 0; k <= maxRing; ++k) {
+        ringGap = static_cast<float>(std::max(k - 1, 0)) * cell_ * (1.0f - 1e-4f);
+        const int z0 = std::max(0, q[2] - k), z1 = std::min(dims_[2] - 1, q[2] + k);
+        const int y0 = std::max(0, q[1] - k), y1 = std::min(dims_[1] - 1, q[1] + k);
+        const int x0 = std::max(0, q[0] - k), x1 = std::min(dims_[0] - 1, q[0] + k);
+        for (int z = z0; z <= z1; ++z) {
+            const bool zEdge = std::abs(z - q[2]) == k;
+            for (int y = y0; y <= y1; ++y) {
+                if (zEdge || std::abs(y - q[1]) == k) {
+                    for (int x = x0; x <= x1; ++x) visit(x, y, z);
+                } else {
+                    if (q[0] - k >= 0) visit(q[0] - k, y, z);
+                    if (k > 0 && q[0] + k < dims_[0]) visit(q[0] + k, y, z);
+                }
+            }
+        }
+        // Everything beyond this ring lies at least this far away.
+        const float beyond = static_cast<float>(k) * cell_ * (1.0f - 1e-4f) - maxReach;
+        if (best >= 0 && beyond > 0 && bestSq < beyond * beyond) break;
+        if (beyond > cutoff) break;
+    }
+    return best >= 0 && bestSq <= cutoff * cutoff ? best : -1;
+}
+
+}  // namespace dent
+
+using dent::MeshArrays;
+
+void DeformableMesh::Prepare(MeshArrays a, float radius) {
+    const size_t n = a.original.size();
+    const bool inStep = valid_ && mesh_ == &a.mesh && version_ == a.mesh.version() && count_ == n &&
+                        a.target.size() == n && static_cast<size_t>(a.mesh.vertexCount()) == n &&
+                        originalData_ == a.original.data() && targetData_ == a.target.data();
+    if (!inStep) Build(a, radius);
+}
+
+void DeformableMesh::Build(MeshArrays a, float radius) {
+    const auto& visible = a.mesh.vertices();
+    const auto& original = a.original;
+    const auto& target = a.target;
+    const size_t n = original.size();
+    mesh_ = &a.mesh;
+    count_ = n;
+    originalData_ = original.data();
+    targetData_ = target.data();
+    version_ = a.mesh.version();
+    normalsFresh_ = false;
+    valid_ = visible.size() == n && target.size() == n;
+    if (!valid_) return;
+    // About three cells across the dent radius.
+    if (radius > 0) cell_ = radius / 5.0f;
+    grid_.Build(original, cell_);
+    for (auto* axis : {&tx_, &ty_, &tz_, &ox_, &oy_, &oz_}) axis->resize(n);
+    away_.resize(n);
+    moving_.Reset(n);
+    damaged_.Reset(n);
+    for (size_t i = 0; i < n; ++i) {
+        const int v = static_cast<int>(i);
+        const size_t k = static_cast<size_t>(grid_.slot(v));
+        tx_[k] = target[i].x, ty_[k] = target[i].y, tz_[k] = target[i].z;
+        ox_[k] = original[i].x, oy_[k] = original[i].y, oz_[k] = original[i].z;
+        // A -0 turns into +0 the first time a step moves it, as in the scanning passes.
+        const bool negZero = dent::HasNegativeZero(visible[i]) || dent::HasNegativeZero(target[i]);
+        if (negZero || !dent::SameValue(visible[i], target[i])) moving_.Insert(v);
+        if (negZero || !dent::SameBits(target[i], visible[i]) || !dent::SameValue(visible[i], original[i]))
+            damaged_.Insert(v);
+        grid_.Reach(v, std::max(dent::SqrDistance(visible[i], original[i]),
+                                dent::SqrDistance(target[i], original[i])));
+    }
+}
+
+void DeformableMesh::Finish(MeshArrays a, const Step& s, int lo, int hi, bool indexed) {
+    if (hi >= lo) a.mesh.MarkChanged(lo, hi - lo + 1);
+    if (s.normals) {
+        if (!indexed || !normalsFresh_)
+            a.mesh.RecalculateNormals();
+        else if (!moved_.empty())
+            a.mesh.RecalculateNormalsAround(moved_);
+        normalsFresh_ = true;
+    } else if (hi >= lo) {
+        normalsFresh_ = false;
+    }
+    if (s.bounds) a.mesh.RecalculateBounds();
+    version_ = a.mesh.version();
+    // A scanning pass leaves the bookkeeping behind.
+    if (!indexed) valid_ = false;
+}
+
+bool DeformableMesh::Dent(MeshArrays a, const Transform& meshTransform, const Transform& car,
+                          const Contact& c, DentPass pass) {
+    if (pass == DentPass::Literal) {
+        if (Vector3::Distance(c.point, dent::NearestVertex(meshTransform, a.mesh, c.point)) > c.radius)
+            return false;
+        LiteralDent(a, meshTransform, car, c);
+        return true;
+    }
+    const bool indexed = pass == DentPass::Indexed && !a.target.empty();
+    Vector3 nearest;
+    if (!indexed) {
+        nearest = dent::NearestVertex(meshTransform, a.mesh, c.point);
+    } else {
+        Prepare(a, c.radius);
+        if (!valid_) return false;
+        // Only vertices that can lie within the radius in world space matter.
+        const Vector3 s = meshTransform.lossyScale();
+        const float minScale = std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+        const float cutoff = minScale > 1e-6f ? c.radius / minScale * 1.001f + 1e-4f : Mathf::Infinity;
+        const int at = grid_.Nearest(a.mesh.vertices(), meshTransform.InverseTransformPoint(c.point), cutoff);
+        if (at < 0) return false;
+        nearest = meshTransform.TransformPoint(a.mesh.vertices()[static_cast<size_t>(at)]);
+    }
+    if (Vector3::Distance(c.point, nearest) > c.radius) return false;
+
+    // One conversion for every vertex: taking a car-space point to the world,
+    // adding the offset and coming back adds the offset turned into car space.
+    const dent::DentShape shape(meshTransform.InverseTransformPoint(c.point), c.radius, c.amount,
+                                car.InverseTransformVector(c.direction * (c.multiplier / 10.0f)),
+                                c.maximumDamage);
+    auto& target = a.target;
+    const auto& original = a.original;
+    if (!indexed) {
+        for (size_t j = 0; j < target.size(); ++j) {
+            Vector3& v = target[j];
+            const Vector3 o = original[j];
+            if (!((shape.point - v).sqrMagnitude() <= shape.outerSq)) continue;
+            const float away = dent::DentFalloff(v.x, v.y, v.z, o.x, o.y, o.z, shape);
+            if (away >= 0) dent::DentLimit(v.x, v.y, v.z, o.x, o.y, o.z, away, shape);
+        }
+        valid_ = false;
+        return true;
+    }
+    hits_.resize(target.size());
+    hitAway_.resize(target.size());
+    size_t hits = 0;
+    grid_.ForEachRun(shape.point, dent::GrownRadius(c.radius),
+                     [&](int first, int end) { hits = DentRun(first, end, shape, target, hits); });
+    // Bookkeeping in one go for every vertex moved.
+    grid_.Reach(hits_.data(), hitAway_.data(), hits);
+    moving_.Insert(hits_.data(), hits_.data() + hits);
+    damaged_.Insert(hits_.data(), hits_.data() + hits);
+    return true;
+}
+
+namespace {
+// The falloff over slots first .. end - 1 of separate per-axis arrays, many at
+// once (kept apart from its caller so the compiler keeps knowing they do not overlap).
+[[gnu::noinline]] void FalloffSlots(float* __restrict x, float* __restrict y, float* __restrict z,
+                                    const float* __restrict ox, const float* __restrict oy,
+                                    const float* __restrict oz, float* __restrict away, int first, int end,
+                                    const dent::DentShape& shape) {
+    const dent::DentShape s = shape;
+    for (int k = first; k < end; ++k) away[k] = dent::DentFalloff(x[k], y[k], z[k], ox[k], oy[k], oz[k], s);
+}
+}  // namespace
+
+size_t DeformableMesh::DentRun(int first, int end, const dent::DentShape& shape, std::vector<Vector3>& target,
+                               size_t hits) {
+    float* x = tx_.data();
+    float* y = ty_.data();
+    float* z = tz_.data();
+    const float* ox = ox_.data();
+    const float* oy = oy_.data();
+    const float* oz = oz_.data();
+    const float* away = away_.data();
+    FalloffSlots(x, y, z, ox, oy, oz, away_.data(), first, end, shape);
+    // The few vertices inside: the limit, their place in the owner's array.
+    for (int k = first; k < end; ++k) {
+        if (away[k] < 0) continue;
+        const int j = grid_.vertexAt(k);
+        hitAway_[hits] = dent::DentLimit(x[k], y[k], z[k], ox[k], oy[k], oz[k], away[k], shape);
+        hits_[hits++] = j;
+        target[static_cast<size_t>(j)] = {x[k], y[k], z[k]};
+    }
+    return hits;
+}
+
+void DeformableMesh::Deform(MeshArrays a, const Step& s, DentPass pass) {
+    if (pass == DentPass::Literal) {
+        bool unused = true;
+        LiteralStep(a, s, false, 0, unused);
+        return;
+    }
+    auto& visible = a.mesh.MutableVertices();
+    const auto& target = a.target;
+    if (pass == DentPass::CarSpaceScan) {
+        for (size_t j = 0; j < visible.size(); ++j)
+            visible[j] = dent::StepToward(visible[j], target[j], s.eased, s.k);
+        Finish(a, s, 0, static_cast<int>(visible.size()) - 1, false);
+        return;
+    }
+    Prepare(a, 0);
+    if (!valid_) return;
+    moved_.assign(moving_.begin(), moving_.end());
+    int lo = static_cast<int>(visible.size()), hi = -1;
+    for (int j : moved_) {
+        const size_t u = static_cast<size_t>(j);
+        visible[u] = dent::StepToward(visible[u], target[u], s.eased, s.k);
+        lo = std::min(lo, j);
+        hi = std::max(hi, j);
+    }
+    moving_.Retain([&](int j) {
+        const size_t u = static_cast<size_t>(j);
+        return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
+    });
+    Finish(a, s, lo, hi, true);
+}
+
+bool DeformableMesh::Repair(MeshArrays a, const Step& s, float done, DentPass pass) {
+    bool repaired = true;
+    if (pass == DentPass::Literal) {
+        LiteralStep(a, s, true, done, repaired);
+        return repaired;
+    }
+    auto& visible = a.mesh.MutableVertices();
+    auto& target = a.target;
+    const auto& original = a.original;
+    const auto step = [&](size_t u) {
+        const Vector3 c = dent::StepToward(visible[u], original[u], s.eased, s.k);
+        visible[u] = c;
+        target[u] = c;
+        if (Vector3::Distance(c, original[u]) >= done) repaired = false;
+        return c;
+    };
+    if (pass == DentPass::CarSpaceScan) {
+        for (size_t j = 0; j < visible.size(); ++j) step(j);
+        Finish(a, s, 0, static_cast<int>(visible.size()) - 1, false);
+        return repaired;
+    }
+    Prepare(a, 0);
+    if (!valid_) return repaired;
+    // Every vertex still off its undamaged place; the rest are there already.
+    moved_.assign(damaged_.begin(), damaged_.end());
+    int lo = static_cast<int>(visible.size()), hi = -1;
+    for (int j : moved_) {
+        Mirror(j, step(static_cast<size_t>(j)));
+        lo = std::min(lo, j);
+        hi = std::max(hi, j);
+    }
+    damaged_.Retain([&](int j) {
+        const size_t u = static_cast<size_t>(j);
+        return !dent::SameValue(visible[u], original[u]) || dent::HasNegativeZero(visible[u]);
+    });
+    moving_.Retain([&](int j) {
+        const size_t u = static_cast<size_t>(j);
+        return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
+    });
+    if (damaged_.empty()) grid_.ClearReach();
+    Finish(a, s, lo, hi, true);
+    return repaired;
+}
+
+namespace {
+// The prop's push of one vertex; false when it lies outside the radius.
+bool PushVertex(Vector3& v, Vector3 hit, Vector3 centre, float radius, float strength) {
+    const float distance = (hit - v).magnitude();
+    if (!(distance < radius)) return false;
+    const Vector3 direction = (centre - v).normalized();
+    v += direction * strength * (radius - distance);
+    return true;
+}
+}  // namespace
+
+void DeformableMesh::PushToward(MeshArrays a, Vector3 hit, Vector3 centre, float radius, float strength,
+                                DentPass pass) {
+    const size_t n = a.mesh.vertices().size();
+    const Step normals{false, 1, true, false};
+    if (pass == DentPass::Literal || a.original.size() != n || a.target.size() != n) {
+        PushLiteral(a.mesh, hit, centre, radius, strength);
+        valid_ = false;
+        return;
+    }
+    auto& visible = a.mesh.MutableVertices();
+    if (pass == DentPass::CarSpaceScan) {
+        for (Vector3& v : visible) PushVertex(v, hit, centre, radius, strength);
+        Finish(a, normals, 0, static_cast<int>(n) - 1, false);
+        return;
+    }
+    Prepare(a, radius);
+    if (!valid_) return;
+    moved_.clear();
+    int lo = static_cast<int>(n), hi = -1;
+    grid_.ForEachRun(hit, dent::GrownRadius(radius), [&](int first, int end) {
+        for (int k = first; k < end; ++k) {
+            const int j = grid_.vertexAt(k);
+            const size_t u = static_cast<size_t>(j);
+            if (!PushVertex(visible[u], hit, centre, radius, strength)) continue;
+            grid_.Reach(j, dent::SqrDistance(visible[u], a.original[u]));
+            moving_.Insert(j);
+            damaged_.Insert(j);
+            moved_.push_back(j);
+            lo = std::min(lo, j);
+            hi = std::max(hi, j);
+        }
+    });
+    Finish(a, normals, lo, hi, true);
+}
+
+// ---------------------------------------------------------------- the literal reference
+
+void DeformableMesh::PushLiteral(Mesh& mesh, Vector3 hit, Vector3 centre, float radius, float strength) {
+    std::vector<Vector3> vertices = mesh.vertices();
+    for (Vector3& v : vertices) PushVertex(v, hit, centre, radius, strength);
+    mesh.SetVertices(std::move(vertices));
+    mesh.RecalculateNormals();
+}
+
+void DeformableMesh::LiteralDent(MeshArrays a, const Transform& meshTransform, const Transform& car,
+                                 const Contact& c) {
+    auto& target = a.target;
+    const auto& original = a.original;
+    const Vector3 point = meshTransform.InverseTransformPoint(c.point);
+    for (size_t j = 0; j < target.size(); ++j) {
+        Vector3& v = target[j];
+        const float distanceToVert = (point - v).magnitude();
+        if (!(distanceToVert <= c.radius)) continue;
+        const float damage = c.amount - Mathf::Clamp01(distanceToVert / c.radius) * c.amount;
+        const Vector3 offset = c.direction * damage * (c.multiplier / 10.0f);
+        // The vertex is taken as a point in the car's space.
+        v = car.InverseTransformPoint(car.TransformPoint(v) + offset);
+        if (c.maximumDamage > 0 && (v - original[j]).magnitude() > c.maximumDamage)
+            v = original[j] + (v - original[j]).normalized() * c.maximumDamage;
+    }
+    valid_ = false;
+}
+
+void DeformableMesh::LiteralStep(MeshArrays a, const Step& s, bool repair, float done, bool& repaired) {
+    const auto& to = repair ? a.original : a.target;
+    std::vector<Vector3> vertices = a.mesh.vertices();
+    for (size_t j = 0; j < vertices.size(); ++j) {
+        Vector3 delta = to[j] - vertices[j];
+        if (s.eased) delta = delta * s.k;
+        vertices[j] = vertices[j] + delta;
+        if (repair && Vector3::Distance(vertices[j], to[j]) >= done) repaired = false;
+    }
+    if (repair) a.target = vertices;
+    a.mesh.SetVertices(std::move(vertices));
+    if (s.normals) a.mesh.RecalculateNormals();
+    if (s.bounds) a.mesh.RecalculateBounds();
+    valid_ = false;
+}
