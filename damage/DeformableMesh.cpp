@@ -189,6 +189,130 @@ int HomeGrid::Nearest(const std::vector<Vector3>& positions, Vector3 p, float cu
     return best >= 0 && bestSq <= cutoff * cutoff ? best : -1;
 }
 
+void NormalPatch::Build(const std::vector<int>& triangles, size_t vertexCount) {
+    triangles_ = &triangles;
+    const size_t n = vertexCount;
+    const size_t faces = triangles.size() / 3;
+    const auto valid = [&](size_t t) {
+        for (size_t k = 0; k < 3; ++k)
+            if (triangles[t + k] < 0 || static_cast<size_t>(triangles[t + k]) >= n) return false;
+        return true;
+    };
+    // One entry per corner, so a vertex repeated within a triangle counts it
+    // as often as the full recompute does; ascending, so sums run in its order.
+    start_.assign(n + 1, 0);
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+        if (valid(t))
+            for (size_t k = 0; k < 3; ++k) ++start_[static_cast<size_t>(triangles[t + k]) + 1];
+    for (size_t v = 0; v < n; ++v) start_[v + 1] += start_[v];
+    faces_.assign(static_cast<size_t>(start_[n]), 0);
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+        if (valid(t))
+            for (size_t k = 0; k < 3; ++k)
+                faces_[static_cast<size_t>(fill[static_cast<size_t>(triangles[t + k])]++)] =
+                    static_cast<int>(t / 3);
+    faceNormal_.assign(faces, Vector3());
+    faceStamp_.assign(faces, 0);
+    vertexStamp_.assign(n, 0);
+    stamp_ = 0;
+    key_ = 0;
+}
+
+Vector3 NormalPatch::FaceNormal(const std::vector<Vector3>& vertices, int face) const {
+    const size_t t = static_cast<size_t>(face) * 3;
+    const std::vector<int>& tri = *triangles_;
+    const Vector3 a = vertices[static_cast<size_t>(tri[t])], b = vertices[static_cast<size_t>(tri[t + 1])],
+                  c = vertices[static_cast<size_t>(tri[t + 2])];
+    // As the mesh's recompute: the cross product weights the face by its area.
+    return Vector3::Cross(b - a, c - a);
+}
+
+void NormalPatch::RefreshFaces(const std::vector<Vector3>& vertices) {
+    const size_t n = vertices.size();
+    const std::vector<int>& tri = *triangles_;
+    for (size_t f = 0; f < faceNormal_.size(); ++f) {
+        const size_t t = f * 3;
+        const bool valid = tri[t] >= 0 && tri[t + 1] >= 0 && tri[t + 2] >= 0 &&
+                           static_cast<size_t>(tri[t]) < n && static_cast<size_t>(tri[t + 1]) < n &&
+                           static_cast<size_t>(tri[t + 2]) < n;
+        if (valid) faceNormal_[f] = FaceNormal(vertices, static_cast<int>(f));
+    }
+}
+
+namespace {
+// Vector3::normalized over separate per-axis arrays, many at once, with its bits.
+[[gnu::noinline]] void NormalizeAll(float* __restrict x, float* __restrict y, float* __restrict z, size_t n) {
+    for (size_t i = 0; i < n; ++i) {
+        const float m = std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]);
+        const bool ok = m > 1e-5f;
+        const float nx = x[i] / m, ny = y[i] / m, nz = z[i] / m;
+        x[i] = Pick(ok, nx, 0.0f);
+        y[i] = Pick(ok, ny, 0.0f);
+        z[i] = Pick(ok, nz, 0.0f);
+    }
+}
+}  // namespace
+
+void NormalPatch::Update(const std::vector<Vector3>& vertices, std::vector<Vector3>& normals,
+                         const int* moved, size_t count, uint64_t key, int& lo, int& hi) {
+    const std::vector<int>& tri = *triangles_;
+    if (key == 0 || key != key_) {
+        if (++stamp_ == 0) {
+            std::fill(faceStamp_.begin(), faceStamp_.end(), 0);
+            std::fill(vertexStamp_.begin(), vertexStamp_.end(), 0);
+            stamp_ = 1;
+        }
+        patchFaces_.clear();
+        patchCorners_.clear();
+        patchVertices_.clear();
+        lo_ = static_cast<int>(vertices.size());
+        hi_ = -1;
+        for (size_t m = 0; m < count; ++m) {
+            const size_t v = static_cast<size_t>(moved[m]);
+            for (int k = start_[v]; k < start_[v + 1]; ++k) {
+                const int f = faces_[static_cast<size_t>(k)];
+                if (faceStamp_[static_cast<size_t>(f)] == stamp_) continue;
+                faceStamp_[static_cast<size_t>(f)] = stamp_;
+                patchFaces_.push_back(f);
+                for (size_t c = 0; c < 3; ++c) patchCorners_.push_back(tri[static_cast<size_t>(f) * 3 + c]);
+                for (size_t c = 0; c < 3; ++c) {
+                    const int corner = tri[static_cast<size_t>(f) * 3 + c];
+                    if (vertexStamp_[static_cast<size_t>(corner)] == stamp_) continue;
+                    vertexStamp_[static_cast<size_t>(corner)] = stamp_;
+                    patchVertices_.push_back(corner);
+                    lo_ = std::min(lo_, corner);
+                    hi_ = std::max(hi_, corner);
+                }
+            }
+        }
+        key_ = key;
+    }
+    const Vector3* v = vertices.data();
+    const int* corner = patchCorners_.data();
+    Vector3* faceNormal = faceNormal_.data();
+    for (size_t i = 0; i < patchFaces_.size(); ++i, corner += 3) {
+        const Vector3 a = v[corner[0]], b = v[corner[1]], c = v[corner[2]];
+        // As the mesh's recompute: the cross product weights the face by its area.
+        faceNormal[patchFaces_[i]] = Vector3::Cross(b - a, c - a);
+    }
+    const size_t p = patchVertices_.size();
+    sx_.resize(p);
+    sy_.resize(p);
+    sz_.resize(p);
+    for (size_t i = 0; i < p; ++i) {
+        const size_t v = static_cast<size_t>(patchVertices_[i]);
+        Vector3 sum;
+        for (int k = start_[v]; k < start_[v + 1]; ++k)
+            sum += faceNormal_[static_cast<size_t>(faces_[static_cast<size_t>(k)])];
+        sx_[i] = sum.x, sy_[i] = sum.y, sz_[i] = sum.z;
+    }
+    NormalizeAll(sx_.data(), sy_.data(), sz_.data(), p);
+    for (size_t i = 0; i < p; ++i) normals[static_cast<size_t>(patchVertices_[i])] = {sx_[i], sy_[i], sz_[i]};
+    lo = lo_;
+    hi = hi_;
+}
+
 }  // namespace dent
 
 using dent::MeshArrays;
@@ -217,6 +341,7 @@ void DeformableMesh::Build(MeshArrays a, float radius) {
     // About three cells across the dent radius.
     if (radius > 0) cell_ = radius / 5.0f;
     grid_.Build(original, cell_);
+    normals_.Build(a.mesh.triangles(), n);
     for (auto* axis : {&tx_, &ty_, &tz_, &ox_, &oy_, &oz_}) axis->resize(n);
     away_.resize(n);
     moving_.Reset(n);
@@ -236,17 +361,27 @@ void DeformableMesh::Build(MeshArrays a, float radius) {
     }
 }
 
-void DeformableMesh::Finish(MeshArrays a, const Step& s, int lo, int hi, bool indexed) {
-    if (hi >= lo) a.mesh.MarkChanged(lo, hi - lo + 1);
+void DeformableMesh::Finish(MeshArrays a, const Step& s, int lo, int hi, bool indexed, uint64_t key) {
     if (s.normals) {
-        if (!indexed || !normalsFresh_)
+        if (!indexed) {
             a.mesh.RecalculateNormals();
-        else if (!moved_.empty())
-            a.mesh.RecalculateNormalsAround(moved_);
-        normalsFresh_ = true;
+        } else if (!normalsFresh_ || a.mesh.normals().size() != a.mesh.vertices().size()) {
+            // Once after the bookkeeping was rebuilt or normals were skipped: all of them.
+            a.mesh.RecalculateNormals();
+            normals_.RefreshFaces(a.mesh.vertices());
+            normalsFresh_ = true;
+        } else if (!moved_.empty()) {
+            int nlo = 0, nhi = -1;
+            normals_.Update(a.mesh.vertices(), a.mesh.MutableNormals(), moved_.data(), moved_.size(), key,
+                            nlo, nhi);
+            lo = std::min(lo, nlo);
+            hi = std::max(hi, nhi);
+        }
     } else if (hi >= lo) {
         normalsFresh_ = false;
     }
+    // One new version for the vertices and the normals that changed.
+    if (hi >= lo) a.mesh.MarkChanged(lo, hi - lo + 1);
     if (s.bounds) a.mesh.RecalculateBounds();
     version_ = a.mesh.version();
     // A scanning pass leaves the bookkeeping behind.
@@ -358,6 +493,8 @@ void DeformableMesh::Deform(MeshArrays a, const Step& s, DentPass pass) {
     Prepare(a, 0);
     if (!valid_) return;
     moved_.assign(moving_.begin(), moving_.end());
+    // The same moving vertices as last step: the same patch of normals.
+    const uint64_t key = moving_.changes() * 2 + 1;
     int lo = static_cast<int>(visible.size()), hi = -1;
     for (int j : moved_) {
         const size_t u = static_cast<size_t>(j);
@@ -369,7 +506,7 @@ void DeformableMesh::Deform(MeshArrays a, const Step& s, DentPass pass) {
         const size_t u = static_cast<size_t>(j);
         return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
     });
-    Finish(a, s, lo, hi, true);
+    Finish(a, s, lo, hi, true, key);
 }
 
 bool DeformableMesh::Repair(MeshArrays a, const Step& s, float done, DentPass pass) {
@@ -397,6 +534,7 @@ bool DeformableMesh::Repair(MeshArrays a, const Step& s, float done, DentPass pa
     if (!valid_) return repaired;
     // Every vertex still off its undamaged place; the rest are there already.
     moved_.assign(damaged_.begin(), damaged_.end());
+    const uint64_t key = damaged_.changes() * 2 + 2;
     int lo = static_cast<int>(visible.size()), hi = -1;
     for (int j : moved_) {
         Mirror(j, step(static_cast<size_t>(j)));
@@ -412,7 +550,7 @@ bool DeformableMesh::Repair(MeshArrays a, const Step& s, float done, DentPass pa
         return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
     });
     if (damaged_.empty()) grid_.ClearReach();
-    Finish(a, s, lo, hi, true);
+    Finish(a, s, lo, hi, true, key);
     return repaired;
 }
 

@@ -109,6 +109,7 @@ public:
     void Insert(int i) {
         uint8_t& in = in_[static_cast<size_t>(i)];
         list_[count_] = i;
+        changes_ += in ^ 1u;
         count_ += in ^ 1u;
         in = 1;
     }
@@ -124,6 +125,7 @@ public:
             count += in[i] ^ 1u;
             in[i] = 1;
         }
+        changes_ += count != count_;
         count_ = count;
     }
     // Keeps the members for which keep(i) holds.
@@ -137,16 +139,52 @@ public:
             else
                 in_[static_cast<size_t>(i)] = 0;
         }
+        changes_ += w != count_;
         count_ = w;
     }
     const int* begin() const { return list_.data(); }
     const int* end() const { return list_.data() + count_; }
+    size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
+    // Grows whenever the members change.
+    uint64_t changes() const { return changes_; }
 
 private:
     std::vector<uint8_t> in_;
     std::vector<int> list_;
     size_t count_ = 0;
+    uint64_t changes_ = 0;
+};
+
+// The normals around moved vertices, with the full recompute's bits: the
+// triangles touching the moved vertices and the vertices at their corners,
+// worked out once for a set of moved vertices, and a normal kept for every
+// triangle, those around the moved vertices computed anew (once) each step.
+class NormalPatch {
+public:
+    // The mesh's triangles (out-of-range ones left out, as the recompute does).
+    void Build(const std::vector<int>& triangles, size_t vertexCount);
+    // Every triangle normal from the vertices as they are now.
+    void RefreshFaces(const std::vector<Vector3>& vertices);
+    // The normals around moved[0 .. count - 1] after they moved; `key` names
+    // that set of moved vertices so the patch is reused (0: work it out).
+    // lo .. hi: the span of vertices whose normals were written.
+    void Update(const std::vector<Vector3>& vertices, std::vector<Vector3>& normals, const int* moved,
+                size_t count, uint64_t key, int& lo, int& hi);
+
+private:
+    Vector3 FaceNormal(const std::vector<Vector3>& vertices, int face) const;
+    const std::vector<int>* triangles_ = nullptr;
+    // Vertex v's triangles, ascending: faces_[start_[v] .. start_[v + 1]).
+    std::vector<int> start_, faces_;
+    std::vector<Vector3> faceNormal_;
+    std::vector<uint32_t> faceStamp_, vertexStamp_;
+    uint32_t stamp_ = 0;
+    // The patch for key_: its triangles and vertices, and their span.
+    uint64_t key_ = 0;
+    std::vector<int> patchFaces_, patchCorners_, patchVertices_;
+    int lo_ = 0, hi_ = -1;
+    std::vector<float> sx_, sy_, sz_;
 };
 
 // A uniform grid over the undamaged vertices. Its cells lie in rows along x,
@@ -321,8 +359,9 @@ private:
     // to hits_ from `hits` on. Returns the new count.
     size_t DentRun(int first, int end, const dent::DentShape& shape, std::vector<Vector3>& target,
                    size_t hits);
-    // The version and normals after a write of ours.
-    void Finish(dent::MeshArrays a, const Step& s, int lo, int hi, bool indexed);
+    // The version and normals after a write of ours; `key` names the set of
+    // moved vertices (moved_) for the normals (0: a new one).
+    void Finish(dent::MeshArrays a, const Step& s, int lo, int hi, bool indexed, uint64_t key = 0);
     void LiteralDent(dent::MeshArrays a, const Transform& meshTransform, const Transform& car,
                      const Contact& c);
     void LiteralStep(dent::MeshArrays a, const Step& s, bool repair, float done, bool& repaired);
@@ -338,6 +377,7 @@ private:
     bool normalsFresh_ = false;
     float cell_ = 0.25f;
     dent::HomeGrid grid_;
+    dent::NormalPatch normals_;
     // Targets and undamaged vertices by grid slot, one array per axis.
     std::vector<float> tx_, ty_, tz_, ox_, oy_, oz_;
     // Per slot of the current run: DentFalloff's result.

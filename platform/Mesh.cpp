@@ -127,7 +127,6 @@ void Mesh::BuildAdjacency() {
     }
     faceNormal_.assign(triangles_.size() / 3, Vector3());
     faceStamp_.assign(triangles_.size() / 3, 0);
-    vertexStamp_.assign(n, 0);
     stamp_ = 0;
     adjacencyValid_ = true;
 }
@@ -140,7 +139,6 @@ bool Mesh::PrepareNormalPass() {
     if (!adjacencyValid_ || adjacencyStart_.size() != vertices_.size() + 1) BuildAdjacency();
     if (++stamp_ == 0) {
         std::fill(faceStamp_.begin(), faceStamp_.end(), 0);
-        std::fill(vertexStamp_.begin(), vertexStamp_.end(), 0);
         stamp_ = 1;
     }
     return true;
@@ -174,26 +172,5 @@ void Mesh::RecalculateNormals(const std::vector<int>& vertexIndices) {
     pass_.clear();
     for (int vi : vertexIndices)
         if (vi >= 0 && vi < vertexCount()) pass_.push_back(vi);
-    SumNormalsAt(pass_);
-}
-
-void Mesh::RecalculateNormalsAround(const std::vector<int>& movedVertices) {
-    if (!PrepareNormalPass()) return;
-    // The corners of every triangle touching a moved vertex.
-    pass_.clear();
-    for (int vi : movedVertices) {
-        if (vi < 0 || vi >= vertexCount()) continue;
-        const size_t v = static_cast<size_t>(vi);
-        for (int k = adjacencyStart_[v]; k < adjacencyStart_[v + 1]; ++k) {
-            const size_t t = static_cast<size_t>(adjacency_[static_cast<size_t>(k)]);
-            for (size_t c = 0; c < 3; ++c) {
-                const int corner = triangles_[t + c];
-                uint32_t& seen = vertexStamp_[static_cast<size_t>(corner)];
-                if (seen == stamp_) continue;
-                seen = stamp_;
-                pass_.push_back(corner);
-            }
-        }
-    }
     SumNormalsAt(pass_);
 }

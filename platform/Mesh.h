@@ -84,9 +84,6 @@ public:
     // Falls back to the full recompute when the normals do not match the
     // vertices in number. A ranged change over the listed vertices.
     void RecalculateNormals(const std::vector<int>& vertexIndices);
-    // The normals that a move of these vertices changes: those at the
-    // corners of every triangle touching them, as RecalculateNormals(list).
-    void RecalculateNormalsAround(const std::vector<int>& movedVertices);
     // Vertices will change often (the front end keeps a dynamic buffer).
     void MarkDynamic() { dynamic_ = true; }
     bool isDynamic() const { return dynamic_; }
@@ -122,7 +119,7 @@ private:
     std::vector<int> adjacency_;
     bool adjacencyValid_ = false;
     std::vector<Vector3> faceNormal_;
-    std::vector<uint32_t> faceStamp_, vertexStamp_;
+    std::vector<uint32_t> faceStamp_;
     uint32_t stamp_ = 0;
     std::vector<int> pass_;
 };

@@ -87,26 +87,6 @@ TEST(MeshTest, NormalsAndBoundsFollowTheVerticesOnlyWhenAsked) {
             EXPECT_EQ(m.normals()[k], normalsBefore[k]) << "vertex " << i;
     }
     EXPECT_NE(m.normals()[14], normalsBefore[14]) << "the dent changed this normal";
-
-    // Around the moved vertices: every corner of a triangle touching one gets
-    // the full recompute's bits, nothing else changes.
-    Mesh around = m;
-    around.SetNormals(normalsBefore);
-    const uint64_t beforeAround = around.version();
-    around.RecalculateNormalsAround(moved);
-    std::vector<bool> corner(static_cast<size_t>(m.vertexCount()), false);
-    const auto& tris = m.triangles();
-    for (size_t t = 0; t < tris.size(); t += 3)
-        for (size_t a = 0; a < 3; ++a)
-            if (std::find(moved.begin(), moved.end(), tris[t + a]) != moved.end())
-                for (size_t b = 0; b < 3; ++b) corner[static_cast<size_t>(tris[t + b])] = true;
-    int lo = m.vertexCount(), hi = -1;
-    for (int i = 0; i < m.vertexCount(); ++i) {
-        const size_t k = static_cast<size_t>(i);
-        EXPECT_EQ(around.normals()[k], corner[k] ? full.normals()[k] : normalsBefore[k]) << "vertex " << i;
-        if (corner[k]) lo = std::min(lo, i), hi = std::max(hi, i);
-    }
-    EXPECT_EQ(around.ChangedSince(beforeAround), (Mesh::Range{lo, hi - lo + 1}));
 }
 
 // What a front end that holds an older version must send again.
