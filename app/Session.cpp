@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,13 @@
 #include "platform/vehicle/VehicleSettings.h"
 
 namespace {
+// CPU time of this thread: a frame's own work, whatever else the machine runs.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     std::string error;
     auto store = SqliteStore::Open(dataDir + "/save.db", &error);
@@ -101,8 +109,12 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
         if (frontEnd && !frontEnd->BeginFrame()) break;
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
         if (options_.autodrive && !driverPlaced_) PlaceAutoDriver();
+        const size_t loadsBefore = loads_.size();
+        const double engineStart = ThreadCpuMs();
         engine.RunFrame(frontEnd ? frontEnd->FrameDelta() : kFrame);
+        const double engineMs = ThreadCpuMs() - engineStart;
         ++frames_;
+        RecordEngineFrame(engineMs, loads_.size() != loadsBefore);
         if (frontEnd) {
             frontEnd->EndFrame();
             if (frontEnd->finished()) break;
@@ -110,6 +122,20 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Prefs::Save();
+}
+
+void Session::RecordEngineFrame(double ms, bool loadedScene) {
+    // A scene load builds the level in the frames after it: loading, not play.
+    constexpr int kLoadFrames = 30;
+    if (loadedScene) framesSinceLoad_ = 0;
+    if (framesSinceLoad_++ < kLoadFrames) return;
+    FrameSample sample;
+    sample.engine = ms;
+    engineFrames_.Add(sample);
+    if (ms > worstEngineMs_) {
+        worstEngineMs_ = ms;
+        worstEngineAt_ = Time::realtimeAsDouble;
+    }
 }
 
 void Session::PlaceAutoDriver() {
@@ -182,6 +208,11 @@ std::string Session::Report() const {
     r["game_seconds"] = Time::timeAsDouble;
     r["real_seconds"] = Time::realtimeAsDouble;
     r["wall_seconds"] = wallSeconds_;
+    r["engine_frame_ms"] = {{"median", engineFrames_.Median(&FrameSample::engine)},
+                            {"p99", engineFrames_.Percentile(&FrameSample::engine, 0.99)},
+                            {"worst", worstEngineMs_},
+                            {"worst_at", worstEngineAt_},
+                            {"frames", engineFrames_.count()}};
     json scenes = json::array();
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;

@@ -24,7 +24,8 @@ constexpr int kDefaultRaycastLayers = ~(1 << 2);
 
 void Damage::Start() {
     Reload();
-    meshes_.Capture(Owned());
+    // Props dent by their own radius at the hit point.
+    meshes_.Capture(Owned(), Radius_ > 0 ? Radius_ : deformationRadius);
     StartCoroutine(genrateAudio());
 }
 

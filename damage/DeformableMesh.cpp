@@ -240,6 +240,19 @@ void NormalPatch::RefreshFaces(const std::vector<Vector3>& vertices) {
     }
 }
 
+bool NormalPatch::MatchesFullRecompute(const std::vector<Vector3>& vertices,
+                                       const std::vector<Vector3>& normals) {
+    RefreshFaces(vertices);
+    if (normals.size() != vertices.size()) return false;
+    for (size_t v = 0; v < vertices.size(); ++v) {
+        Vector3 sum;
+        for (int k = start_[v]; k < start_[v + 1]; ++k)
+            sum += faceNormal_[static_cast<size_t>(faces_[static_cast<size_t>(k)])];
+        if (!SameBits(sum.normalized(), normals[v])) return false;
+    }
+    return true;
+}
+
 namespace {
 // Vector3::normalized over separate per-axis arrays, many at once, with its bits.
 [[gnu::noinline]] void NormalizeAll(float* __restrict x, float* __restrict y, float* __restrict z, size_t n) {
@@ -323,6 +336,12 @@ void DeformableMesh::Prepare(MeshArrays a, float radius) {
                         a.target.size() == n && static_cast<size_t>(a.mesh.vertexCount()) == n &&
                         originalData_ == a.original.data() && targetData_ == a.target.data();
     if (!inStep) Build(a, radius);
+}
+
+void DeformableMesh::Prime(MeshArrays a, float radius) {
+    Prepare(a, radius);
+    // Normals as the recompute leaves them need no full recompute at the first step.
+    if (valid_) normalsFresh_ = normals_.MatchesFullRecompute(a.mesh.vertices(), a.mesh.normals());
 }
 
 void DeformableMesh::Build(MeshArrays a, float radius) {

@@ -166,6 +166,9 @@ public:
     void Build(const std::vector<int>& triangles, size_t vertexCount);
     // Every triangle normal from the vertices as they are now.
     void RefreshFaces(const std::vector<Vector3>& vertices);
+    // The triangle normals refreshed; whether `normals` hold exactly what the
+    // full recompute would give for these vertices.
+    bool MatchesFullRecompute(const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals);
     // The normals around moved[0 .. count - 1] after they moved; `key` names
     // that set of moved vertices so the patch is reused (0: work it out).
     // lo .. hi: the span of vertices whose normals were written.
@@ -343,6 +346,9 @@ public:
                     DentPass pass);
     // The same push as the prop's rule reads: a copy of the vertices, written back whole.
     static void PushLiteral(Mesh& mesh, Vector3 hit, Vector3 centre, float radius, float strength);
+    // Builds the bookkeeping now (at start-up, not in the frame of the first
+    // crash), for dents of about this radius.
+    void Prime(dent::MeshArrays a, float radius);
 
 private:
     // Rebuilds the bookkeeping unless it is still in step with the arrays.

@@ -5,7 +5,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Transform.h"
 
-void DeformableMeshes::Capture(OwnedMeshes m) {
+void DeformableMeshes::Capture(OwnedMeshes m, float radius) {
     m.original.clear();
     for (auto& ref : m.filters) {
         OriginalMeshVerts entry;
@@ -17,6 +17,8 @@ void DeformableMeshes::Capture(OwnedMeshes m) {
     }
     m.damaged = m.original;
     kernels_.assign(m.filters.size(), {});
+    for (size_t i = 0; i < m.filters.size(); ++i)
+        if (Mesh* mesh = Deformable(m, i)) kernels_[i].Prime(Arrays(m, i, *mesh), radius);
 }
 
 Mesh* DeformableMeshes::Deformable(OwnedMeshes m, size_t i) {

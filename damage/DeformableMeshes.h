@@ -23,8 +23,9 @@ struct OwnedMeshes {
 class DeformableMeshes {
 public:
     // Start-up: each filter's mesh marked dynamic, its vertices recorded as
-    // undamaged and, in a copy, as the target (an empty entry for a missing mesh).
-    void Capture(OwnedMeshes m);
+    // undamaged and, in a copy, as the target (an empty entry for a missing
+    // mesh); the kernels made ready for dents of about `radius`.
+    void Capture(OwnedMeshes m, float radius);
     // The mesh pass of one contact over every active mesh. True when some mesh lay near enough to dent.
     bool Dent(OwnedMeshes m, const Transform& car, const DeformableMesh::Contact& c, DentPass pass);
     void Deform(OwnedMeshes m, const DeformableMesh::Step& s, DentPass pass);

@@ -44,7 +44,7 @@ void TVX_Damage::Start() {
     ThisCar = GetComponent<TVX_CarController>();
     Reload();
 
-    meshes_.Capture(Owned());
+    meshes_.Capture(Owned(), deformationRadius);
 
     originalWheelData.clear();
     if (auto* vc = Vehicle()) {
