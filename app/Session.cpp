@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -132,10 +133,12 @@ void Session::RecordEngineFrame(double ms, bool loadedScene) {
     FrameSample sample;
     sample.engine = ms;
     engineFrames_.Add(sample);
-    if (ms > worstEngineMs_) {
-        worstEngineMs_ = ms;
-        worstEngineAt_ = Time::realtimeAsDouble;
-    }
+    constexpr size_t kSlowest = 5;
+    if (slowest_.size() == kSlowest && ms <= slowest_.back().ms) return;
+    auto at = std::upper_bound(slowest_.begin(), slowest_.end(), ms,
+                               [](double v, const SlowFrame& f) { return v > f.ms; });
+    slowest_.insert(at, {ms, Time::realtimeAsDouble});
+    if (slowest_.size() > kSlowest) slowest_.pop_back();
 }
 
 void Session::PlaceAutoDriver() {
@@ -208,10 +211,12 @@ std::string Session::Report() const {
     r["game_seconds"] = Time::timeAsDouble;
     r["real_seconds"] = Time::realtimeAsDouble;
     r["wall_seconds"] = wallSeconds_;
+    json slowest = json::array();
+    for (const SlowFrame& f : slowest_) slowest.push_back({{"ms", f.ms}, {"at", f.at}});
     r["engine_frame_ms"] = {{"median", engineFrames_.Median(&FrameSample::engine)},
                             {"p99", engineFrames_.Percentile(&FrameSample::engine, 0.99)},
-                            {"worst", worstEngineMs_},
-                            {"worst_at", worstEngineAt_},
+                            {"worst", slowest_.empty() ? 0.0 : slowest_.front().ms},
+                            {"slowest", slowest},
                             {"frames", engineFrames_.count()}};
     json scenes = json::array();
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});

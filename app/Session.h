@@ -50,9 +50,12 @@ private:
     double wallSeconds_ = 0;
     // The engine's own frame times (game and physics, no drawing; CPU time
     // of the game thread), leaving out the frames just after a scene load;
-    // and when the slowest one ended.
+    // and the slowest few, with the real time each ended at.
     FrameStats engineFrames_;
-    double worstEngineMs_ = 0, worstEngineAt_ = 0;
+    struct SlowFrame {
+        double ms, at;
+    };
+    std::vector<SlowFrame> slowest_;
     int framesSinceLoad_ = 0;
 };
 

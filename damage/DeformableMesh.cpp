@@ -215,6 +215,15 @@ void NormalPatch::Build(const std::vector<int>& triangles, size_t vertexCount) {
     faceNormal_.assign(faces, Vector3());
     faceStamp_.assign(faces, 0);
     vertexStamp_.assign(n, 0);
+    // Room for the largest patch, written once so the pages are there before
+    // the first crash needs them.
+    patchFaces_.assign(faces, 0);
+    patchCorners_.assign(faces * 3, 0);
+    patchVertices_.assign(n, 0);
+    patchFaces_.clear();
+    patchCorners_.clear();
+    patchVertices_.clear();
+    for (auto* axis : {&sx_, &sy_, &sz_}) axis->assign(n, 0.0f);
     stamp_ = 0;
     key_ = 0;
 }
@@ -362,7 +371,12 @@ void DeformableMesh::Build(MeshArrays a, float radius) {
     grid_.Build(original, cell_);
     normals_.Build(a.mesh.triangles(), n);
     for (auto* axis : {&tx_, &ty_, &tz_, &ox_, &oy_, &oz_}) axis->resize(n);
+    // Scratch sized now: the first crash should not pay for it.
     away_.resize(n);
+    hits_.assign(n, 0);
+    hitAway_.assign(n, 0.0f);
+    moved_.assign(n, 0);
+    moved_.clear();
     moving_.Reset(n);
     damaged_.Reset(n);
     for (size_t i = 0; i < n; ++i) {
@@ -450,8 +464,6 @@ bool DeformableMesh::Dent(MeshArrays a, const Transform& meshTransform, const Tr
         valid_ = false;
         return true;
     }
-    hits_.resize(target.size());
-    hitAway_.resize(target.size());
     size_t hits = 0;
     grid_.ForEachRun(shape.point, dent::GrownRadius(c.radius),
                      [&](int first, int end) { hits = DentRun(first, end, shape, target, hits); });
