@@ -1,17 +1,34 @@
-// Physics steps per second on one core: 1, 8 and 32 driven cars (1,200 kg,
-// four wheels, constant motor torque on the rear pair) pushing into a block
-// of 200 boxes on flat ground, every body kept awake. "ours" goes through the
-// game's physics API and its step (sync, wheels, Bullet, write-back,
-// contacts); "bare_bullet" builds the same bodies straight in Bullet with
-// btRaycastVehicle, to show what the layer on top costs.
+// Physics steps per second on one core.
+//
+// BM_PhysicsStep: 1, 8 and 32 driven cars (1,200 kg, four wheels, constant
+// motor torque on the rear pair) pushing into a block of 200 boxes on flat
+// ground, every body kept awake. "ours" goes through the game's physics API
+// and its step (sync, wheels, Bullet, write-back, contacts); "bare_bullet"
+// builds the same bodies straight in Bullet with btRaycastVehicle, to show
+// what the layer on top costs.
+//
+// BM_GameScene: the game's own scenes (career level 10, demolition level 1,
+// the open world) as a headless run has them after three seconds of the
+// autodriver. "ours": the game keeps playing, and each iteration times one
+// step of the world with its listeners (damage, triggers, props); 500 of
+// them, ten seconds of play, so the figure is of driving, not of a finished level.
+// "bare_bullet" copies the same bodies and static shapes, as they stand after
+// those three seconds, into a Bullet world of its own (no wheels, no joints,
+// no game: the cars settle on their shells) and steps that. The two are the
+// same bodies, not the same play: read them side by side, not as a ratio.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/Options.h"
+#include "app/Session.h"
+#include "core/PrefsManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -20,6 +37,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/World.h"
 
 namespace {
 
@@ -212,6 +230,125 @@ void BM_Bare(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(s.bodies.size());
 }
 
+// ---------------------------------------------------------------- the game's scenes
+
+struct GameScene {
+    std::unique_ptr<Session> session;
+    std::filesystem::path dir;
+    explicit GameScene(const std::string& mode, int level) {
+        dir = std::filesystem::temp_directory_path() / ("dentworks-bench-physics-" + mode);
+        std::filesystem::remove_all(dir);
+        Options o;
+        o.headless = true;
+        o.dataDir = dir.string();
+        o.mode = mode;
+        o.level = level;
+        o.car = 0;
+        o.autodrive = true;
+        o.seconds = 3;
+        session = std::make_unique<Session>(o);
+        session->Run();
+    }
+    ~GameScene() {
+        session.reset();
+        Engine::Reset();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+// Each iteration the game plays one frame of one fixed step (untimed), then
+// the world takes one more step, timed: a step of the live scene, its
+// listeners included.
+void BM_Game(benchmark::State& state, const std::string& mode, int level) {
+    LogCapture quiet;
+    GameScene scene(mode, level);
+    PhysicsHooks* physics = Engine::Get().physics();
+    int objects = 0;
+    if (auto* w = dw::physics::World::Existing()) objects = w->dynamics()->getNumCollisionObjects();
+    for (auto _ : state) {
+        Engine::Get().RunFrame(kStep);
+        const auto start = std::chrono::steady_clock::now();
+        physics->Step(kStep);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["objects"] = objects;
+}
+
+// The game scene's bodies and static shapes in a Bullet world of their own.
+struct MirrorScene {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+
+    explicit MirrorScene(btDiscreteDynamicsWorld& from) {
+        world.setGravity(from.getGravity());
+        const auto& all = from.getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i) {
+            btCollisionObject* o = all[i];
+            // The layers the game lets meet, as Bullet's own filter groups.
+            const auto* owner = static_cast<const dw::physics::Owner*>(o->getUserPointer());
+            const int group = owner ? static_cast<int>(owner->layerBits) : -1;
+            const int mask = owner ? static_cast<int>(owner->collidesWith) : -1;
+            if (auto* rb = btRigidBody::upcast(o)) {
+                const float mass = rb->getInvMass() > 0 ? 1.0f / rb->getInvMass() : 0.0f;
+                btVector3 inertia(0, 0, 0);
+                const btVector3 inv = rb->getInvInertiaDiagLocal();
+                for (int k = 0; k < 3; ++k) inertia[k] = inv[k] > 0 ? 1.0f / inv[k] : 0.0f;
+                btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rb->getCollisionShape(),
+                                                              inertia);
+                info.m_startWorldTransform = rb->getWorldTransform();
+                info.m_friction = rb->getFriction();
+                auto copy = std::make_unique<btRigidBody>(info);
+                copy->setCollisionFlags(rb->getCollisionFlags() &
+                                        ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+                copy->setLinearVelocity(rb->getLinearVelocity());
+                copy->setAngularVelocity(rb->getAngularVelocity());
+                copy->setActivationState(rb->getActivationState());
+                world.addRigidBody(copy.get(), group, mask);
+                objects.push_back(std::move(copy));
+            } else {
+                auto copy = std::make_unique<btCollisionObject>();
+                copy->setCollisionShape(o->getCollisionShape());
+                copy->setWorldTransform(o->getWorldTransform());
+                copy->setCollisionFlags(o->getCollisionFlags() &
+                                        ~btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
+                copy->setFriction(o->getFriction());
+                world.addCollisionObject(copy.get(), group, mask);
+                objects.push_back(std::move(copy));
+            }
+        }
+    }
+    ~MirrorScene() {
+        for (auto& o : objects) world.removeCollisionObject(o.get());
+    }
+};
+
+void BM_GameBare(benchmark::State& state, const std::string& mode, int level) {
+    LogCapture quiet;
+    GameScene scene(mode, level);
+    auto* w = dw::physics::World::Existing();
+    if (!w) {
+        state.SkipWithError("no physics world in the scene");
+        return;
+    }
+    MirrorScene mirror(*w->dynamics());
+    for (auto _ : state) mirror.world.stepSimulation(kStep, 0, kStep);
+    state.SetItemsProcessed(state.iterations());
+    state.counters["objects"] = static_cast<double>(mirror.objects.size());
+}
+
+void BM_Game_career10(benchmark::State& s) { BM_Game(s, PrefsManager::CareerMode, 9); }
+void BM_Game_demolition1(benchmark::State& s) { BM_Game(s, PrefsManager::DemolitionMode, 0); }
+void BM_Game_openworld(benchmark::State& s) { BM_Game(s, PrefsManager::OpenWorld, 0); }
+void BM_GameBare_career10(benchmark::State& s) { BM_GameBare(s, PrefsManager::CareerMode, 9); }
+void BM_GameBare_demolition1(benchmark::State& s) { BM_GameBare(s, PrefsManager::DemolitionMode, 0); }
+void BM_GameBare_openworld(benchmark::State& s) { BM_GameBare(s, PrefsManager::OpenWorld, 0); }
+
 }  // namespace
 
 BENCHMARK(BM_Ours)->Name("BM_PhysicsStep/ours")->Arg(1)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
@@ -220,6 +357,34 @@ BENCHMARK(BM_Bare)
     ->Arg(1)
     ->Arg(8)
     ->Arg(32)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(BM_Game_career10)
+    ->Name("BM_GameScene/ours/career10")
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameBare_career10)
+    ->Name("BM_GameScene/bare_bullet/career10")
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Game_demolition1)
+    ->Name("BM_GameScene/ours/demolition1")
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameBare_demolition1)
+    ->Name("BM_GameScene/bare_bullet/demolition1")
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Game_openworld)
+    ->Name("BM_GameScene/ours/openworld")
+    ->UseManualTime()
+    ->Iterations(500)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameBare_openworld)
+    ->Name("BM_GameScene/bare_bullet/openworld")
+    ->Iterations(500)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

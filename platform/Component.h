@@ -2,6 +2,7 @@
 // Components: what game objects are made of. Game components derive from
 // Behaviour and override the hooks they need; the engine calls them in the
 // frame order written down in Engine.cpp.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -69,12 +70,24 @@ public:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnGUI() {}
-    virtual void OnCollisionEnter(Collision& collision) {}
-    virtual void OnCollisionStay(Collision& collision) {}
-    virtual void OnCollisionExit(Collision& collision) {}
-    virtual void OnTriggerEnter(Collider& other) {}
-    virtual void OnTriggerStay(Collider& other) {}
-    virtual void OnTriggerExit(Collider& other) {}
+    // Contact hooks. A class that leaves one as it is stops hearing it after
+    // the first call (see Hears), so long contacts cost nothing there.
+    virtual void OnCollisionEnter(Collision& collision) { unheard_ |= kCollisionEnter; }
+    virtual void OnCollisionStay(Collision& collision) { unheard_ |= kCollisionStay; }
+    virtual void OnCollisionExit(Collision& collision) { unheard_ |= kCollisionExit; }
+    virtual void OnTriggerEnter(Collider& other) { unheard_ |= kTriggerEnter; }
+    virtual void OnTriggerStay(Collider& other) { unheard_ |= kTriggerStay; }
+    virtual void OnTriggerExit(Collider& other) { unheard_ |= kTriggerExit; }
+    enum ContactHook : uint8_t {
+        kCollisionEnter = 1,
+        kCollisionStay = 2,
+        kCollisionExit = 4,
+        kTriggerEnter = 8,
+        kTriggerStay = 16,
+        kTriggerExit = 32,
+    };
+    // False once the base hook ran: this behaviour's class does not override it.
+    bool Hears(ContactHook hook) const { return (unheard_ & hook) == 0; }
     virtual void OnApplicationPause(bool paused) {}
     // A press and release on this object's widget (mouse, touch or script).
     virtual void OnPointerDown() {}
@@ -122,5 +135,6 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableHookRan_ = false;  // OnEnable ran without a matching OnDisable
+    uint8_t unheard_ = 0;         // contact hooks found not overridden
     int registryIndex_ = -1;
 };

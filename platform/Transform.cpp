@@ -14,11 +14,33 @@ Transform::Transform(const Transform& o)
       localScale_(o.localScale_) {}
 
 // Links to parent and children are undone explicitly before an object goes.
-Transform::~Transform() = default;
+Transform::~Transform() {
+    if (watch_) watch_->transform = nullptr;
+}
 
+std::vector<TransformWatch*>& Transform::MovedWatches() {
+    static std::vector<TransformWatch*> moved;
+    return moved;
+}
+
+void Transform::SetWatch(TransformWatch* w) {
+    if (watch_ && watch_ != w) watch_->transform = nullptr;
+    watch_ = w;
+    if (w) w->transform = this;
+}
+
+void Transform::Changed() {
+    dirty_ = true;
+    QueueWatch();
+    for (auto* c : children_) c->MarkDirty();
+}
+
+// A dirty transform's descendants are dirty too (reading a pose cleans its
+// parents first), so the walk stops at the first one already dirty.
 void Transform::MarkDirty() {
     if (dirty_) return;
     dirty_ = true;
+    QueueWatch();
     for (auto* c : children_) c->MarkDirty();
 }
 
@@ -55,15 +77,13 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    dirty_ = true;
-    for (auto* c : children_) c->MarkDirty();
+    Changed();
 }
 
 void Transform::SetRotation(Quaternion q) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q;
     localRotation_ = localRotation_.normalized();
-    dirty_ = true;
-    for (auto* c : children_) c->MarkDirty();
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
@@ -73,20 +93,17 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion q) {
 
 void Transform::SetLocalPosition(Vector3 p) {
     localPosition_ = p;
-    dirty_ = true;
-    for (auto* c : children_) c->MarkDirty();
+    Changed();
 }
 
 void Transform::SetLocalRotation(Quaternion q) {
     localRotation_ = q.normalized();
-    dirty_ = true;
-    for (auto* c : children_) c->MarkDirty();
+    Changed();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
-    dirty_ = true;
-    for (auto* c : children_) c->MarkDirty();
+    Changed();
 }
 
 static float SafeInv(float v) { return v != 0.0f ? 1.0f / v : 0.0f; }
@@ -186,8 +203,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localScale_ = ws;
         }
     }
-    dirty_ = true;
-    for (auto* c : children_) c->MarkDirty();
+    Changed();
     gameObject()->PropagateActive(parent_ ? parent_->gameObject()->activeInHierarchy() : true);
 }
 

@@ -9,6 +9,19 @@
 
 enum class Space { World, Self };
 
+class Transform;
+
+// A follower's note on one transform (the physics world keeps one for each
+// transform that holds colliders or a body). When the transform's world pose
+// may have changed (its own values, a parent's, its parent itself), the note
+// goes on Transform::MovedWatches() once until the follower takes it off. The
+// follower must read the pose (position()) of what it takes off, or later
+// moves above it would not be noticed.
+struct TransformWatch {
+    Transform* transform = nullptr;  // null once the transform is gone
+    bool queued = false;
+};
+
 class Transform : public Component {
 public:
     Transform() = default;
@@ -71,11 +84,26 @@ public:
     void DetachChildren();
     bool IsChildOf(const Transform* ancestor) const;
 
+    // The follower's note on this transform, or null (see TransformWatch).
+    TransformWatch* watch() const { return watch_; }
+    void SetWatch(TransformWatch* w);
+    // Notes of watched transforms that moved, in the order they moved.
+    static std::vector<TransformWatch*>& MovedWatches();
+
 private:
     friend class GameObject;
     friend class Engine;
     friend class Scene;
+    // Own values changed: this and everything below it are dirty.
+    void Changed();
+    // Something above moved.
     void MarkDirty();
+    void QueueWatch() {
+        if (watch_ && !watch_->queued) {
+            watch_->queued = true;
+            MovedWatches().push_back(watch_);
+        }
+    }
     void UpdateWorld() const;
 
     Vector3 localPosition_;
@@ -83,6 +111,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatch* watch_ = nullptr;
 
     mutable bool dirty_ = true;
     mutable Vector3 worldPosition_;

@@ -36,7 +36,9 @@ struct ContactPoint {
 // transform describe the other side (the other body's object when it has one).
 // After each step every behaviour (enabled or not) on each collider's object,
 // and on the object of the body it belongs to, hears about each touching
-// collider pair: Enter on the first step, Stay after, Exit once apart. A
+// collider pair: Enter on the first step, Stay after, Exit once apart. The
+// receivers on one side share one Collision. A hook a class leaves as it is
+// stops being called after its first call (Behaviour::Hears). A
 // collider that is disabled or destroyed ends its pairs without an Exit.
 // Triggers work the same way with OnTriggerEnter/Stay/Exit(other collider).
 struct Collision {
@@ -60,8 +62,10 @@ public:
     // Read before every step; an engine reset restores the default.
     static inline Vector3 gravity{0.0f, -9.81f, 0.0f};
 
-    // Queries see the world as it is now (moved transforms included). An
-    // infinite distance reaches 100 km. Triggers are skipped unless asked for.
+    // Queries see the world as it is now: moved transforms and colliders or
+    // bodies switched on or off count at once; changed fields (a size, a
+    // layer) count from the next step, as the components say. An infinite
+    // distance reaches 100 km. Triggers are skipped unless asked for.
 
     // Closest hit along the ray within maxDistance. dir need not be normalised.
     // Rays starting inside a collider do not hit it; triangle meshes are hit from either side.
@@ -91,6 +95,6 @@ public:
                                 Vector3 relativeVelocity);
 
     // Applies transform moves, new and changed colliders and bodies to the
-    // world now (queries and every step do this on their own).
+    // world now, fields included (every step does this on its own).
     static void SyncTransforms();
 };

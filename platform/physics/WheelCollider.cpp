@@ -9,6 +9,7 @@
 #include "platform/Transform.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/Tyre.h"
 #include "platform/physics/World.h"
 
 using dw::physics::FromBt;
@@ -69,20 +70,6 @@ Vector3 WheelCollider::ClosestPoint(Vector3 p) const {
 
 namespace dw::physics {
 namespace {
-// Up to the peak the tyre can hold whatever is asked; past it, it slides on the curve.
-float Grip(const WheelFrictionCurve& c, float slip) {
-    float s = std::fabs(slip);
-    float v = s <= c.extremumSlip ? c.extremumValue : c.Evaluate(s);
-    return std::max(0.0f, v * c.stiffness);
-}
-
-// Ground speed minus wheel surface speed over the larger of the two: -1
-// for a wheel spinning on the spot, +1 for one locked while sliding.
-float SlipRatio(float surfaceSpeed, float groundSpeed) {
-    float scale = std::max(std::max(std::fabs(groundSpeed), std::fabs(surfaceSpeed)), 1.0f);
-    return (groundSpeed - surfaceSpeed) / scale;
-}
-
 // Each wheel's share of the weight: the least-squares split whose moments
 // balance about the centre of mass (x across, z along the body).
 std::vector<float> WeightShares(const std::vector<Vector3>& local) {
@@ -185,10 +172,7 @@ void World::StepWheelsOf(BodyState& b, float dt) {
         filter.matrixLayer = Mathf::Clamp(w.gameObject()->layer, 0, 31);
         RaycastHit hit;
         if (!RayClosest(origin, -up, travel + r, filter, &hit)) {
-            // In the air: the motor spins it up, the brake holds it.
-            omega += w.motorTorque * dt / inertia;
-            float stop = brake * dt / inertia;
-            omega = std::fabs(omega) <= stop ? 0.0f : omega - std::copysign(stop, omega);
+            omega = SpinInAir(omega, w.motorTorque, brake, inertia, dt);
             w.angularVelocity_ = omega;
             w.spinAngle_ = std::fmod(w.spinAngle_ + omega * dt * Mathf::Rad2Deg, 360.0f);
             w.compression_ = 0;
@@ -231,57 +215,24 @@ void World::StepWheelsOf(BodyState& b, float dt) {
         Vector3 vPlanar =
             FromBt(body->getLinearVelocity()) + Vector3::Cross(n * Vector3::Dot(spin, n), p - com) - vGround;
         float vLong = Vector3::Dot(vPlanar, fwd);
-        float vLat = Vector3::Dot(vPlanar, side);
 
-        float capLong = load * Grip(w.forwardFriction, SlipRatio(omega * r, vLong));
-        float motor = w.motorTorque;
-        float fLong = 0;
-        float brakeTorque = 0;
-        bool locked = false;
-        if (brake > 0) {
-            // Can the brake hold the wheel still while the tyre stops the car?
-            float capLocked = load * Grip(w.forwardFriction, SlipRatio(0, vLong));
-            float f = Mathf::Clamp(-vLong * mShare / dt, -capLocked, capLocked);
-            float needed = -(omega * inertia / dt + motor - f * r);
-            if (std::fabs(needed) <= brake) {
-                locked = true;
-                fLong = f;
-                brakeTorque = needed;
-                capLong = capLocked;
-            } else {
-                float tendency = omega != 0 ? omega : motor;
-                brakeTorque = tendency > 0 ? -brake : (tendency < 0 ? brake : 0.0f);
-            }
-        }
-        auto spinAfter = [&](float f) {
-            if (locked) return 0.0f;
-            float next = omega + (motor + brakeTorque - f * r) * dt / inertia;
-            // A brake slows the wheel; it never turns it the other way.
-            if (brake > 0 && std::fabs(motor) < brake && omega != 0 && next * omega < 0) next = 0;
-            return next;
-        };
-        if (!locked) {
-            float stick = (omega * r + (motor + brakeTorque) * r * dt / inertia - vLong) /
-                          (dt * (r * r / inertia + 1.0f / mShare));
-            fLong = Mathf::Clamp(stick, -capLong, capLong);
-        }
+        TyreInput tyre;
+        tyre.dt = dt;
+        tyre.radius = r;
+        tyre.inertia = inertia;
+        tyre.motorTorque = w.motorTorque;
+        tyre.brakeTorque = brake;
+        tyre.spin = omega;
+        tyre.load = load;
+        tyre.mass = mShare;
+        tyre.forwardSpeed = vLong;
+        tyre.sidewaysSpeed = Vector3::Dot(vPlanar, side);
+        tyre.forwardFriction = w.forwardFriction;
+        tyre.sidewaysFriction = w.sidewaysFriction;
+        const TyreOutput grip = TyreForces(tyre);
+        omega = grip.spin;
 
-        float slipAngle = std::atan2(vLat, std::max(std::fabs(vLong), 1.0f));
-        float capLat = load * Grip(w.sidewaysFriction, slipAngle);
-        float fLat = Mathf::Clamp(-vLat * mShare / dt, -capLat, capLat);
-
-        // Both directions share one grip budget.
-        float a = capLong > 0 ? fLong / capLong : 0.0f;
-        float c = capLat > 0 ? fLat / capLat : 0.0f;
-        float k = a * a + c * c;
-        if (k > 1) {
-            float scale = 1.0f / std::sqrt(k);
-            fLong *= scale;
-            fLat *= scale;
-        }
-        omega = spinAfter(fLong);
-
-        Vector3 force = fwd * fLong + side * fLat + up * load;
+        Vector3 force = fwd * grip.forwardForce + side * grip.sidewaysForce + up * load;
         body->applyForce(ToBt(force), ToBt(p - com));
         pushed = true;
         if (groundBody) {
@@ -296,8 +247,8 @@ void World::StepWheelsOf(BodyState& b, float dt) {
         w.hit_.point = p;
         w.hit_.normal = n;
         w.hit_.force = load;
-        w.hit_.forwardSlip = SlipRatio(omega * r, vLong);
-        w.hit_.sidewaysSlip = slipAngle;
+        w.hit_.forwardSlip = grip.forwardSlip;
+        w.hit_.sidewaysSlip = grip.sidewaysSlip;
         w.hit_.collider = hit.collider;
     }
     if (pushed) body->activate(true);

@@ -1,15 +1,29 @@
 #pragma once
 // Inside the physics module only: the Bullet world behind Physics, the
 // components' world-side state, and the step. Bullet types are only named here.
+//
+// The world follows the game by changes, not by scans:
+// - a transform that holds colliders or a body carries a watch; when its
+//   world pose may have changed the watch is queued, and the next sync looks
+//   at just those (Transform::MovedWatches);
+// - colliders, bodies and joints joining or leaving are queued too;
+// - plain fields (a collider's size, a body's mass, a joint's limits) are
+//   compared at each step, as the components promise, not at each query.
+// A query syncs only when something was queued since the last sync.
+//
+// The sources: World.cpp (lifetime, registration, sync, step), Shapes.cpp
+// (colliders: shapes, roles, static objects), Bodies.cpp (bodies, joints),
+// Contacts.cpp (gathering and delivering contacts), Queries.cpp (rays,
+// sweeps, overlaps), WheelCollider.cpp (wheels, with the tyre in Tyre.cpp).
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Transform.h"
 #include "platform/physics/Physics.h"
 
 class btBroadphaseInterface;
@@ -32,7 +46,6 @@ class Component;
 class GameObject;
 class Joint;
 class Rigidbody;
-class Transform;
 class WheelCollider;
 
 namespace dw::physics {
@@ -67,6 +80,20 @@ struct Owner {
     bool Dynamic() const;
 };
 
+// A collider's own fields that its shape and role depend on (not its pose).
+struct ColliderFields {
+    int kind = -1;
+    bool trigger = false;
+    int layer = 0;
+    Vector3 center, size;
+    float radius = 0, height = 0;
+    int direction = 0;
+    const void* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    bool convex = false;
+    bool operator==(const ColliderFields&) const = default;
+};
+
 // What identifies a built shape: rebuilt when any of it changes.
 struct ShapeKey {
     int kind = -1;
@@ -86,15 +113,32 @@ struct ReceiverCache {
     size_t count = 0;
     const Component* last = nullptr;
     std::vector<Ref<Behaviour>> list;
+    // Contact hooks some receiver in the list may still hear (bits of
+    // Behaviour::ContactHook); cleared as a walk finds none for a hook.
+    uint8_t hears = 0;
+};
+
+// The world's watch on one transform: who lives there.
+struct Watch : TransformWatch {
+    std::vector<ColliderState*> colliders;
+    BodyState* body = nullptr;
+    size_t index = 0;  // in World::watches_
 };
 
 struct ColliderState {
     Collider* collider = nullptr;
     WheelCollider* wheel = nullptr;
+    Watch* watch = nullptr;
     // Owner resolution, revalidated by walking the cached chain of parents.
     std::vector<const Transform*> chain;
     BodyState* owner = nullptr;
+    // The nearest Rigidbody above (on or off), as attachedRigidbody() says.
+    Ref<Rigidbody> attached;
     uint64_t resolvedAt = 0;
+    // Fields as last resolved; the step compares them.
+    ColliderFields fields;
+    // Waiting for the next sync to resolve it (new, moved or changed).
+    bool pending = false;
     // The shape as built.
     ShapeKey key;
     std::shared_ptr<ShapeHolder> shape;
@@ -108,12 +152,14 @@ struct ColliderState {
     std::unique_ptr<btCollisionObject> object;
     Owner ownerInfo;
     bool inWorld = false;
-    bool joined = false;  // has taken its place (body member, wheel, static or trigger object)
+    bool joined = false;    // has taken its place (body member, wheel, static or trigger object)
+    uint64_t placedAt = 0;  // a trigger on a body: the body's pose version it was placed at
     ReceiverCache ownReceivers, bodyReceivers;
 };
 
 struct BodyState {
     Rigidbody* rb = nullptr;
+    Watch* watch = nullptr;
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCollisionShape> empty;
     std::unique_ptr<btCompoundShape> compound;
@@ -127,6 +173,8 @@ struct BodyState {
     bool usesCompound = false;
     bool shapeDirty = true;
     bool inWorld = false;
+    bool moved = false;        // its transform moved since the last sync
+    uint64_t poseVersion = 1;  // grows whenever the world moves or places it
     Owner ownerInfo;
     // Values as last applied, to see what changed.
     float mass = -1;
@@ -152,24 +200,62 @@ struct BodyState {
     Vector3 preCom;
 };
 
+// A joint's settings as its constraint was built: rebuilt when any differ.
+struct JointKey {
+    const void* a = nullptr;
+    const void* b = nullptr;
+    Vector3 comA, comB;
+    int kind = -1;
+    Vector3 anchor, axis, connectedAnchor;
+    bool autoConfigure = false, enableCollision = false;
+    bool useLimits = false;
+    float limitMin = 0, limitMax = 0;
+    Vector3 secondaryAxis;
+    int motions[6] = {};
+    float limits[5] = {};
+    bool operator==(const JointKey&) const = default;
+};
+
 struct JointState {
     Joint* joint = nullptr;
+    // The Rigidbody on the joint's object, looked up again when its components change.
+    Ref<Rigidbody> ownBody;
+    size_t componentCount = 0;
+    const Component* lastComponent = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     std::unique_ptr<btJointFeedback> feedback;
     BodyState* a = nullptr;
     BodyState* b = nullptr;
-    uint64_t signature = 0;
+    JointKey key;
+    bool built = false;
     bool broken = false;
 };
 
 // One collider pair touching in a step, seen from `a` (the lower instance id).
+// Its contact points are a run of the step's one array of points.
 struct PairContact {
     uint64_t key = 0;
     Ref<Collider> a, b;
     bool trigger = false;
-    std::vector<ContactPoint> contacts;  // for a: normals from b towards a
-    Vector3 impulse;                     // onto a
-    Vector3 relativeVelocity;            // of b relative to a
+    uint8_t hears = 0;                     // hooks the two sides may hear (Behaviour::ContactHook bits)
+    bool entered = false;                  // new in this step
+    const ContactPoint* points = nullptr;  // for a: normals from b towards a
+    uint32_t count = 0;
+    Vector3 impulse;           // onto a
+    Vector3 relativeVelocity;  // of b relative to a
+};
+
+// A pair as gathered in a step, before it is matched with the pairs of the step before.
+struct RawPair {
+    uint64_t key = 0;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    bool entered = false;      // not touching in the step before
+    uint8_t hears = 0;         // hooks the two sides may hear (Behaviour::ContactHook bits)
+    bool keepsPoints = false;  // a Collision will be made of its points
+    uint32_t first = 0, count = 0;
+    Vector3 impulse, relativeVelocity;
 };
 
 class World : public PhysicsHooks {
@@ -191,12 +277,14 @@ public:
     void Add(Joint* j);
     void Remove(Joint* j);
 
-    // New, moved and changed components into Bullet.
+    // Everything into Bullet as the components say now: what moved or joined,
+    // and every field compared (what a step does first).
     void Sync();
     void RefreshFilters() { filterDirty_ = true; }
 
     btDiscreteDynamicsWorld* dynamics() { return dynamics_.get(); }
-    // Brings bounding boxes up to date before a query.
+    // Before a query: what moved or joined since the last sync, and fresh
+    // bounding boxes. Nothing when nothing did.
     void PrepareQuery();
 
     // Queries (the world is synced by the callers).
@@ -211,6 +299,8 @@ public:
     // Events, delivered after every step and by InjectCollision.
     enum class Phase { Enter, Stay, Exit };
     static void Deliver(const PairContact& pc, Phase phase);
+    // attachedRigidbody(), from what the world knows when it can.
+    static Rigidbody* AttachedRigidbody(const Collider& c);
     static void DeliverSide(const Ref<Collider>& self, const Ref<Collider>& other, const PairContact& pc,
                             bool flip, Phase phase);
 
@@ -230,7 +320,18 @@ private:
     void EnsureWorld();
     void DestroyWorld();
 
+    // Watches: one per transform holding colliders or a body.
+    Watch* WatchOf(Transform* t);
+    void Unwatch(Watch* w);
+    // Queued transforms into pending colliders and moved bodies.
+    void TakeMoved();
+    // Moved, joined and changed things into Bullet; `fields` compares every
+    // collider's and body's fields as well.
+    void SyncChanges(bool fields);
+    bool AnythingQueued() const;
+
     void ResolveOwner(ColliderState& c);
+    static ColliderFields FieldsOf(const ColliderState& c);
     void BuildShape(ColliderState& c);
     void PlaceStatic(ColliderState& c, bool create);
     void RemoveStaticObject(ColliderState& c);
@@ -248,7 +349,10 @@ private:
     void StepWheels(float dt);
     void StepWheelsOf(BodyState& b, float dt);
     void AfterStep();
+    // Pairs touching now into now_ (matched with prev_, the step before's).
     void GatherContacts();
+    // Enter, Stay and Exit of the step's pairs.
+    void DeliverStep();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -261,22 +365,28 @@ private:
     std::vector<std::unique_ptr<ColliderState>> colliders_;
     std::vector<std::unique_ptr<BodyState>> bodies_;
     std::vector<std::unique_ptr<JointState>> joints_;
+    std::vector<std::unique_ptr<Watch>> watches_;
+    // Colliders waiting to be resolved (each also has `pending` set).
+    std::vector<ColliderState*> pending_;
+    // Triggers that ride on a body.
+    std::vector<ColliderState*> bodyTriggers_;
     uint64_t topology_ = 1;  // grows when bodies come and go
+    uint64_t syncedTopology_ = 0;
+    bool jointsDirty_ = true;   // a joint joined or a body's centre of mass moved
+    bool bodiesMoved_ = false;  // bodies moved since the triggers on them were placed
     bool filterDirty_ = false;
     bool aabbsStale_ = false;
     Vector3 gravity_;
     bool anyWheels_ = false;
     std::vector<std::pair<int, BodyState*>> writeOrder_;
-    // Pairs touching after the last step and the one before, sorted by key.
-    std::vector<PairContact> now_;
-    size_t nowCount_ = 0;
-    std::unordered_map<uint64_t, uint32_t> pairIndex_;
-    struct Touch {
-        uint64_t key;
-        Ref<Collider> a, b;
-        bool trigger;
-    };
-    std::vector<Touch> touching_;
+    // The step's contact points (each pair's a run of them), the pairs touching
+    // after it and the pairs of the step before, both sorted by key.
+    std::vector<ContactPoint> points_;
+    std::vector<RawPair> raw_;
+    std::vector<std::pair<uint32_t, ContactPoint>> scratch_;  // one manifold's points
+    std::vector<PairContact> now_, prev_;
+    // prev_[i] goes on into the step now (no Exit for it).
+    std::vector<bool> continued_;
 };
 
 // The layer collision matrix (kept by Physics).

@@ -1,5 +1,6 @@
 // Physics on Bullet: bodies, contacts, triggers, queries, joints and wheels.
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -622,6 +623,137 @@ TEST_F(PhysicsTest, DisabledCollidersAndInactiveObjectsLeaveTheWorld) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
     wall->gameObject()->SetActive(true);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward()));
+}
+
+// The world follows transforms by their changes: whatever moves a collider
+// (its own transform, a parent, a new parent, a scale) reaches the next query
+// without a step, however many moves came in between.
+TEST_F(PhysicsTest, QueriesFollowEveryWayAColliderCanMove) {
+    GameObject* rig = ctx.Create("Rig");
+    GameObject* other = ctx.Create("Other");
+    GameObject* post = ctx.Create("Post", rig->transform());
+    auto* box = StaticBox(post, {0, 0, 0}, {1, 1, 1});
+    auto hitAt = [&](float x) {
+        RaycastHit hit;
+        return Physics::Raycast({x, 10, 0}, Vector3::down(), &hit, 20) && hit.collider == box;
+    };
+    ctx.Frames(1);
+    ASSERT_TRUE(hitAt(0));
+
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+        float x;  // where the post stands after it
+    };
+    const Case cases[] = {
+        {"the parent moves",
+         [&] {
+             rig->transform()->SetPosition({4, 0, 0});
+         },
+         4},
+        {"and again, with nothing read between",
+         [&] {
+             rig->transform()->SetPosition({5, 0, 0});
+             rig->transform()->SetPosition({6, 0, 0});
+         },
+         6},
+        {"its own local place",
+         [&] {
+             post->transform()->SetLocalPosition({2, 0, 0});
+         },
+         8},
+        {"a new parent somewhere else",
+         [&] {
+             other->transform()->SetPosition({-10, 0, 0});
+             post->transform()->SetParent(other->transform(), false);
+         },
+         -8},
+        {"the new parent moves",
+         [&] {
+             other->transform()->SetPosition({-20, 0, 0});
+         },
+         -18},
+        {"the old parent moves: nothing",
+         [&] {
+             rig->transform()->SetPosition({30, 0, 0});
+         },
+         -18},
+        {"the new parent doubles in size",
+         [&] {
+             other->transform()->SetLocalScale({2, 2, 2});
+         },
+         -16},
+    };
+    float was = 0;
+    for (const Case& c : cases) {
+        c.move();
+        EXPECT_TRUE(hitAt(c.x)) << c.what;
+        if (c.x != was) {
+            EXPECT_FALSE(hitAt(was)) << c.what << ": still at its old place";
+        }
+        was = c.x;
+    }
+}
+
+// A body's children move with it: after the step writes the body's pose
+// back, the rays find its child box under the body's new place, and a move
+// the game makes between steps to what holds that box still counts.
+TEST_F(PhysicsTest, ChildCollidersOfAFallingBodyAreWhereTheBodyIs) {
+    Ground();
+    Rigidbody* body = Box("Body", {0, 5, 0}, 10);
+    GameObject* elbow = ctx.Create("Elbow", body->transform());
+    GameObject* arm = ctx.Create("Arm", elbow->transform());
+    arm->transform()->SetLocalPosition({3, 0, 0});
+    auto* armBox = arm->AddComponent<BoxCollider>();
+    ctx.Seconds(0.3f);
+    // Nothing has read the arm's pose since the step moved the body.
+    elbow->transform()->SetLocalPosition({0, 0, 4});
+    const Vector3 at = arm->transform()->position();
+    ASSERT_LT(at.y, 4.8f) << "it fell";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(at + Vector3(0, 3, 0), Vector3::down(), &hit, 10));
+    EXPECT_EQ(hit.collider, armBox);
+    EXPECT_NEAR(hit.point.y, at.y + 0.5f, 0.05f);
+    EXPECT_FALSE(Physics::Raycast(at + Vector3(0, 3, -4), Vector3::down(), &hit, 3.0f))
+        << "gone from where it was";
+}
+
+// Contacts go to the hooks a class has: one that listens only for the start
+// of a touch still hears every start beside one that listens to the whole
+// touch, and a listener added in mid-touch hears it go on, not start.
+TEST_F(PhysicsTest, EachHookHearsItsOwnPhaseBesideTheOthers) {
+    static int enters, exits, stays, laterStays, laterEnters;
+    enters = exits = stays = laterStays = laterEnters = 0;
+    class Starts : public Behaviour {
+    public:
+        void OnCollisionEnter(Collision& c) override { enters += c.contactCount() > 0; }
+        void OnCollisionExit(Collision&) override { ++exits; }
+    };
+    class Whole : public Behaviour {
+    public:
+        void OnCollisionStay(Collision& c) override { stays += c.contactCount() > 0; }
+    };
+    class Later : public Behaviour {
+    public:
+        void OnCollisionEnter(Collision&) override { ++laterEnters; }
+        void OnCollisionStay(Collision&) override { ++laterStays; }
+    };
+    Ground();
+    Rigidbody* crate = Box("Crate", {0, 1, 0});
+    crate->gameObject()->AddComponent<Starts>();
+    crate->gameObject()->AddComponent<Whole>();
+    for (int drop = 0; drop < 2; ++drop) {
+        crate->SetPosition({0, 1, 0});
+        ctx.Seconds(1);
+    }
+    EXPECT_EQ(enters, 2) << "both landings, with their contact points";
+    EXPECT_EQ(exits, 1) << "lifted once";
+    EXPECT_GT(stays, 60) << "resting, with contact points";
+
+    crate->gameObject()->AddComponent<Later>();
+    ctx.Seconds(0.2f);
+    EXPECT_EQ(laterEnters, 0);
+    EXPECT_GT(laterStays, 5);
 }
 
 TEST_F(PhysicsTest, InjectedCollisionReachesBothSides) {
