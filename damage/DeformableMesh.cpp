@@ -220,9 +220,7 @@ void NormalPatch::Build(const std::vector<int>& triangles, size_t vertexCount) {
     patchFaces_.assign(faces, 0);
     patchCorners_.assign(faces * 3, 0);
     patchVertices_.assign(n, 0);
-    patchFaces_.clear();
-    patchCorners_.clear();
-    patchVertices_.clear();
+    patchFaceCount_ = patchVertexCount_ = 0;
     for (auto* axis : {&sx_, &sy_, &sz_}) axis->assign(n, 0.0f);
     stamp_ = 0;
     key_ = 0;
@@ -280,48 +278,59 @@ void NormalPatch::Update(const std::vector<Vector3>& vertices, std::vector<Vecto
                          const int* moved, size_t count, uint64_t key, int& lo, int& hi) {
     const std::vector<int>& tri = *triangles_;
     if (key == 0 || key != key_) {
+        // Byte-sized marks keep the tables small; they start over every 255 patches.
         if (++stamp_ == 0) {
             std::fill(faceStamp_.begin(), faceStamp_.end(), 0);
             std::fill(vertexStamp_.begin(), vertexStamp_.end(), 0);
             stamp_ = 1;
         }
-        patchFaces_.clear();
-        patchCorners_.clear();
-        patchVertices_.clear();
-        lo_ = static_cast<int>(vertices.size());
-        hi_ = -1;
+        const uint8_t mark = stamp_;
+        uint8_t* faceMark = faceStamp_.data();
+        uint8_t* vertexMark = vertexStamp_.data();
+        const int* start = start_.data();
+        const int* faces = faces_.data();
+        const int* t = tri.data();
+        int* patchFaces = patchFaces_.data();
+        int* patchCorners = patchCorners_.data();
+        int* patchVertices = patchVertices_.data();
+        size_t nf = 0, nv = 0;
+        int lo = static_cast<int>(vertices.size()), hi = -1;
         for (size_t m = 0; m < count; ++m) {
-            const size_t v = static_cast<size_t>(moved[m]);
-            for (int k = start_[v]; k < start_[v + 1]; ++k) {
-                const int f = faces_[static_cast<size_t>(k)];
-                if (faceStamp_[static_cast<size_t>(f)] == stamp_) continue;
-                faceStamp_[static_cast<size_t>(f)] = stamp_;
-                patchFaces_.push_back(f);
-                for (size_t c = 0; c < 3; ++c) patchCorners_.push_back(tri[static_cast<size_t>(f) * 3 + c]);
-                for (size_t c = 0; c < 3; ++c) {
-                    const int corner = tri[static_cast<size_t>(f) * 3 + c];
-                    if (vertexStamp_[static_cast<size_t>(corner)] == stamp_) continue;
-                    vertexStamp_[static_cast<size_t>(corner)] = stamp_;
-                    patchVertices_.push_back(corner);
-                    lo_ = std::min(lo_, corner);
-                    hi_ = std::max(hi_, corner);
+            const int v = moved[m];
+            for (int k = start[v]; k < start[v + 1]; ++k) {
+                const int f = faces[k];
+                if (faceMark[f] == mark) continue;
+                faceMark[f] = mark;
+                const int* corners = t + static_cast<size_t>(f) * 3;
+                patchFaces[nf] = f;
+                for (int c = 0; c < 3; ++c) {
+                    const int corner = corners[c];
+                    patchCorners[nf * 3 + static_cast<size_t>(c)] = corner;
+                    if (vertexMark[corner] == mark) continue;
+                    vertexMark[corner] = mark;
+                    patchVertices[nv++] = corner;
+                    lo = std::min(lo, corner);
+                    hi = std::max(hi, corner);
                 }
+                ++nf;
             }
         }
+        patchFaceCount_ = nf;
+        patchVertexCount_ = nv;
+        lo_ = lo;
+        hi_ = hi;
         key_ = key;
     }
     const Vector3* v = vertices.data();
     const int* corner = patchCorners_.data();
     Vector3* faceNormal = faceNormal_.data();
-    for (size_t i = 0; i < patchFaces_.size(); ++i, corner += 3) {
+    for (size_t i = 0; i < patchFaceCount_; ++i, corner += 3) {
         const Vector3 a = v[corner[0]], b = v[corner[1]], c = v[corner[2]];
         // As the mesh's recompute: the cross product weights the face by its area.
         faceNormal[patchFaces_[i]] = Vector3::Cross(b - a, c - a);
     }
-    const size_t p = patchVertices_.size();
-    sx_.resize(p);
-    sy_.resize(p);
-    sz_.resize(p);
+    // sx_, sy_, sz_ have room for every vertex.
+    const size_t p = patchVertexCount_;
     for (size_t i = 0; i < p; ++i) {
         const size_t v = static_cast<size_t>(patchVertices_[i]);
         Vector3 sum;

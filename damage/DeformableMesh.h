@@ -181,11 +181,13 @@ private:
     // Vertex v's triangles, ascending: faces_[start_[v] .. start_[v + 1]).
     std::vector<int> start_, faces_;
     std::vector<Vector3> faceNormal_;
-    std::vector<uint32_t> faceStamp_, vertexStamp_;
-    uint32_t stamp_ = 0;
+    std::vector<uint8_t> faceStamp_, vertexStamp_;
+    uint8_t stamp_ = 0;
     // The patch for key_: its triangles and vertices, and their span.
     uint64_t key_ = 0;
+    // Room for the largest patch; the first counts are in use.
     std::vector<int> patchFaces_, patchCorners_, patchVertices_;
+    size_t patchFaceCount_ = 0, patchVertexCount_ = 0;
     int lo_ = 0, hi_ = -1;
     std::vector<float> sx_, sy_, sz_;
 };
