@@ -127,8 +127,9 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
 
 void Session::RecordEngineFrame(double ms, bool loadedScene) {
     // A scene load builds the level in the frames after it: loading, not play.
+    // The first 30 frames and a loading frame with the 30 after it are left out.
     constexpr int kLoadFrames = 30;
-    if (loadedScene) framesSinceLoad_ = 0;
+    if (loadedScene) framesSinceLoad_ = -1;
     if (framesSinceLoad_++ < kLoadFrames) return;
     FrameSample sample;
     sample.engine = ms;

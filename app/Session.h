@@ -49,7 +49,7 @@ private:
     long long frames_ = 0;
     double wallSeconds_ = 0;
     // The engine's own frame times (game and physics, no drawing; CPU time
-    // of the game thread), leaving out the frames just after a scene load;
+    // of the game thread), leaving out the first frames and those of a scene load;
     // and the slowest few, with the real time each ended at.
     FrameStats engineFrames_;
     struct SlowFrame {
