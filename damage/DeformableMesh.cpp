@@ -131,20 +131,6 @@ void HomeGrid::Reach(const int* ids, const float* distanceSq, size_t count) {
     maxReachSq_ = most;
 }
 
-void HomeGrid::ReachCells(int firstCell, int endCell, const float* distanceSq) {
-    float most = 0;
-    for (int c = firstCell; c < endCell; ++c) {
-        const size_t u = static_cast<size_t>(c);
-        float m = 0;
-        for (int k = start_[u]; k < start_[u + 1]; ++k) m = std::max(m, distanceSq[k]);
-        cellReachSq_[u] = std::max(cellReachSq_[u], m);
-        most = std::max(most, m);
-    }
-    float& row = rowReachSq_[static_cast<size_t>(firstCell / dims_[0])];
-    row = std::max(row, most);
-    maxReachSq_ = std::max(maxReachSq_, most);
-}
-
 void HomeGrid::ClearReach() {
     std::fill(cellReachSq_.begin(), cellReachSq_.end(), 0.0f);
     std::fill(rowReachSq_.begin(), rowReachSq_.end(), 0.0f);
@@ -390,13 +376,14 @@ void DeformableMesh::Build(MeshArrays a, float radius) {
     valid_ = visible.size() == n && target.size() == n;
     if (!valid_) return;
     // About three cells across the dent radius.
-    if (radius > 0) cell_ = radius / 8.0f;
+    if (radius > 0) cell_ = radius / 5.0f;
     grid_.Build(original, cell_);
     normals_.Build(a.mesh.triangles(), n);
     for (auto* axis : {&tx_, &ty_, &tz_, &ox_, &oy_, &oz_}) axis->resize(n);
     // Scratch sized now: the first crash should not pay for it.
     away_.resize(n);
-    hits_.assign(n + 1, 0);
+    hits_.assign(n, 0);
+    hitAway_.assign(n, 0.0f);
     moved_.assign(n, 0);
     moved_.clear();
     moving_.Reset(n);
@@ -480,36 +467,38 @@ bool DeformableMesh::Dent(MeshArrays a, const Transform& meshTransform, const Tr
             Vector3& v = target[j];
             const Vector3 o = original[j];
             if (!((shape.point - v).sqrMagnitude() <= shape.outerSq)) continue;
-            dent::DentVertex(v.x, v.y, v.z, o.x, o.y, o.z, shape);
+            const float away = dent::DentFalloff(v.x, v.y, v.z, o.x, o.y, o.z, shape);
+            if (away >= 0) dent::DentLimit(v.x, v.y, v.z, o.x, o.y, o.z, away, shape);
         }
         valid_ = false;
         return true;
     }
     size_t hits = 0;
-    grid_.ForEachRun(shape.point, dent::GrownRadius(c.radius), [&](int firstCell, int endCell) {
-        hits = DentRun(firstCell, endCell, shape, target, hits);
-    });
+    grid_.ForEachRun(shape.point, dent::GrownRadius(c.radius),
+                     [&](int first, int end) { hits = DentRun(first, end, shape, target, hits); });
     // Bookkeeping in one go for every vertex moved.
+    grid_.Reach(hits_.data(), hitAway_.data(), hits);
     moving_.Insert(hits_.data(), hits_.data() + hits);
     damaged_.Insert(hits_.data(), hits_.data() + hits);
     return true;
 }
 
 namespace {
-// The dent over slots first .. end - 1 of separate per-axis arrays, many at
-// once (kept apart from its caller so the compiler keeps knowing they do not overlap).
-[[gnu::noinline, gnu::target_clones("avx2", "default")]] void DentSlots(
+// The falloff over slots first .. end - 1 of separate per-axis arrays, many at
+// once (kept apart from its caller so the compiler keeps knowing they do not
+// overlap), eight at a time where the processor has AVX2 (same bits: no fused
+// multiply-adds, square roots and divisions rounded alike).
+[[gnu::noinline, gnu::target_clones("avx2", "default")]] void FalloffSlots(
     float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict ox,
     const float* __restrict oy, const float* __restrict oz, float* __restrict away, int first, int end,
     const dent::DentShape& shape) {
     const dent::DentShape s = shape;
-    for (int k = first; k < end; ++k) away[k] = dent::DentVertex(x[k], y[k], z[k], ox[k], oy[k], oz[k], s);
+    for (int k = first; k < end; ++k) away[k] = dent::DentFalloff(x[k], y[k], z[k], ox[k], oy[k], oz[k], s);
 }
 }  // namespace
 
-size_t DeformableMesh::DentRun(int firstCell, int endCell, const dent::DentShape& shape,
-                               std::vector<Vector3>& target, size_t hits) {
-    const int first = grid_.slotsFrom(firstCell), end = grid_.slotsFrom(endCell);
+size_t DeformableMesh::DentRun(int first, int end, const dent::DentShape& shape, std::vector<Vector3>& target,
+                               size_t hits) {
     float* x = tx_.data();
     float* y = ty_.data();
     float* z = tz_.data();
@@ -517,17 +506,15 @@ size_t DeformableMesh::DentRun(int firstCell, int endCell, const dent::DentShape
     const float* oy = oy_.data();
     const float* oz = oz_.data();
     const float* away = away_.data();
-    DentSlots(x, y, z, ox, oy, oz, away_.data(), first, end, shape);
-    // The vertices inside, gathered without a branch, and their place in the owner's array.
-    int* ids = hits_.data();
-    Vector3* to = target.data();
+    FalloffSlots(x, y, z, ox, oy, oz, away_.data(), first, end, shape);
+    // The few vertices inside: the limit, their place in the owner's array.
     for (int k = first; k < end; ++k) {
+        if (away[k] < 0) continue;
         const int j = grid_.vertexAt(k);
-        ids[hits] = j;
-        if (away[k] >= 0) to[j] = {x[k], y[k], z[k]};
-        hits += away[k] >= 0;
+        hitAway_[hits] = dent::DentLimit(x[k], y[k], z[k], ox[k], oy[k], oz[k], away[k], shape);
+        hits_[hits++] = j;
+        target[static_cast<size_t>(j)] = {x[k], y[k], z[k]};
     }
-    grid_.ReachCells(firstCell, endCell, away);
     return hits;
 }
 
@@ -639,8 +626,8 @@ void DeformableMesh::PushToward(MeshArrays a, Vector3 hit, Vector3 centre, float
     if (!valid_) return;
     moved_.clear();
     int lo = static_cast<int>(n), hi = -1;
-    grid_.ForEachRun(hit, dent::GrownRadius(radius), [&](int firstCell, int endCell) {
-        for (int k = grid_.slotsFrom(firstCell); k < grid_.slotsFrom(endCell); ++k) {
+    grid_.ForEachRun(hit, dent::GrownRadius(radius), [&](int first, int end) {
+        for (int k = first; k < end; ++k) {
             const int j = grid_.vertexAt(k);
             const size_t u = static_cast<size_t>(j);
             if (!PushVertex(visible[u], hit, centre, radius, strength)) continue;

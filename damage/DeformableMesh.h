@@ -51,15 +51,13 @@ inline float Pick(bool c, float a, float b) {
     return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & m) | (std::bit_cast<uint32_t>(b) & ~m));
 }
 
-// The dent of one vertex (x, y, z) with undamaged place (ox, oy, oz): the
-// falloff (full amount at the contact, falling linearly to 0 at the radius),
-// then the limit (a vertex now farther than maximumDamage from its undamaged
-// place goes exactly that far, along undamaged -> new). Returns the squared
-// distance of the new place from the undamaged one, or -1 (the vertex
-// untouched) when it lies outside the radius. Shared by the scanning and the
-// indexed pass so they give the same bits, and written without branches on
-// the data so the indexed pass runs it over many vertices at once.
-inline float DentVertex(float& x, float& y, float& z, float ox, float oy, float oz, const DentShape& s) {
+// The falloff for one vertex (x, y, z) with undamaged place (ox, oy, oz):
+// full amount at the contact, falling linearly to 0 at the radius. Returns
+// the squared distance of the new place from the undamaged one, or -1 (the
+// vertex untouched) when it lies outside the radius. Shared by the scanning
+// and the indexed pass so they give the same bits, and written without
+// branches on the data so the indexed pass runs it over many vertices at once.
+inline float DentFalloff(float& x, float& y, float& z, float ox, float oy, float oz, const DentShape& s) {
     const float vx = x, vy = y, vz = z;
     const float dx = s.point.x - vx, dy = s.point.y - vy, dz = s.point.z - vz;
     const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
@@ -67,15 +65,24 @@ inline float DentVertex(float& x, float& y, float& z, float ox, float oy, float 
     const float here = s.amount - Pick(t > 1.0f, 1.0f, Pick(t < 0.0f, 0.0f, t)) * s.amount;
     const float nx = vx + s.push.x * here, ny = vy + s.push.y * here, nz = vz + s.push.z * here;
     const float ex = nx - ox, ey = ny - oy, ez = nz - oz;
-    const float e2 = ex * ex + ey * ey + ez * ez;
-    const bool limit = (s.maximumDamage > 0) & (e2 > s.maximumSq);
-    const float f = s.maximumDamage / std::sqrt(e2);
-    const float lx = ox + ex * f, ly = oy + ey * f, lz = oz + ez * f;
     const bool inside = distance <= s.radius;
-    x = Pick(inside, Pick(limit, lx, nx), vx);
-    y = Pick(inside, Pick(limit, ly, ny), vy);
-    z = Pick(inside, Pick(limit, lz, nz), vz);
-    return Pick(inside, Pick(limit, s.maximumSq, e2), -1.0f);
+    x = Pick(inside, nx, vx);
+    y = Pick(inside, ny, vy);
+    z = Pick(inside, nz, vz);
+    return Pick(inside, ex * ex + ey * ey + ez * ez, -1.0f);
+}
+
+// The limit after the falloff (`away` its result): a vertex now farther than
+// maximumDamage from its undamaged place goes exactly that far, along
+// undamaged -> new. Returns the squared distance it keeps.
+inline float DentLimit(float& x, float& y, float& z, float ox, float oy, float oz, float away,
+                       const DentShape& s) {
+    if (!(s.maximumDamage > 0 && away > s.maximumSq)) return away;
+    const float f = s.maximumDamage / std::sqrt(away);
+    x = ox + (x - ox) * f;
+    y = oy + (y - oy) * f;
+    z = oz + (z - oz) * f;
+    return s.maximumSq;
 }
 
 // One deformation or repair move toward `to`; eased moves take the fraction k of the way.
@@ -196,20 +203,15 @@ public:
     // Sorts the vertices into cells; slot(i) then gives each vertex's place.
     void Build(const std::vector<Vector3>& home, float cell);
     int slot(int i) const { return slotOf_[static_cast<size_t>(i)]; }
-    int slotsFrom(int cell) const { return start_[static_cast<size_t>(cell)]; }
     int vertexAt(int slot) const { return items_[static_cast<size_t>(slot)]; }
     // Vertices ids[0 .. count - 1] now lie sqrt(distanceSq[k]) from their
     // undamaged places.
     void Reach(const int* ids, const float* distanceSq, size_t count);
     void Reach(int i, float distanceSq) { Reach(&i, &distanceSq, 1); }
-    // The vertices in cells firstCell .. endCell - 1 (one row) now lie
-    // sqrt(distanceSq[slot]) from home (negative: not moved).
-    void ReachCells(int firstCell, int endCell, const float* distanceSq);
     // Every vertex back home: nothing reaches out any more.
     void ClearReach();
-    // Calls f(firstCell, endCell) for runs of cells in one row that hold
-    // every vertex that may lie within `radius` of `centre`; each cell at most
-    // once. A run's slots are slotsFrom(firstCell) .. slotsFrom(endCell).
+    // Calls f(first, end) for runs of slots that hold every vertex that may
+    // lie within `radius` of `centre`; each slot at most once.
     template <class F>
     void ForEachRun(Vector3 centre, float radius, F&& f) const;
     // The index of the position nearest p (the lowest index among equals),
@@ -282,15 +284,15 @@ void HomeGrid::ForEachRun(Vector3 centre, float radius, F&& f) const {
                     const float grown = radius + Grown(reachSq);
                     if (!(g <= grown * grown)) continue;
                 }
-                // Cells left out in between (with vertices) end the run.
-                if (runFirst >= 0 && start_[static_cast<size_t>(c)] != start_[static_cast<size_t>(runEnd)]) {
-                    f(runFirst, runEnd);
-                    runFirst = -1;
+                const int first = start_[static_cast<size_t>(c)], end = start_[static_cast<size_t>(c) + 1];
+                if (first == end) continue;
+                if (first != runEnd) {
+                    if (runFirst < runEnd) f(runFirst, runEnd);
+                    runFirst = first;
                 }
-                if (runFirst < 0) runFirst = c;
-                runEnd = c + 1;
+                runEnd = end;
             }
-            if (runFirst >= 0) f(runFirst, runEnd);
+            if (runFirst < runEnd) f(runFirst, runEnd);
         }
     }
 }
@@ -386,10 +388,11 @@ private:
     dent::NormalPatch normals_;
     // Targets and undamaged vertices by grid slot, one array per axis.
     std::vector<float> tx_, ty_, tz_, ox_, oy_, oz_;
-    // Per slot of the current run: DentVertex's result.
+    // Per slot of the current run: DentFalloff's result.
     std::vector<float> away_;
-    // The vertices a dent moved (one spare).
+    // The vertices a dent moved, and how far from home.
     std::vector<int> hits_;
+    std::vector<float> hitAway_;
     // Visible differs from target.
     dent::VertexSet moving_;
     // Not yet visible == target (same bits) == undamaged.
