@@ -376,7 +376,7 @@ void DeformableMesh::Build(MeshArrays a, float radius) {
     valid_ = visible.size() == n && target.size() == n;
     if (!valid_) return;
     // About three cells across the dent radius.
-    if (radius > 0) cell_ = radius / 5.0f;
+    if (radius > 0) cell_ = radius / 3.0f;
     grid_.Build(original, cell_);
     normals_.Build(a.mesh.triangles(), n);
     for (auto* axis : {&tx_, &ty_, &tz_, &ox_, &oy_, &oz_}) axis->resize(n);
