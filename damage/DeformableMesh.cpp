@@ -74,7 +74,6 @@ void HomeGrid::Build(const std::vector<Vector3>& home, float cell) {
         static_cast<size_t>(dims_[0]) * static_cast<size_t>(dims_[1]) * static_cast<size_t>(dims_[2]);
     // Counting sort of the vertices by cell.
     cellOf_.resize(n);
-    rowOf_.resize(n);
     start_.assign(cells + 1, 0);
     for (size_t i = 0; i < n; ++i) {
         const Vector3 v = home[i];
@@ -82,7 +81,6 @@ void HomeGrid::Build(const std::vector<Vector3>& home, float cell) {
             CellIndex(Coord(v.x - min_.x, invCell_, dims_[0]), Coord(v.y - min_.y, invCell_, dims_[1]),
                       Coord(v.z - min_.z, invCell_, dims_[2]));
         cellOf_[i] = c;
-        rowOf_[i] = c / dims_[0];
         ++start_[static_cast<size_t>(c) + 1];
     }
     for (size_t c = 0; c < cells; ++c) start_[c + 1] += start_[c];
@@ -99,45 +97,13 @@ void HomeGrid::Build(const std::vector<Vector3>& home, float cell) {
     maxReachSq_ = 0;
 }
 
-void HomeGrid::Reach(const int* ids, const float* distanceSq, size_t count) {
-    // Vertices come in slot order, so mostly several of one cell in a row:
-    // keep the running most in registers and write once per cell and row.
-    float* cellSq = cellReachSq_.data();
-    float* rowSq = rowReachSq_.data();
-    float most = maxReachSq_;
-    int cell = -1, row = -1;
-    float cellMost = 0, rowMost = 0;
-    for (size_t k = 0; k < count; ++k) {
-        const size_t i = static_cast<size_t>(ids[k]);
-        const float d = distanceSq[k];
-        most = std::max(most, d);
-        if (cellOf_[i] != cell) {
-            if (cell >= 0) cellSq[cell] = std::max(cellSq[cell], cellMost);
-            cell = cellOf_[i];
-            cellMost = d;
-        } else {
-            cellMost = std::max(cellMost, d);
-        }
-        if (rowOf_[i] != row) {
-            if (row >= 0) rowSq[row] = std::max(rowSq[row], rowMost);
-            row = rowOf_[i];
-            rowMost = d;
-        } else {
-            rowMost = std::max(rowMost, d);
-        }
-    }
-    if (cell >= 0) cellSq[cell] = std::max(cellSq[cell], cellMost);
-    if (row >= 0) rowSq[row] = std::max(rowSq[row], rowMost);
-    maxReachSq_ = most;
-}
-
 void HomeGrid::ClearReach() {
     std::fill(cellReachSq_.begin(), cellReachSq_.end(), 0.0f);
     std::fill(rowReachSq_.begin(), rowReachSq_.end(), 0.0f);
     maxReachSq_ = 0;
 }
 
-int HomeGrid::Nearest(const std::vector<Vector3>& positions, Vector3 p, float cutoff) const {
+int HomeGrid::Nearest(const float* x, const float* y, const float* z, Vector3 p, float cutoff) const {
     if (empty()) return -1;
     int best = -1;
     float bestSq = 0;
@@ -146,8 +112,8 @@ int HomeGrid::Nearest(const std::vector<Vector3>& positions, Vector3 p, float cu
     // Cells k rings out from p's cell lie at least k - 1 cells from p; a
     // cell's vertices at most its reach nearer. The margins cover rounding.
     float ringGap = 0;
-    auto visit = [&](int x, int y, int z) {
-        const int c = CellIndex(x, y, z);
+    auto visit = [&](int cx, int cy, int cz) {
+        const int c = CellIndex(cx, cy, cz);
         if (best >= 0) {
             const float near = ringGap - Grown(cellReachSq_[static_cast<size_t>(c)]);
             if (near > 0 && near * near > bestSq) return;
@@ -155,7 +121,10 @@ int HomeGrid::Nearest(const std::vector<Vector3>& positions, Vector3 p, float cu
         const int end = start_[static_cast<size_t>(c) + 1];
         for (int k = start_[static_cast<size_t>(c)]; k < end; ++k) {
             const int i = items_[static_cast<size_t>(k)];
-            const float sq = SqrDistance(positions[static_cast<size_t>(i)], p);
+            // As SqrDistance(vertex, p).
+            const size_t u = static_cast<size_t>(k);
+            const float dx = x[u] - p.x, dy = y[u] - p.y, dz = z[u] - p.z;
+            const float sq = dx * dx + dy * dy + dz * dz;
             if (best < 0 || sq < bestSq || (sq == bestSq && i < best)) {
                 best = i;
                 bestSq = sq;
@@ -221,9 +190,11 @@ void NormalPatch::Build(const std::vector<int>& triangles, size_t vertexCount) {
     patchCorners_.assign(faces * 3, 0);
     patchVertices_.assign(n, 0);
     patchFaceCount_ = patchVertexCount_ = 0;
+    patchMoved_.assign(n, 0);
+    patchMoved_.clear();
     for (auto* axis : {&sx_, &sy_, &sz_}) axis->assign(n, 0.0f);
     stamp_ = 0;
-    key_ = 0;
+    patchValid_ = false;
 }
 
 Vector3 NormalPatch::FaceNormal(const std::vector<Vector3>& vertices, int face) const {
@@ -275,9 +246,11 @@ namespace {
 }  // namespace
 
 void NormalPatch::Update(const std::vector<Vector3>& vertices, std::vector<Vector3>& normals,
-                         const int* moved, size_t count, uint64_t key, int& lo, int& hi) {
+                         const int* moved, size_t count, int& lo, int& hi) {
     const std::vector<int>& tri = *triangles_;
-    if (key == 0 || key != key_) {
+    const bool same =
+        patchValid_ && patchMoved_.size() == count && std::equal(moved, moved + count, patchMoved_.begin());
+    if (!same) {
         // Byte-sized marks keep the tables small; they start over every 255 patches.
         if (++stamp_ == 0) {
             std::fill(faceStamp_.begin(), faceStamp_.end(), 0);
@@ -319,7 +292,8 @@ void NormalPatch::Update(const std::vector<Vector3>& vertices, std::vector<Vecto
         patchVertexCount_ = nv;
         lo_ = lo;
         hi_ = hi;
-        key_ = key;
+        patchMoved_.assign(moved, moved + count);
+        patchValid_ = true;
     }
     const Vector3* v = vertices.data();
     const int* corner = patchCorners_.data();
@@ -379,31 +353,34 @@ void DeformableMesh::Build(MeshArrays a, float radius) {
     if (radius > 0) cell_ = radius / 3.0f;
     grid_.Build(original, cell_);
     normals_.Build(a.mesh.triangles(), n);
-    for (auto* axis : {&tx_, &ty_, &tz_, &ox_, &oy_, &oz_}) axis->resize(n);
+    for (auto* axis : {&vx_, &vy_, &vz_, &tx_, &ty_, &tz_, &ox_, &oy_, &oz_}) axis->resize(n);
     // Scratch sized now: the first crash should not pay for it.
     away_.resize(n);
-    hits_.assign(n, 0);
-    hitAway_.assign(n, 0.0f);
     moved_.assign(n, 0);
     moved_.clear();
-    moving_.Reset(n);
-    damaged_.Reset(n);
+    const size_t cells = static_cast<size_t>(grid_.cellCount());
+    movingCells_.Reset(cells);
+    damagedCells_.Reset(cells);
+    movingList_.assign(n, 0);
+    damagedList_.assign(n, 0);
+    movingListValid_ = damagedListValid_ = false;
     for (size_t i = 0; i < n; ++i) {
         const int v = static_cast<int>(i);
         const size_t k = static_cast<size_t>(grid_.slot(v));
+        vx_[k] = visible[i].x, vy_[k] = visible[i].y, vz_[k] = visible[i].z;
         tx_[k] = target[i].x, ty_[k] = target[i].y, tz_[k] = target[i].z;
         ox_[k] = original[i].x, oy_[k] = original[i].y, oz_[k] = original[i].z;
         // A -0 turns into +0 the first time a step moves it, as in the scanning passes.
         const bool negZero = dent::HasNegativeZero(visible[i]) || dent::HasNegativeZero(target[i]);
-        if (negZero || !dent::SameValue(visible[i], target[i])) moving_.Insert(v);
+        if (negZero || !dent::SameValue(visible[i], target[i])) movingCells_.Insert(grid_.cellOf(v));
         if (negZero || !dent::SameBits(target[i], visible[i]) || !dent::SameValue(visible[i], original[i]))
-            damaged_.Insert(v);
+            damagedCells_.Insert(grid_.cellOf(v));
         grid_.Reach(v, std::max(dent::SqrDistance(visible[i], original[i]),
                                 dent::SqrDistance(target[i], original[i])));
     }
 }
 
-void DeformableMesh::Finish(MeshArrays a, const Step& s, int lo, int hi, bool indexed, uint64_t key) {
+void DeformableMesh::Finish(MeshArrays a, const Step& s, int lo, int hi, bool indexed) {
     if (s.normals) {
         if (!indexed) {
             a.mesh.RecalculateNormals();
@@ -414,8 +391,8 @@ void DeformableMesh::Finish(MeshArrays a, const Step& s, int lo, int hi, bool in
             normalsFresh_ = true;
         } else if (!moved_.empty()) {
             int nlo = 0, nhi = -1;
-            normals_.Update(a.mesh.vertices(), a.mesh.MutableNormals(), moved_.data(), moved_.size(), key,
-                            nlo, nhi);
+            normals_.Update(a.mesh.vertices(), a.mesh.MutableNormals(), moved_.data(), moved_.size(), nlo,
+                            nhi);
             lo = std::min(lo, nlo);
             hi = std::max(hi, nhi);
         }
@@ -449,7 +426,8 @@ bool DeformableMesh::Dent(MeshArrays a, const Transform& meshTransform, const Tr
         const Vector3 s = meshTransform.lossyScale();
         const float minScale = std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
         const float cutoff = minScale > 1e-6f ? c.radius / minScale * 1.001f + 1e-4f : Mathf::Infinity;
-        const int at = grid_.Nearest(a.mesh.vertices(), meshTransform.InverseTransformPoint(c.point), cutoff);
+        const int at = grid_.Nearest(vx_.data(), vy_.data(), vz_.data(),
+                                     meshTransform.InverseTransformPoint(c.point), cutoff);
         if (at < 0) return false;
         nearest = meshTransform.TransformPoint(a.mesh.vertices()[static_cast<size_t>(at)]);
     }
@@ -473,13 +451,8 @@ bool DeformableMesh::Dent(MeshArrays a, const Transform& meshTransform, const Tr
         valid_ = false;
         return true;
     }
-    size_t hits = 0;
     grid_.ForEachRun(shape.point, dent::GrownRadius(c.radius),
-                     [&](int first, int end) { hits = DentRun(first, end, shape, target, hits); });
-    // Bookkeeping in one go for every vertex moved.
-    grid_.Reach(hits_.data(), hitAway_.data(), hits);
-    moving_.Insert(hits_.data(), hits_.data() + hits);
-    damaged_.Insert(hits_.data(), hits_.data() + hits);
+                     [&](int firstCell, int endCell) { DentRun(firstCell, endCell, shape, target); });
     return true;
 }
 
@@ -497,25 +470,35 @@ namespace {
 }
 }  // namespace
 
-size_t DeformableMesh::DentRun(int first, int end, const dent::DentShape& shape, std::vector<Vector3>& target,
-                               size_t hits) {
+void DeformableMesh::DentRun(int firstCell, int endCell, const dent::DentShape& shape,
+                             std::vector<Vector3>& target) {
     float* x = tx_.data();
     float* y = ty_.data();
     float* z = tz_.data();
     const float* ox = ox_.data();
     const float* oy = oy_.data();
     const float* oz = oz_.data();
-    const float* away = away_.data();
-    FalloffSlots(x, y, z, ox, oy, oz, away_.data(), first, end, shape);
-    // The few vertices inside: the limit, their place in the owner's array.
-    for (int k = first; k < end; ++k) {
-        if (away[k] < 0) continue;
-        const int j = grid_.vertexAt(k);
-        hitAway_[hits] = dent::DentLimit(x[k], y[k], z[k], ox[k], oy[k], oz[k], away[k], shape);
-        hits_[hits++] = j;
-        target[static_cast<size_t>(j)] = {x[k], y[k], z[k]};
+    float* away = away_.data();
+    FalloffSlots(x, y, z, ox, oy, oz, away, grid_.slotsFrom(firstCell), grid_.slotsFrom(endCell), shape);
+    // The few vertices inside: the limit, their place in the owner's array,
+    // and the cells they mark as moving and damaged, with their reach.
+    float rowReach = -1;
+    for (int c = firstCell; c < endCell; ++c) {
+        float reach = -1;
+        for (int k = grid_.slotsFrom(c); k < grid_.slotsFrom(c + 1); ++k) {
+            if (away[k] < 0) continue;
+            const float d = dent::DentLimit(x[k], y[k], z[k], ox[k], oy[k], oz[k], away[k], shape);
+            target[static_cast<size_t>(grid_.vertexAt(k))] = {x[k], y[k], z[k]};
+            reach = std::max(reach, d);
+        }
+        if (reach < 0) continue;
+        grid_.ReachCell(c, reach);
+        movingCells_.Insert(c);
+        damagedCells_.Insert(c);
+        movingListValid_ = damagedListValid_ = false;
+        rowReach = std::max(rowReach, reach);
     }
-    return hits;
+    if (rowReach >= 0) grid_.ReachRow(firstCell, rowReach);
 }
 
 void DeformableMesh::Deform(MeshArrays a, const Step& s, DentPass pass) {
@@ -534,21 +517,38 @@ void DeformableMesh::Deform(MeshArrays a, const Step& s, DentPass pass) {
     }
     Prepare(a, 0);
     if (!valid_) return;
-    moved_.assign(moving_.begin(), moving_.end());
-    // The same moving vertices as last step: the same patch of normals.
-    const uint64_t key = moving_.changes() * 2 + 1;
+    // The vertices off their target, gathered from the moving cells after a
+    // dent (cells that no longer hold one drop out).
+    if (!movingListValid_) {
+        movingList_.clear();
+        movingCells_.Retain([&](int c) {
+            const size_t before = movingList_.size();
+            for (int k = grid_.slotsFrom(c); k < grid_.slotsFrom(c + 1); ++k) {
+                const size_t u = static_cast<size_t>(grid_.vertexAt(k));
+                if (!dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]))
+                    movingList_.push_back(grid_.vertexAt(k));
+            }
+            return movingList_.size() > before;
+        });
+        movingListValid_ = true;
+    }
+    moved_ = movingList_;
     int lo = static_cast<int>(visible.size()), hi = -1;
+    size_t keep = 0;
     for (int j : moved_) {
         const size_t u = static_cast<size_t>(j);
-        visible[u] = dent::StepToward(visible[u], target[u], s.eased, s.k);
+        const Vector3 to = target[u];
+        const Vector3 now = dent::StepToward(visible[u], to, s.eased, s.k);
+        visible[u] = now;
+        const size_t k = static_cast<size_t>(grid_.slot(j));
+        vx_[k] = now.x, vy_[k] = now.y, vz_[k] = now.z;
         lo = std::min(lo, j);
         hi = std::max(hi, j);
+        movingList_[keep] = j;
+        keep += !dent::SameValue(now, to) || dent::HasNegativeZero(now);
     }
-    moving_.Retain([&](int j) {
-        const size_t u = static_cast<size_t>(j);
-        return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
-    });
-    Finish(a, s, lo, hi, true, key);
+    movingList_.resize(keep);
+    Finish(a, s, lo, hi, true);
 }
 
 bool DeformableMesh::Repair(MeshArrays a, const Step& s, float done, DentPass pass) {
@@ -574,25 +574,43 @@ bool DeformableMesh::Repair(MeshArrays a, const Step& s, float done, DentPass pa
     }
     Prepare(a, 0);
     if (!valid_) return repaired;
-    // Every vertex still off its undamaged place; the rest are there already.
-    moved_.assign(damaged_.begin(), damaged_.end());
-    const uint64_t key = damaged_.changes() * 2 + 2;
+    // The vertices not yet back home, gathered from the damaged cells after
+    // a dent (cells that no longer hold one drop out).
+    if (!damagedListValid_) {
+        damagedList_.clear();
+        damagedCells_.Retain([&](int c) {
+            const size_t before = damagedList_.size();
+            for (int k = grid_.slotsFrom(c); k < grid_.slotsFrom(c + 1); ++k) {
+                const size_t u = static_cast<size_t>(grid_.vertexAt(k));
+                if (!dent::SameBits(target[u], visible[u]) || !dent::SameValue(visible[u], original[u]) ||
+                    dent::HasNegativeZero(visible[u]))
+                    damagedList_.push_back(grid_.vertexAt(k));
+            }
+            return damagedList_.size() > before;
+        });
+        damagedListValid_ = true;
+    }
+    moved_ = damagedList_;
     int lo = static_cast<int>(visible.size()), hi = -1;
+    size_t keep = 0;
     for (int j : moved_) {
-        Mirror(j, step(static_cast<size_t>(j)));
+        const size_t u = static_cast<size_t>(j);
+        const Vector3 now = step(u);
+        const size_t k = static_cast<size_t>(grid_.slot(j));
+        vx_[k] = tx_[k] = now.x;
+        vy_[k] = ty_[k] = now.y;
+        vz_[k] = tz_[k] = now.z;
         lo = std::min(lo, j);
         hi = std::max(hi, j);
+        damagedList_[keep] = j;
+        keep += !dent::SameValue(now, original[u]) || dent::HasNegativeZero(now);
     }
-    damaged_.Retain([&](int j) {
-        const size_t u = static_cast<size_t>(j);
-        return !dent::SameValue(visible[u], original[u]) || dent::HasNegativeZero(visible[u]);
-    });
-    moving_.Retain([&](int j) {
-        const size_t u = static_cast<size_t>(j);
-        return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
-    });
-    if (damaged_.empty()) grid_.ClearReach();
-    Finish(a, s, lo, hi, true, key);
+    damagedList_.resize(keep);
+    // Targets now equal the visible vertices: only a -0 can still be moving.
+    movingListValid_ = false;
+    if (damagedList_.empty()) damagedCells_.Clear();
+    if (damagedList_.empty()) grid_.ClearReach();
+    Finish(a, s, lo, hi, true);
     return repaired;
 }
 
@@ -626,17 +644,22 @@ void DeformableMesh::PushToward(MeshArrays a, Vector3 hit, Vector3 centre, float
     if (!valid_) return;
     moved_.clear();
     int lo = static_cast<int>(n), hi = -1;
-    grid_.ForEachRun(hit, dent::GrownRadius(radius), [&](int first, int end) {
-        for (int k = first; k < end; ++k) {
-            const int j = grid_.vertexAt(k);
-            const size_t u = static_cast<size_t>(j);
-            if (!PushVertex(visible[u], hit, centre, radius, strength)) continue;
-            grid_.Reach(j, dent::SqrDistance(visible[u], a.original[u]));
-            moving_.Insert(j);
-            damaged_.Insert(j);
-            moved_.push_back(j);
-            lo = std::min(lo, j);
-            hi = std::max(hi, j);
+    grid_.ForEachRun(hit, dent::GrownRadius(radius), [&](int firstCell, int endCell) {
+        for (int c = firstCell; c < endCell; ++c) {
+            for (int k = grid_.slotsFrom(c); k < grid_.slotsFrom(c + 1); ++k) {
+                const int j = grid_.vertexAt(k);
+                const size_t u = static_cast<size_t>(j);
+                if (!PushVertex(visible[u], hit, centre, radius, strength)) continue;
+                const size_t slot = static_cast<size_t>(k);
+                vx_[slot] = visible[u].x, vy_[slot] = visible[u].y, vz_[slot] = visible[u].z;
+                grid_.Reach(j, dent::SqrDistance(visible[u], a.original[u]));
+                movingCells_.Insert(c);
+                damagedCells_.Insert(c);
+                movingListValid_ = damagedListValid_ = false;
+                moved_.push_back(j);
+                lo = std::min(lo, j);
+                hi = std::max(hi, j);
+            }
         }
     });
     Finish(a, normals, lo, hi, true);

@@ -96,39 +96,21 @@ inline Vector3 StepToward(Vector3 current, Vector3 to, bool eased, float k) {
 // wins; an empty mesh gives the mesh's origin): every vertex scanned.
 Vector3 NearestVertex(const Transform& meshTransform, const Mesh& mesh, Vector3 worldPoint);
 
-// A set of vertex indices: a flat list and a membership byte per vertex.
-class VertexSet {
+// A set of indices (grid cells here): a flat list and a membership byte each.
+class IndexSet {
 public:
     void Reset(size_t n) {
         in_.assign(n, 0);
-        // One spare: a member inserted again is written just past the count.
-        list_.assign(n + 1, 0);
+        list_.assign(n, 0);
         count_ = 0;
     }
-    // Without a branch: the list always has room for every vertex.
     void Insert(int i) {
         uint8_t& in = in_[static_cast<size_t>(i)];
-        list_[count_] = i;
-        changes_ += in ^ 1u;
-        count_ += in ^ 1u;
+        if (in) return;
         in = 1;
+        list_[count_++] = i;
     }
-    void Insert(const int* first, const int* last) {
-        // Locals: stores through the byte flags could otherwise be read as
-        // changing the count.
-        uint8_t* in = in_.data();
-        int* list = list_.data();
-        size_t count = count_;
-        for (const int* p = first; p != last; ++p) {
-            const int i = *p;
-            list[count] = i;
-            count += in[i] ^ 1u;
-            in[i] = 1;
-        }
-        changes_ += count != count_;
-        count_ = count;
-    }
-    // Keeps the members for which keep(i) holds.
+    // Calls keep(i) for every member, in order, and keeps those for which it holds.
     template <class F>
     void Retain(F&& keep) {
         size_t w = 0;
@@ -139,21 +121,18 @@ public:
             else
                 in_[static_cast<size_t>(i)] = 0;
         }
-        changes_ += w != count_;
         count_ = w;
     }
-    const int* begin() const { return list_.data(); }
-    const int* end() const { return list_.data() + count_; }
-    size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    // Grows whenever the members change.
-    uint64_t changes() const { return changes_; }
+    void Clear() {
+        for (size_t r = 0; r < count_; ++r) in_[static_cast<size_t>(list_[r])] = 0;
+        count_ = 0;
+    }
 
 private:
     std::vector<uint8_t> in_;
     std::vector<int> list_;
     size_t count_ = 0;
-    uint64_t changes_ = 0;
 };
 
 // The normals around moved vertices, with the full recompute's bits: the
@@ -169,11 +148,11 @@ public:
     // The triangle normals refreshed; whether `normals` hold exactly what the
     // full recompute would give for these vertices.
     bool MatchesFullRecompute(const std::vector<Vector3>& vertices, const std::vector<Vector3>& normals);
-    // The normals around moved[0 .. count - 1] after they moved; `key` names
-    // that set of moved vertices so the patch is reused (0: work it out).
+    // The normals around moved[0 .. count - 1] after they moved; the patch
+    // is worked out again only when the moved vertices are not the last ones.
     // lo .. hi: the span of vertices whose normals were written.
     void Update(const std::vector<Vector3>& vertices, std::vector<Vector3>& normals, const int* moved,
-                size_t count, uint64_t key, int& lo, int& hi);
+                size_t count, int& lo, int& hi);
 
 private:
     Vector3 FaceNormal(const std::vector<Vector3>& vertices, int face) const;
@@ -183,8 +162,9 @@ private:
     std::vector<Vector3> faceNormal_;
     std::vector<uint8_t> faceStamp_, vertexStamp_;
     uint8_t stamp_ = 0;
-    // The patch for key_: its triangles and vertices, and their span.
-    uint64_t key_ = 0;
+    // The patch for the moved vertices patchMoved_: its triangles and vertices, and their span.
+    std::vector<int> patchMoved_;
+    bool patchValid_ = false;
     // Room for the largest patch; the first counts are in use.
     std::vector<int> patchFaces_, patchCorners_, patchVertices_;
     size_t patchFaceCount_ = 0, patchVertexCount_ = 0;
@@ -203,20 +183,36 @@ public:
     // Sorts the vertices into cells; slot(i) then gives each vertex's place.
     void Build(const std::vector<Vector3>& home, float cell);
     int slot(int i) const { return slotOf_[static_cast<size_t>(i)]; }
+    int cellOf(int i) const { return cellOf_[static_cast<size_t>(i)]; }
+    int slotsFrom(int cell) const { return start_[static_cast<size_t>(cell)]; }
+    int cellCount() const { return static_cast<int>(start_.size()) - 1; }
     int vertexAt(int slot) const { return items_[static_cast<size_t>(slot)]; }
-    // Vertices ids[0 .. count - 1] now lie sqrt(distanceSq[k]) from their
-    // undamaged places.
-    void Reach(const int* ids, const float* distanceSq, size_t count);
-    void Reach(int i, float distanceSq) { Reach(&i, &distanceSq, 1); }
+    // Vertex i now lies sqrt(distanceSq) from its undamaged place.
+    void Reach(int i, float distanceSq) {
+        ReachCell(cellOf(i), distanceSq);
+        ReachRow(cellOf(i), distanceSq);
+    }
+    // A vertex of the cell now lies sqrt(distanceSq) from home; and one of the cell's row.
+    void ReachCell(int cell, float distanceSq) {
+        float& r = cellReachSq_[static_cast<size_t>(cell)];
+        r = std::max(r, distanceSq);
+    }
+    void ReachRow(int cell, float distanceSq) {
+        float& r = rowReachSq_[static_cast<size_t>(cell / dims_[0])];
+        r = std::max(r, distanceSq);
+        maxReachSq_ = std::max(maxReachSq_, distanceSq);
+    }
     // Every vertex back home: nothing reaches out any more.
     void ClearReach();
-    // Calls f(first, end) for runs of slots that hold every vertex that may
-    // lie within `radius` of `centre`; each slot at most once.
+    // Calls f(firstCell, endCell) for runs of cells in one row that hold
+    // every vertex that may lie within `radius` of `centre`; each cell at most
+    // once. A run's slots are slotsFrom(firstCell) .. slotsFrom(endCell).
     template <class F>
     void ForEachRun(Vector3 centre, float radius, F&& f) const;
-    // The index of the position nearest p (the lowest index among equals),
-    // or -1 when none lies within cutoff.
-    int Nearest(const std::vector<Vector3>& positions, Vector3 p, float cutoff) const;
+    // The vertex whose position is nearest p (the lowest index among
+    // equals), or -1 when none lies within cutoff; positions by slot, one
+    // array per axis.
+    int Nearest(const float* x, const float* y, const float* z, Vector3 p, float cutoff) const;
     bool empty() const { return items_.empty(); }
 
 private:
@@ -243,7 +239,7 @@ private:
     float cell_ = 1, invCell_ = 1;
     int dims_[3] = {0, 0, 0};
     // Cell c holds slots start_[c] .. start_[c + 1]; items_[slot] is the vertex.
-    std::vector<int> start_, items_, slotOf_, cellOf_, rowOf_;
+    std::vector<int> start_, items_, slotOf_, cellOf_;
     // Squared reach of each cell, and the most of each row and of all.
     std::vector<float> cellReachSq_, rowReachSq_;
     float maxReachSq_ = 0;
@@ -284,15 +280,15 @@ void HomeGrid::ForEachRun(Vector3 centre, float radius, F&& f) const {
                     const float grown = radius + Grown(reachSq);
                     if (!(g <= grown * grown)) continue;
                 }
-                const int first = start_[static_cast<size_t>(c)], end = start_[static_cast<size_t>(c) + 1];
-                if (first == end) continue;
-                if (first != runEnd) {
-                    if (runFirst < runEnd) f(runFirst, runEnd);
-                    runFirst = first;
+                // Cells left out in between (with vertices) end the run.
+                if (runFirst >= 0 && start_[static_cast<size_t>(c)] != start_[static_cast<size_t>(runEnd)]) {
+                    f(runFirst, runEnd);
+                    runFirst = -1;
                 }
-                runEnd = end;
+                if (runFirst < 0) runFirst = c;
+                runEnd = c + 1;
             }
-            if (runFirst < runEnd) f(runFirst, runEnd);
+            if (runFirst >= 0) f(runFirst, runEnd);
         }
     }
 }
@@ -356,20 +352,10 @@ private:
     // Rebuilds the bookkeeping unless it is still in step with the arrays.
     void Prepare(dent::MeshArrays a, float radius);
     void Build(dent::MeshArrays a, float radius);
-    // The target of vertex j changed: its copy in grid order follows.
-    void Mirror(int j, Vector3 v) {
-        const size_t k = static_cast<size_t>(grid_.slot(j));
-        tx_[k] = v.x;
-        ty_[k] = v.y;
-        tz_[k] = v.z;
-    }
-    // The indexed dent of slots first .. end - 1; the vertices it moved go
-    // to hits_ from `hits` on. Returns the new count.
-    size_t DentRun(int first, int end, const dent::DentShape& shape, std::vector<Vector3>& target,
-                   size_t hits);
-    // The version and normals after a write of ours; `key` names the set of
-    // moved vertices (moved_) for the normals (0: a new one).
-    void Finish(dent::MeshArrays a, const Step& s, int lo, int hi, bool indexed, uint64_t key = 0);
+    // The indexed dent of cells firstCell .. endCell - 1 (one row).
+    void DentRun(int firstCell, int endCell, const dent::DentShape& shape, std::vector<Vector3>& target);
+    // The version and normals after a write of ours (moved_ moved).
+    void Finish(dent::MeshArrays a, const Step& s, int lo, int hi, bool indexed);
     void LiteralDent(dent::MeshArrays a, const Transform& meshTransform, const Transform& car,
                      const Contact& c);
     void LiteralStep(dent::MeshArrays a, const Step& s, bool repair, float done, bool& repaired);
@@ -386,16 +372,19 @@ private:
     float cell_ = 0.25f;
     dent::HomeGrid grid_;
     dent::NormalPatch normals_;
-    // Targets and undamaged vertices by grid slot, one array per axis.
-    std::vector<float> tx_, ty_, tz_, ox_, oy_, oz_;
+    // Visible, target and undamaged vertices by grid slot, one array per axis.
+    std::vector<float> vx_, vy_, vz_, tx_, ty_, tz_, ox_, oy_, oz_;
     // Per slot of the current run: DentFalloff's result.
     std::vector<float> away_;
-    // The vertices a dent moved, and how far from home.
-    std::vector<int> hits_;
-    std::vector<float> hitAway_;
-    // Visible differs from target.
-    dent::VertexSet moving_;
-    // Not yet visible == target (same bits) == undamaged.
-    dent::VertexSet damaged_;
+    // Cells that may hold a vertex whose visible place differs from its
+    // target, and those vertices exactly (gathered from the cells after a dent).
+    dent::IndexSet movingCells_;
+    std::vector<int> movingList_;
+    bool movingListValid_ = false;
+    // The same for vertices not yet visible == target (same bits) == undamaged.
+    dent::IndexSet damagedCells_;
+    std::vector<int> damagedList_;
+    bool damagedListValid_ = false;
+    // The vertices the last step moved.
     std::vector<int> moved_;
 };
