@@ -501,6 +501,17 @@ void DeformableMesh::DentRun(int firstCell, int endCell, const dent::DentShape& 
     if (rowReach >= 0) grid_.ReachRow(firstCell, rowReach);
 }
 
+template <class F>
+void DeformableMesh::GatherFromCells(dent::IndexSet& cells, std::vector<int>& list, F&& off) {
+    list.clear();
+    cells.Retain([&](int c) {
+        const size_t before = list.size();
+        for (int k = grid_.slotsFrom(c); k < grid_.slotsFrom(c + 1); ++k)
+            if (off(static_cast<size_t>(grid_.vertexAt(k)))) list.push_back(grid_.vertexAt(k));
+        return list.size() > before;
+    });
+}
+
 void DeformableMesh::Deform(MeshArrays a, const Step& s, DentPass pass) {
     if (pass == DentPass::Literal) {
         bool unused = true;
@@ -520,15 +531,8 @@ void DeformableMesh::Deform(MeshArrays a, const Step& s, DentPass pass) {
     // The vertices off their target, gathered from the moving cells after a
     // dent (cells that no longer hold one drop out).
     if (!movingListValid_) {
-        movingList_.clear();
-        movingCells_.Retain([&](int c) {
-            const size_t before = movingList_.size();
-            for (int k = grid_.slotsFrom(c); k < grid_.slotsFrom(c + 1); ++k) {
-                const size_t u = static_cast<size_t>(grid_.vertexAt(k));
-                if (!dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]))
-                    movingList_.push_back(grid_.vertexAt(k));
-            }
-            return movingList_.size() > before;
+        GatherFromCells(movingCells_, movingList_, [&](size_t u) {
+            return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
         });
         movingListValid_ = true;
     }
@@ -577,16 +581,9 @@ bool DeformableMesh::Repair(MeshArrays a, const Step& s, float done, DentPass pa
     // The vertices not yet back home, gathered from the damaged cells after
     // a dent (cells that no longer hold one drop out).
     if (!damagedListValid_) {
-        damagedList_.clear();
-        damagedCells_.Retain([&](int c) {
-            const size_t before = damagedList_.size();
-            for (int k = grid_.slotsFrom(c); k < grid_.slotsFrom(c + 1); ++k) {
-                const size_t u = static_cast<size_t>(grid_.vertexAt(k));
-                if (!dent::SameBits(target[u], visible[u]) || !dent::SameValue(visible[u], original[u]) ||
-                    dent::HasNegativeZero(visible[u]))
-                    damagedList_.push_back(grid_.vertexAt(k));
-            }
-            return damagedList_.size() > before;
+        GatherFromCells(damagedCells_, damagedList_, [&](size_t u) {
+            return !dent::SameBits(target[u], visible[u]) || !dent::SameValue(visible[u], original[u]) ||
+                   dent::HasNegativeZero(visible[u]);
         });
         damagedListValid_ = true;
     }

@@ -354,6 +354,10 @@ private:
     void Build(dent::MeshArrays a, float radius);
     // The indexed dent of cells firstCell .. endCell - 1 (one row).
     void DentRun(int firstCell, int endCell, const dent::DentShape& shape, std::vector<Vector3>& target);
+    // The vertices of `cells` for which off(vertex) holds, into `list`; cells
+    // that hold none drop out.
+    template <class F>
+    void GatherFromCells(dent::IndexSet& cells, std::vector<int>& list, F&& off);
     // The version and normals after a write of ours (moved_ moved).
     void Finish(dent::MeshArrays a, const Step& s, int lo, int hi, bool indexed);
     void LiteralDent(dent::MeshArrays a, const Transform& meshTransform, const Transform& car,
