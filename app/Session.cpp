@@ -1,7 +1,9 @@
 #include "app/Session.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -44,6 +46,13 @@
 #include "services/Firebasecall.h"
 
 namespace {
+// CPU time of this thread: a frame's own work, whatever else the machine runs.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     std::string error;
     auto store = SqliteStore::Open(dataDir + "/save.db", &error);
@@ -121,8 +130,12 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
         if (frontEnd && !frontEnd->BeginFrame()) break;
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
         if (options_.autodrive && !driverPlaced_) PlaceAutoDriver();
+        const size_t loadsBefore = loads_.size();
+        const double engineStart = ThreadCpuMs();
         engine.RunFrame(frontEnd ? frontEnd->FrameDelta() : kFrame);
+        const double engineMs = ThreadCpuMs() - engineStart;
         ++frames_;
+        RecordEngineFrame(engineMs, loads_.size() != loadsBefore);
         if (frontEnd) {
             frontEnd->EndFrame();
             if (frontEnd->finished()) break;
@@ -130,6 +143,23 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Prefs::Save();
+}
+
+void Session::RecordEngineFrame(double ms, bool loadedScene) {
+    // A scene load builds the level in the frames after it: loading, not play.
+    // The first 30 frames and a loading frame with the 30 after it are left out.
+    constexpr int kLoadFrames = 30;
+    if (loadedScene) framesSinceLoad_ = -1;
+    if (framesSinceLoad_++ < kLoadFrames) return;
+    FrameSample sample;
+    sample.engine = ms;
+    engineFrames_.Add(sample);
+    constexpr size_t kSlowest = 5;
+    if (slowest_.size() == kSlowest && ms <= slowest_.back().ms) return;
+    auto at = std::upper_bound(slowest_.begin(), slowest_.end(), ms,
+                               [](double v, const SlowFrame& f) { return v > f.ms; });
+    slowest_.insert(at, {ms, Time::realtimeAsDouble});
+    if (slowest_.size() > kSlowest) slowest_.pop_back();
 }
 
 void Session::PlaceAutoDriver() {
@@ -217,6 +247,13 @@ std::string Session::Report() const {
     r["game_seconds"] = Time::timeAsDouble;
     r["real_seconds"] = Time::realtimeAsDouble;
     r["wall_seconds"] = wallSeconds_;
+    json slowest = json::array();
+    for (const SlowFrame& f : slowest_) slowest.push_back({{"ms", f.ms}, {"at", f.at}});
+    r["engine_frame_ms"] = {{"median", engineFrames_.Median(&FrameSample::engine)},
+                            {"p99", engineFrames_.Percentile(&FrameSample::engine, 0.99)},
+                            {"worst", slowest_.empty() ? 0.0 : slowest_.front().ms},
+                            {"slowest", slowest},
+                            {"frames", engineFrames_.count()}};
     json scenes = json::array();
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
