@@ -2,16 +2,18 @@
 // Timed script lines: {"at": 2.5, "click": "PauseGame"}, {"at": 9, "reward": true},
 // {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}},
 // {"at": 4, "pointer": "press", "x": 1300, "y": 300} (canvas coordinates),
-// {"at": 7, "screenshot": "menu.png"}. `at` is real time since start.
+// {"at": 30, "network": "none"}, {"at": 7, "screenshot": "menu.png"}. `at` is real
+// time since start.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Time.h"
 
 struct ScriptLine {
-    enum class Kind { Click, Key, Reward, Input, Pointer, Screenshot } kind = Kind::Click;
+    enum class Kind { Click, Key, Reward, Input, Pointer, Network, Screenshot } kind = Kind::Click;
     double at = 0;
     std::string name;  // button name for Click, file for Screenshot
     KeyCode key = KeyCode::None;
@@ -23,6 +25,8 @@ struct ScriptLine {
     enum class Pointer { Press, Move, Release } pointer = Pointer::Press;
     float x = 0, y = 0;
     bool hasPoint = false;
+    // Network: what the device reports from now on.
+    Application::Reachability reachability = Application::Reachability::ViaLocalAreaNetwork;
 };
 
 // Reads a script file; on a bad line returns false with a one-line reason.

@@ -11,6 +11,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UiNavigation.h"
+#include "platform/services/Settings.h"
 #include "platform/store/KeyValueStore.h"
 
 namespace {
@@ -58,6 +59,9 @@ void BM_UiReach(benchmark::State& state) {
     Engine::Reset();
     ResetGameStatics();
     Prefs::Install(std::make_unique<MemoryStore>());
+    // No advert over the pause panel.
+    Settings::SetProcessLayer(
+        R"({"ads": {"max": {"simulation": {"fillRate": 0}}, "admob": {"simulation": {"fillRate": 0}}}})");
     RegisterContent();
     PrefsManager::SetGameMode(PrefsManager::CareerMode);
     PrefsManager::SetCurrentLevel(0);

@@ -49,8 +49,9 @@ bool Has(const nlohmann::json& list, const std::string& what) {
     return std::any_of(list.begin(), list.end(), [&](const nlohmann::json& x) { return x == what; });
 }
 
-// A fresh save that has driven 10 km (the career opens there).
+// A fresh save that has driven 10 km (the career opens there), with no advert fills.
 void TenKilometres(const std::string& dataDir) {
+    AdFreeDataDir(dataDir);
     auto r = RunProcess({GameBinary(), "prefs", "set", "TotalDistance", "10000", "--data-dir", dataDir});
     ASSERT_EQ(r.status, 0) << r.err;
 }
@@ -215,10 +216,17 @@ TEST(WindowPlay, CaptionsFitTheirBoxesFrom800x600To1920x1080) {
     for (Size size : {Size{800, 600}, Size{1920, 1080}})
         for (const Shot& shot : shots) {
             const std::string name = std::to_string(n++);
-            std::vector<std::string> args{
-                GameBinary(),           "--width",      std::to_string(size.w), "--height",
-                std::to_string(size.h), "--screenshot", dir / (name + ".png"),  "--report",
-                dir / (name + ".json"), "--data-dir",   dir / ("data" + name)};
+            std::vector<std::string> args{GameBinary(),
+                                          "--width",
+                                          std::to_string(size.w),
+                                          "--height",
+                                          std::to_string(size.h),
+                                          "--screenshot",
+                                          dir / (name + ".png"),
+                                          "--report",
+                                          dir / (name + ".json"),
+                                          "--data-dir",
+                                          AdFreeDataDir(dir / ("data" + name))};
             args.insert(args.end(), shot.args.begin(), shot.args.end());
             const std::string label =
                 std::string(shot.what) + " at " + std::to_string(size.w) + "x" + std::to_string(size.h);
@@ -265,9 +273,9 @@ TEST(WindowPlay, WebPagesOpenInTheBrowserFromAWindowOnly) {
 {"at":7.4,"click":"Event_VisitWebsite"}
 )";
     const std::string path = "PATH=" + dir / "bin" + ":" + std::getenv("PATH");
-    auto window = UnderXvfb(
-        {GameBinary(), "--script", dir / "pages.jsonl", "--seconds", "8.5", "--data-dir", dir / "window"},
-        "1280x720", {path});
+    auto window = UnderXvfb({GameBinary(), "--script", dir / "pages.jsonl", "--seconds", "8.5", "--data-dir",
+                             AdFreeDataDir(dir / "window")},
+                            "1280x720", {path});
     ASSERT_EQ(window.status, 0) << window.err;
     // The opener runs on its own; give it a moment to write.
     for (int i = 0; i < 50 && !std::filesystem::exists(dir / "opened.txt"); ++i) usleep(100000);
@@ -278,8 +286,9 @@ TEST(WindowPlay, WebPagesOpenInTheBrowserFromAWindowOnly) {
     for (const auto& address : opened) EXPECT_EQ(address.rfind("https://", 0), 0u) << address;
 
     std::filesystem::remove(dir / "opened.txt");
-    auto headless = RunProcess({"/usr/bin/env", path, GameBinary(), "--headless", "--script",
-                                dir / "pages.jsonl", "--seconds", "8.5", "--data-dir", dir / "headless"});
+    auto headless =
+        RunProcess({"/usr/bin/env", path, GameBinary(), "--headless", "--script", dir / "pages.jsonl",
+                    "--seconds", "8.5", "--data-dir", AdFreeDataDir(dir / "headless")});
     ASSERT_EQ(headless.status, 0) << headless.err;
     usleep(300000);
     EXPECT_FALSE(std::filesystem::exists(dir / "opened.txt")) << "headless opened a page";
@@ -299,7 +308,7 @@ TEST(WindowPlay, TheBurntCarStaysInTheFrameWhereItsBoxSays) {
         runs.push_back(std::async(std::launch::async, [&dir, at] {
             return UnderXvfb({GameBinary(), "--mode", "DemolitionMode", "--level", "0", "--autodrive",
                               "--screenshot", dir / (at + ".png"), "--at", at, "--report",
-                              dir / (at + ".json"), "--data-dir", dir / ("data" + at)});
+                              dir / (at + ".json"), "--data-dir", AdFreeDataDir(dir / ("data" + at))});
         }));
     for (size_t i = 0; i < times.size(); ++i) {
         const std::string& at = times[i];

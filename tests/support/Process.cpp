@@ -82,6 +82,13 @@ ProcessResult UnderXvfb(std::vector<std::string> command, const std::string& scr
     return r;
 }
 
+std::string AdFreeDataDir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream(dir + "/settings.json") << kNoAdvertFills << "\n";
+    return dir;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dentworks-test-XXXXXX").string();
     if (char* p = mkdtemp(tmpl.data())) path_ = p;
