@@ -17,6 +17,7 @@
 #include "platform/UI.h"
 #include "platform/UiNavigation.h"
 #include "platform/vehicle/PedalButton.h"
+#include "tests/support/Captions.h"
 #include "tests/support/PlayScenes.h"
 #include "tests/support/TestContext.h"
 
@@ -207,21 +208,7 @@ TEST_F(ScreenKeys, APressLandsOnTheScreenOnTopAndGoesNoFurther) {
 }
 }  // namespace
 
-namespace {
-// Named after an operation ("PauseGame", "OnclickresawnCar", "SelectLevel1"),
-// not a word a player reads ("Home", "PLAY") nor a figure ("+10K").
-bool OperationName(const std::string& s) {
-    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
-    bool joined = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (!std::isalnum(c) && c != '_') return false;
-        joined =
-            joined || std::isdigit(c) || c == '_' || (i > 0 && std::isupper(c) && std::islower(s[i - 1]));
-    }
-    return joined;
-}
-}  // namespace
+using testsupport::OperationName;
 
 // Every button of every screen, shown or not yet, carries words for players:
 // its name stays the operation's, for scripts, and never shows.

@@ -20,6 +20,7 @@
 
 #include <stb/stb_image.h>
 
+#include "tests/support/Captions.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
 
@@ -31,19 +32,7 @@ nlohmann::json ReadJson(const std::string& path) {
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
 
-// Named after an operation ("PauseGame", "OnclickresawnCar", "SelectLevel1"),
-// not a word a player reads ("Home", "Gas", "PLAY") nor a figure ("+10K").
-bool OperationName(const std::string& s) {
-    if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return false;
-    bool joined = false;
-    for (size_t i = 0; i < s.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (!std::isalnum(c) && c != '_') return false;
-        joined =
-            joined || std::isdigit(c) || c == '_' || (i > 0 && std::isupper(c) && std::islower(s[i - 1]));
-    }
-    return joined;
-}
+using testsupport::OperationName;
 
 bool Has(const nlohmann::json& list, const std::string& what) {
     return std::any_of(list.begin(), list.end(), [&](const nlohmann::json& x) { return x == what; });
