@@ -84,7 +84,9 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     if (options_.seconds) seconds = *options_.seconds;
     auto wallStart = std::chrono::steady_clock::now();
     if (!options_.mode.empty()) {
-        // As the menu starts a drive: mode, level and car in the store, then the play scene.
+        // As the menu starts a drive: its stored quality level applied, mode,
+        // level and car in the store, then the play scene.
+        QualitySettings::SetQualityLevel(PrefsManager::GameQuality());
         PrefsManager::SetGameMode(options_.mode);
         if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
         if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);

@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
+#include "platform/RenderSnapshot.h"
 #include "platform/Time.h"
 
 namespace {
@@ -49,7 +50,7 @@ struct Engine::QueueLock {
     std::mutex mutex;
 };
 
-Engine::Engine() : queueLock_(std::make_shared<QueueLock>()) {
+Engine::Engine() : snapshot_(std::make_unique<RenderSnapshot>()), queueLock_(std::make_shared<QueueLock>()) {
     active_ = std::make_unique<Scene>("Untitled", -1);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
@@ -100,6 +101,8 @@ void Engine::Reset() {
     Screen::height = 1080;
     Screen::sleepTimeout = -2;
     QualitySettings::level = 2;
+    e.snapshotWanted_ = false;
+    *e.snapshot_ = RenderSnapshot{};
     GUI::Reset();
     ResetRenderStatics();
     SceneManager::sceneLoaded.RemoveAllListeners();
@@ -160,6 +163,8 @@ void Engine::RunFrame(float realDelta) {
     CompactRegistry();
     CompactScene(active_.get());
     CompactScene(persistent_.get());
+    // 11. what the cameras see, for the front end
+    snapshot_->Fill(snapshotWanted_);
 }
 
 void Engine::CompactScene(Scene* s) {

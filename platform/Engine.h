@@ -12,6 +12,8 @@
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 
+struct RenderSnapshot;
+
 // What the physics module plugs into the fixed step.
 class PhysicsHooks {
 public:
@@ -42,6 +44,8 @@ public:
     //  8. the GUI pass
     //  9. requested destructions take effect
     // 10. a finished scene load is swapped in
+    // 11. the render snapshot: each camera drawn, in depth order, between
+    //     its OnPreRender and OnPostRender (RenderSnapshot)
     void RunFrame(float realDelta);
     // Frames of `dt` until `seconds` of real time have passed.
     void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
@@ -49,6 +53,12 @@ public:
 
     void SetPhysics(PhysicsHooks* hooks) { physics_ = hooks; }
     PhysicsHooks* physics() const { return physics_; }
+
+    // The frame as a front end draws it, as of the end of the last frame.
+    // Its contents are taken only while one is wanted; the cameras' pre- and
+    // post-render calls run either way.
+    const RenderSnapshot& renderSnapshot() const { return *snapshot_; }
+    void SetRenderSnapshotWanted(bool wanted) { snapshotWanted_ = wanted; }
 
     Scene* activeScene() const { return active_.get(); }
     Scene* persistentScene() const { return persistent_.get(); }
@@ -151,6 +161,8 @@ private:
     int buildDepth_ = 0;
     std::deque<PendingLoad> loads_;
     PhysicsHooks* physics_ = nullptr;
+    std::unique_ptr<RenderSnapshot> snapshot_;
+    bool snapshotWanted_ = false;
     std::vector<std::function<void()>> mainThreadQueue_;
     struct QueueLock;
     std::shared_ptr<QueueLock> queueLock_;

@@ -2,40 +2,58 @@
 
 #include <algorithm>
 
+namespace {
+constexpr Mesh::Range kEverything{0, -1};
+}
+
+void Mesh::Bump(Range changed) {
+    ++version_;
+    history_[version_ % kHistory] = changed;
+}
+
+Mesh::Range Mesh::ChangedSince(uint64_t since) const {
+    if (since >= version_) return {};
+    const Range all{0, vertexCount()};
+    if (version_ - since > kHistory) return all;
+    Range span;
+    for (uint64_t v = since + 1; v <= version_; ++v) {
+        const Range& r = history_[v % kHistory];
+        if (r.count < 0) return all;
+        if (r.count == 0) continue;
+        const int end = span.count ? std::max(span.first + span.count, r.first + r.count) : r.first + r.count;
+        span.first = span.count ? std::min(span.first, r.first) : r.first;
+        span.count = end - span.first;
+    }
+    span.count = std::min(span.count, vertexCount() - span.first);  // the array may have shrunk since
+    return span.count > 0 ? span : Range{};
+}
+
 void Mesh::SetVertices(std::vector<Vector3> v) {
     vertices_ = std::move(v);
-    MarkChanged();
+    Bump(kEverything);
 }
 
 void Mesh::MarkChanged(int first, int count) {
-    ++version_;
     first = std::max(first, 0);
     count = std::min(count, vertexCount() - first);
-    if (count <= 0) return;
-    if (changed_.count == 0) {
-        changed_ = {first, count};
-        return;
-    }
-    int end = std::max(changed_.first + changed_.count, first + count);
-    changed_.first = std::min(changed_.first, first);
-    changed_.count = end - changed_.first;
+    Bump({first, std::max(count, 0)});
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
     normals_ = std::move(n);
-    ++version_;
+    Bump(kEverything);
 }
 void Mesh::SetTriangles(std::vector<int> t) {
     triangles_ = std::move(t);
     adjacencyValid_ = false;
-    ++version_;
+    Bump(kEverything);
 }
 void Mesh::SetColors(std::vector<Color> c) {
     colors_ = std::move(c);
-    ++version_;
+    Bump(kEverything);
 }
 void Mesh::SetUV(std::vector<Vector2> uv) {
     uv_ = std::move(uv);
-    ++version_;
+    Bump(kEverything);
 }
 
 void Mesh::RecalculateBounds() {
@@ -79,7 +97,7 @@ void Mesh::RecalculateNormals() {
         normals_[static_cast<size_t>(triangles_[t + 2])] += face;
     }
     for (auto& nn : normals_) nn = nn.normalized();
-    ++version_;
+    Bump(kEverything);
 }
 
 void Mesh::BuildAdjacency() {
@@ -112,13 +130,17 @@ void Mesh::RecalculateNormals(const std::vector<int>& vertexIndices) {
     }
     if (!adjacencyValid_ || adjacencyStart_.size() != vertices_.size() + 1) BuildAdjacency();
     size_t n = vertices_.size();
+    int lo = static_cast<int>(n), hi = -1;
     for (int vi : vertexIndices) {
         if (vi < 0 || static_cast<size_t>(vi) >= n) continue;
+        lo = std::min(lo, vi);
+        hi = std::max(hi, vi);
         size_t v = static_cast<size_t>(vi);
         Vector3 sum;
         for (int k = adjacencyStart_[v]; k < adjacencyStart_[v + 1]; ++k)
             sum += FaceNormal(static_cast<size_t>(adjacency_[static_cast<size_t>(k)]));
         normals_[v] = sum.normalized();
     }
-    ++version_;
+    // Normals travel with their vertices: the span of the ones recomputed.
+    Bump(hi >= lo ? Range{lo, hi - lo + 1} : Range{});
 }

@@ -53,13 +53,13 @@ public:
     // Only vertices first .. first + count - 1 changed: the front end may
     // upload just that span.
     void MarkChanged(int first, int count);
-    // Vertices changed since the front end last called ClearChangedRange()
-    // (count 0: none).
     struct Range {
         int first = 0, count = 0;
     };
-    Range changedRange() const { return changed_; }
-    void ClearChangedRange() { changed_ = {}; }
+    // The vertices changed after version `since` (count 0: none). Every
+    // vertex when that is too many versions back to tell, or when something
+    // besides vertex positions changed (normals, colours, triangles).
+    Range ChangedSince(uint64_t since) const;
 
     const std::vector<Vector3>& normals() const { return normals_; }
     void SetNormals(std::vector<Vector3> n);
@@ -97,7 +97,10 @@ private:
     Bounds bounds_;
     bool dynamic_ = false;
     uint64_t version_ = 0;
-    Range changed_;
+    // What each of the last versions changed (count -1: everything).
+    static constexpr uint64_t kHistory = 8;
+    Range history_[kHistory];
+    void Bump(Range changed);
 
     // Vertex v's triangles (index of their first corner) are
     // adjacency_[adjacencyStart_[v] .. adjacencyStart_[v + 1]).

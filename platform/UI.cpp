@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 namespace {
@@ -98,3 +99,7 @@ Button* FindButton(std::string_view name) {
     }
     return nullptr;
 }
+
+Canvas::~Canvas() { Registry<Canvas>::Remove(this); }
+void Canvas::OnEnable() { Registry<Canvas>::Add(this); }
+void Canvas::OnDisable() { Registry<Canvas>::Remove(this); }

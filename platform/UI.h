@@ -38,6 +38,10 @@ public:
 class Canvas : public Behaviour {
 public:
     int sortingOrder = 0;
+
+    ~Canvas() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class Graphic : public Behaviour {

@@ -9,7 +9,6 @@
 
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
-#include "platform/Transform.h"
 #include "platform/UI.h"
 
 namespace {
@@ -32,25 +31,6 @@ void AnchorFractions(TextAnchor a, float& fx, float& fy) {
     const int i = static_cast<int>(a);
     fx = static_cast<float>(i % 3) * 0.5f;
     fy = static_cast<float>(i / 3) * 0.5f;
-}
-
-// Has a behaviour besides the drawing and layout ones: something that may answer the pointer.
-bool HasHandler(const GameObject* go) {
-    for (const auto& c : go->components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && !dynamic_cast<Graphic*>(b) && !dynamic_cast<Canvas*>(b) && b->isActiveAndEnabled())
-            return true;
-    }
-    return false;
-}
-
-GameObject* HandlerOf(GameObject* go) {
-    for (Transform* t = go->transform(); t; t = t->parent()) {
-        GameObject* g = t->gameObject();
-        if (g->GetComponent<Canvas>()) return nullptr;
-        if (HasHandler(g)) return g;
-    }
-    return nullptr;
 }
 
 void SendPointer(GameObject* go, bool down) {
@@ -120,20 +100,12 @@ void WidgetDrawer::Init() {
     if (!font_) font_ = io.Fonts->AddFontDefault();
 }
 
-void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale) {
+void WidgetDrawer::Draw(const RenderSnapshot& snap, float windowWidth, float windowHeight, float pixelScale) {
     fit_ = CanvasFit::For(windowWidth, windowHeight);
     hits_.clear();
     targets_.clear();
-    std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const Rect window{0, 0, windowWidth, windowHeight};
-    for (Canvas* c : canvases) {
-        // A canvas under another canvas is drawn with its parent.
-        Transform* parent = c->transform()->parent();
-        if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;
-        if (c->enabled) Walk(c->gameObject(), window);
-    }
+    for (const auto& w : snap.widgets) DrawWidget(w, window);
 
     // Clicks: a button clicks when the press and the release land on it.
     const ImGuiIO& io = ImGui::GetIO();
@@ -155,7 +127,7 @@ void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale)
         pressed_.reset();
         dragging_.reset();
     }
-    DrawGuiRecords(pixelScale);
+    DrawGuiRecords(snap.gui, pixelScale);
 }
 
 GameObject* WidgetDrawer::TopTargetAt(Vector2 p) const {
@@ -172,106 +144,97 @@ Button* WidgetDrawer::TopButtonAt(Vector2 p) const {
     return nullptr;
 }
 
-void WidgetDrawer::Walk(GameObject* go, Rect clip) {
-    if (!go->activeInHierarchy()) return;
+void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
     const Vector2 mouse(io.MousePos.x, io.MousePos.y);
-    Rect childClip = clip;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        const Rect r = fit_.ToWindow(rt->canvasRect());
-        dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
-        const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
-        if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
-            ImVec2 lo = a, hi = b;
-            if (img->preserveAspect && img->sprite && img->sprite->size.x > 0 && img->sprite->size.y > 0) {
-                const float k = std::min(r.width / img->sprite->size.x, r.height / img->sprite->size.y);
-                const float w = img->sprite->size.x * k, h = img->sprite->size.y * k;
-                lo = ImVec2(r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f);
-                hi = ImVec2(lo.x + w, lo.y + h);
-            }
-            const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-            // A sprite has no pixels of its own here: a rounded patch of its
-            // colour stands for it. A filled sprite fills round from the top,
-            // clockwise; a plain filled image from the left.
-            if (img->type == Image::Type::Filled && img->sprite) {
-                const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-                const float rad = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
-                if (fill > 0) {
-                    const float start = -kPi * 0.5f;
-                    dl->PathLineTo(c);
-                    dl->PathArcTo(c, rad, start, start + 2 * kPi * fill, 48);
-                    dl->PathFillConvex(Col(img->color));
-                }
-            } else {
-                if (img->type == Image::Type::Filled) hi.x = lo.x + (hi.x - lo.x) * fill;
-                const float round = img->sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
-                if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(img->color), round);
-            }
+    const Rect clip = w.clipped ? Intersect(fit_.ToWindow(w.clip), window) : window;
+    const Rect r = fit_.ToWindow(w.rect);
+    dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
+    const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+    if (w.image) {
+        ImVec2 lo = a, hi = b;
+        if (w.preserveAspect && w.sprite && w.spriteSize.x > 0 && w.spriteSize.y > 0) {
+            const float k = std::min(r.width / w.spriteSize.x, r.height / w.spriteSize.y);
+            const float sw = w.spriteSize.x * k, sh = w.spriteSize.y * k;
+            lo = ImVec2(r.x + (r.width - sw) * 0.5f, r.y + (r.height - sh) * 0.5f);
+            hi = ImVec2(lo.x + sw, lo.y + sh);
         }
-        if (auto* t = go->GetComponent<Text>(); t && t->enabled)
-            DrawLabel(dl, font_, r, t->text, static_cast<float>(t->fontSize) * fit_.scale, t->alignment,
-                      t->color);
-        if (auto* s = go->GetComponent<Slider>(); s && s->enabled) {
-            const float span = s->maxValue - s->minValue;
-            const float k = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
-            const float cy = r.y + r.height * 0.5f, th = std::max(3.0f, r.height * 0.2f);
-            dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(b.x, cy + th * 0.5f),
-                              IM_COL32(40, 40, 48, 220), th * 0.5f);
-            dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(a.x + r.width * k, cy + th * 0.5f),
-                              IM_COL32(240, 140, 26, 255), th * 0.5f);
-            dl->AddCircleFilled(ImVec2(a.x + r.width * k, cy), std::max(6.0f, r.height * 0.35f),
-                                IM_COL32(235, 235, 240, 255));
-            if (s->interactable) {
-                if (io.MouseClicked[0] && r.Contains(mouse) && Intersect(r, clip).Contains(mouse))
-                    dragging_ = s;
-                if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
-                    s->SetValue(s->minValue + span * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+        const float fill = w.fill;
+        // A sprite has no pixels of its own here: a rounded patch of its
+        // colour stands for it. A filled sprite fills round from the top,
+        // clockwise; a plain filled image from the left.
+        if (w.filled && w.sprite) {
+            const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+            const float rad = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+            if (fill > 0) {
+                const float start = -kPi * 0.5f;
+                dl->PathLineTo(c);
+                dl->PathArcTo(c, rad, start, start + 2 * kPi * fill, 48);
+                dl->PathFillConvex(Col(w.imageColor));
             }
+        } else {
+            if (w.filled) hi.x = lo.x + (hi.x - lo.x) * fill;
+            const float round = w.sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
+            if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(w.imageColor), round);
         }
-        if (auto* tg = go->GetComponent<Toggle>(); tg && tg->enabled) {
-            const float side = std::min(r.height, 40 * fit_.scale);
-            const ImVec2 lo(b.x - side, r.y + (r.height - side) * 0.5f), hi(b.x, lo.y + side);
-            dl->AddRectFilled(lo, hi, IM_COL32(30, 30, 36, 220), side * 0.2f);
-            if (tg->isOn())
-                dl->AddRectFilled(ImVec2(lo.x + side * 0.22f, lo.y + side * 0.22f),
-                                  ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f),
-                                  IM_COL32(240, 140, 26, 255), side * 0.1f);
-            if (tg->interactable && io.MouseClicked[0] && Intersect(r, clip).Contains(mouse))
-                tg->SetIsOn(!tg->isOn());
-        }
-        if (auto* btn = go->GetComponent<Button>(); btn && btn->enabled && btn->interactable)
-            hits_.push_back({Intersect(r, clip), btn});
-        // A graphic that catches the pointer passes it to the nearest widget
-        // (itself or a parent) with a behaviour of its own, as a label does to its pedal.
-        auto* g = go->GetComponent<Graphic>();
-        if (g && g->enabled && g->raycastTarget)
-            if (GameObject* handler = HandlerOf(go))
-                targets_.push_back({Intersect(r, clip), handler, handler == go});
-        if (auto* sr = go->GetComponent<ScrollRect>(); sr && sr->enabled) {
-            childClip = Intersect(clip, r);
-            // The wheel moves the content within the view, as far as it reaches.
-            RectTransform* content = sr->content.get();
-            if (content && sr->vertical && io.MouseWheel != 0 && childClip.Contains(mouse)) {
-                const Rect cr = content->canvasRect(), view = rt->canvasRect();
-                const float room = std::max(0.0f, cr.height - view.height);
-                if (room > 0) {
-                    float top = cr.y - view.y;  // 0 at the top, -room at the bottom
-                    const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
-                    content->anchoredPosition.y += moved;
-                    sr->verticalNormalizedPosition = 1 + (top + moved) / room;
-                }
-            }
-        }
-        dl->PopClipRect();
     }
-    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), childClip);
+    if (w.text)
+        DrawLabel(dl, font_, r, w.label, static_cast<float>(w.fontSize) * fit_.scale, w.alignment,
+                  w.textColor);
+    if (w.slider) {
+        const float k = w.sliderValue;
+        const float cy = r.y + r.height * 0.5f, th = std::max(3.0f, r.height * 0.2f);
+        dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(b.x, cy + th * 0.5f), IM_COL32(40, 40, 48, 220),
+                          th * 0.5f);
+        dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(a.x + r.width * k, cy + th * 0.5f),
+                          IM_COL32(240, 140, 26, 255), th * 0.5f);
+        dl->AddCircleFilled(ImVec2(a.x + r.width * k, cy), std::max(6.0f, r.height * 0.35f),
+                            IM_COL32(235, 235, 240, 255));
+        if (Slider* s = w.sliderRef.get()) {
+            if (io.MouseClicked[0] && r.Contains(mouse) && Intersect(r, clip).Contains(mouse)) dragging_ = s;
+            if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
+                s->SetValue(w.sliderMin +
+                            (w.sliderMax - w.sliderMin) * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+        }
+    }
+    if (w.toggle) {
+        const float side = std::min(r.height, 40 * fit_.scale);
+        const ImVec2 lo(b.x - side, r.y + (r.height - side) * 0.5f), hi(b.x, lo.y + side);
+        dl->AddRectFilled(lo, hi, IM_COL32(30, 30, 36, 220), side * 0.2f);
+        if (w.toggleOn)
+            dl->AddRectFilled(ImVec2(lo.x + side * 0.22f, lo.y + side * 0.22f),
+                              ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f), IM_COL32(240, 140, 26, 255),
+                              side * 0.1f);
+        if (Toggle* tg = w.toggleRef.get(); tg && io.MouseClicked[0] && Intersect(r, clip).Contains(mouse))
+            tg->SetIsOn(!tg->isOn());
+    }
+    if (w.button.get()) hits_.push_back({Intersect(r, clip), w.button});
+    // A graphic that catches the pointer passes it to the nearest widget
+    // (itself or a parent) with a behaviour of its own, as a label does to its pedal.
+    if (w.handler.get()) targets_.push_back({Intersect(r, clip), w.handler, w.own});
+    if (ScrollRect* sr = w.scroll.get()) {
+        // The wheel moves the content within the view, as far as it reaches.
+        RectTransform* content = w.content.get();
+        const Rect inside = Intersect(clip, r);
+        if (content && io.MouseWheel != 0 && inside.Contains(mouse)) {
+            const Rect cr = w.contentRect, view = w.rect;
+            const float room = std::max(0.0f, cr.height - view.height);
+            if (room > 0) {
+                float top = cr.y - view.y;  // 0 at the top, -room at the bottom
+                const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
+                content->anchoredPosition.y += moved;
+                sr->verticalNormalizedPosition = 1 + (top + moved) / room;
+            }
+        }
+    }
+    dl->PopClipRect();
 }
 
-void WidgetDrawer::DrawGuiRecords(float pixelScale) {
+void WidgetDrawer::DrawGuiRecords(const std::vector<GUIDraw>& records, float pixelScale) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     const float k = pixelScale > 0 ? 1.0f / pixelScale : 1.0f;
-    for (const GUIDraw& d : GUI::drawn()) {
+    for (const GUIDraw& d : records) {
         const Rect r{d.rect.x * k, d.rect.y * k, d.rect.width * k, d.rect.height * k};
         const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
         const float size = static_cast<float>(d.style.fontSize > 0 ? d.style.fontSize : 20) * k;

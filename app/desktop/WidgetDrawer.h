@@ -1,12 +1,14 @@
 #pragma once
-// Draws the UI widgets (canvases of Text, Image, Button, Slider, Toggle and
-// ScrollRect) and the immediate-mode GUI records with Dear ImGui, scaled from
-// the reference canvas to the window; mouse clicks reach the buttons,
-// sliders, toggles and scroll views they land on.
+// Draws the snapshot's UI widgets (canvases of Text, Image, Button, Slider,
+// Toggle and ScrollRect) and the immediate-mode GUI records with Dear ImGui,
+// scaled from the reference canvas to the window; mouse clicks reach the
+// buttons, sliders, toggles and scroll views they land on (the only way it
+// answers the game).
 #include <vector>
 
 #include "app/desktop/CanvasFit.h"
 #include "platform/Object.h"
+#include "platform/RenderSnapshot.h"
 
 class Button;
 class GameObject;
@@ -21,7 +23,7 @@ public:
     // Inside an ImGui frame: widgets, then the GUI pass's records on top.
     // `pixelScale` is drawable pixels per window pixel (the GUI records are
     // in drawable pixels, the widgets in window pixels).
-    void Draw(float windowWidth, float windowHeight, float pixelScale);
+    void Draw(const RenderSnapshot& snap, float windowWidth, float windowHeight, float pixelScale);
 
     struct Hit {
         Rect rect;  // window pixels, clipped to its scroll view
@@ -38,8 +40,8 @@ public:
     const std::vector<Target>& pointerTargets() const { return targets_; }
 
 private:
-    void Walk(GameObject* go, Rect clip);
-    void DrawGuiRecords(float pixelScale);
+    void DrawWidget(const RenderSnapshot::Widget& w, Rect window);
+    void DrawGuiRecords(const std::vector<GUIDraw>& records, float pixelScale);
     Button* TopButtonAt(Vector2 p) const;
     GameObject* TopTargetAt(Vector2 p) const;
 

@@ -56,15 +56,15 @@ TEST(MeshTest, NormalsAndBoundsFollowTheVerticesOnlyWhenAsked) {
     Mesh m = Grid(6);
     const Bounds before = m.bounds();
     const std::vector<Vector3> normalsBefore = m.normals();
-    m.ClearChangedRange();  // as the front end does after an upload
+    const uint64_t uploaded = m.version();  // what a front end would have on the GPU
 
     // A dent: push a patch of vertices down and one far out.
     std::vector<int> moved = {14, 15, 20, 21};
     for (int i : moved) m.MutableVertices()[static_cast<size_t>(i)].y -= 2.0f;
     m.MutableVertices()[35].x = 12.0f;
     m.MarkChanged(14, 22);
-    EXPECT_EQ(m.changedRange().first, 14);
-    EXPECT_EQ(m.changedRange().count, 22);
+    EXPECT_EQ(m.ChangedSince(uploaded).first, 14);
+    EXPECT_EQ(m.ChangedSince(uploaded).count, 22);
 
     EXPECT_EQ(m.bounds().min(), before.min()) << "bounds move only on RecalculateBounds";
     EXPECT_EQ(m.normals(), normalsBefore) << "normals move only on RecalculateNormals";
