@@ -87,10 +87,13 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
         // As the menu starts a drive: its stored quality level applied, mode,
         // level and car in the store, then the play scene.
         QualitySettings::SetQualityLevel(PrefsManager::GameQuality());
-        PrefsManager::SetGameMode(options_.mode);
-        if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
-        if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);
-        PrefsManager::SetFromOpenWorld(0);
+        {
+            Prefs::Together oneWrite;
+            PrefsManager::SetGameMode(options_.mode);
+            if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
+            if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);
+            PrefsManager::SetFromOpenWorld(0);
+        }
         SceneManager::LoadSceneAsync(options_.mode == PrefsManager::ArenaMode ? kArenaSceneIndex
                                                                               : kGameplaySceneIndex);
     } else if (options_.sceneName.empty())
@@ -188,6 +191,9 @@ std::string Session::Report() const {
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
     r["events"] = Events::Count();
+    // How often the save was written: in steady play a few times a second at most.
+    const Prefs::WriteStats writes = Prefs::writeStats();
+    r["save_writes"] = {{"total", writes.total}, {"max_per_second", writes.maxPerSecond}};
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

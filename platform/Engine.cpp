@@ -14,6 +14,7 @@
 #include "platform/RenderSettings.h"
 #include "platform/RenderSnapshot.h"
 #include "platform/Time.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
@@ -165,6 +166,8 @@ void Engine::RunFrame(float realDelta) {
     CompactScene(persistent_.get());
     // 11. what the cameras see, for the front end
     snapshot_->Fill(snapshotWanted_);
+    // Values that may wait a moment are saved once they have waited it.
+    Prefs::Tick(Time::realtimeAsDouble);
 }
 
 void Engine::CompactScene(Scene* s) {
@@ -641,7 +644,8 @@ void Engine::SwapInLoad() {
         Debug::LogError("scene " + done.name + " is not registered");
         return;
     }
-    // The old scene goes with its hooks, as an unload would.
+    // The old scene goes with its hooks, as an unload would; what waits to be saved goes first.
+    Prefs::Commit();
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(entry->name, entry->buildIndex);
     building_ = old.get();  // anything its hooks create goes with it

@@ -45,7 +45,8 @@ public:
     //  9. requested destructions take effect
     // 10. a finished scene load is swapped in
     // 11. the render snapshot: each camera drawn, in depth order, between
-    //     its OnPreRender and OnPostRender (RenderSnapshot)
+    //     its OnPreRender and OnPostRender (RenderSnapshot); values that
+    //     waited long enough to be saved are written (Prefs::Tick)
     void RunFrame(float realDelta);
     // Frames of `dt` until `seconds` of real time have passed.
     void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
