@@ -32,11 +32,14 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/store/SqliteStore.h"
+#include "platform/vehicle/VehicleButtonsInput.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "services/Firebasecall.h"
 
 namespace {
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
@@ -60,9 +63,6 @@ Session::Session(const Options& options) : options_(options) {
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
     RegisterContent();
-    // Progress events are reported from the first scene on; the remote-config
-    // component that starts this service in the game is not built yet.
-    GameAnalytics::Initialize();
     // Keys, pointer, scripts and the autodriver all press the on-screen controls.
     VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
     listener_ = SceneManager::sceneLoaded.AddListener([this](const Scene& s) {
@@ -182,6 +182,21 @@ std::string Session::Report() const {
                                                     : "attached";
             r["car_panels"] = states;
         }
+    // Where the driven car is: the player's car, or in a scene without one (the
+    // proving ground) the car its pedals drive.
+    r["car_position"] = nullptr;
+    {
+        Transform* carPose = nullptr;
+        if (auto* gm = GamePlayManager::Instance.get())
+            if (auto* car = gm->activePlayerVehicle.get()) carPose = car->transform();
+        if (!carPose)
+            if (auto* pedals = FindObjectOfType<VehicleButtonsInput>())
+                if (auto* vc = pedals->target.get()) carPose = vc->transform();
+        if (carPose) {
+            const Vector3 p = carPose->position();
+            r["car_position"] = {p.x, p.y, p.z};
+        }
+    }
     r["distance_km"] = PrefsManager::TotalDistance_() / 1000.0f;
     r["frames"] = frames_;
     r["game_seconds"] = Time::timeAsDouble;
@@ -194,6 +209,14 @@ std::string Session::Report() const {
     // How often the save was written: in steady play a few times a second at most.
     const Prefs::WriteStats writes = Prefs::writeStats();
     r["save_writes"] = {{"total", writes.total}, {"max_per_second", writes.maxPerSecond}};
+    // The fetch's outcome and the seven remote values in force.
+    json remote = json::object();
+    auto* firebase = Firebasecall::Instance.get();
+    remote["outcome"] = firebase ? firebase->FetchOutcome() : "none";
+    for (auto& [key, value] : Firebasecall::RemoteValuesInForce())
+        std::visit([&](const auto& v) { remote[key] = v; }, value.value);
+    r["remote_config"] = remote;
+    r["consent"] = ConsentStateName(Consent::State());
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

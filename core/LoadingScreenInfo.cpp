@@ -3,23 +3,13 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 
-namespace {
-void Show(const Ref<GameObject>& r, bool on) {
-    if (auto* g = r.get()) g->SetActive(on);
-}
-template <class W>
-void ShowObjectOf(const Ref<W>& r, bool on) {
-    if (auto* w = r.get()) w->gameObject()->SetActive(on);
-}
-}  // namespace
-
 void LoadingScreenInfo::Awake() { Instance = this; }
 
 void LoadingScreenInfo::OnEnable() {
     Show(loadingText, true);
     Show(loadBar, true);
-    ShowObjectOf(titleImg, true);
-    ShowObjectOf(missionIconImg, true);
+    Show(titleImg, true);
+    Show(missionIconImg, true);
     Invoke("showAD", 2.5f);
 }
 
@@ -40,7 +30,7 @@ void LoadingScreenInfo::OnBarComplete() {
 }
 
 void LoadingScreenInfo::OnDisable() {
-    ShowObjectOf(titleImg, false);
-    ShowObjectOf(missionIconImg, false);
+    Show(titleImg, false);
+    Show(missionIconImg, false);
     for (auto& b : buttons) Show(b, false);
 }

@@ -33,12 +33,14 @@
     I(CameraValuePref, SetCameraValuePref, "CameraValuePref", 0)                           \
     I(LastUnlockedCar, SetLastUnlockedCar, "LastCarUnlock", 0)                             \
     I(GameStartABTesting, SetGameStartABTesting, "FreeModeABTesting", 0)                   \
-    I(fromOpenWorld, SetFromOpenWorld, "FromOpenWorld", 0)
+    I(fromOpenWorld, SetFromOpenWorld, "FromOpenWorld", 0)                                 \
+    I(IsApplovinCampaign, SetIsApplovinCampaign, "IsApplovinCampaign", 0)
 
 namespace {
 constexpr const char* kGameModeKey = "GameMode";
 constexpr const char* kTryCarNoKey = "TryCarNo";
 constexpr const char* kTryCarKey = "TryCar";
+constexpr const char* kSetNetworkKey = "SetNetwork";
 constexpr const char* kPlayerPrefix = "player";
 constexpr const char* kVideoCountPrefix = "videoCount";
 }  // namespace
@@ -92,6 +94,12 @@ void PrefsManager::SetTryCarNo(int PlayerVal) { Prefs::SetInt(kTryCarNoKey, Play
 int PrefsManager::GetTryCar() { return Prefs::GetInt(kTryCarKey, 0); }
 void PrefsManager::SetTryCar(int PlayerVal) { Prefs::SetInt(kTryCarKey, PlayerVal); }
 
+std::string PrefsManager::AttributionNetwork() { return Prefs::GetString(kSetNetworkKey); }
+void PrefsManager::SetAttributionNetwork(std::string_view network) {
+    Prefs::SetString(kSetNetworkKey, network);
+}
+bool PrefsManager::HasAttributionNetwork() { return Prefs::HasKey(kSetNetworkKey); }
+
 const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
 #define DW_INT_INFO(get, set, key, def) {key, StoreType::Int, def, 0.0f, ""},
 #define DW_FLOAT_INFO(get, set, key, def) {key, StoreType::Float, 0, def, ""},
@@ -100,6 +108,7 @@ const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
         {kGameModeKey, StoreType::String, 0, 0.0f, DefaultGameMode.c_str()},
         {kTryCarNoKey, StoreType::Int, 0, 0.0f, ""},
         {kTryCarKey, StoreType::Int, 0, 0.0f, ""},
+        {kSetNetworkKey, StoreType::String, 0, 0.0f, ""},
     };
 #undef DW_INT_INFO
 #undef DW_FLOAT_INFO

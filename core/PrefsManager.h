@@ -34,6 +34,7 @@ public:
     static void SetFirstTimeGame(int value);
     static int ComeForSelection();
     static void SetComeForSelection(int value);
+    // 0 not asked yet, 1 accepted, 2 declined.
     static int PrivacyPolicy();
     static void SetPrivacyPolicy(int value);
     static int Controls();
@@ -74,6 +75,9 @@ public:
     static void SetGameStartABTesting(int value);
     static int fromOpenWorld();
     static void SetFromOpenWorld(int value);
+    // 1 once the attribution network named the primary ad network's campaigns.
+    static int IsApplovinCampaign();
+    static void SetIsApplovinCampaign(int value);
 
     static std::string GetGameMode();
     static void SetGameMode(std::string_view gamemode);
@@ -92,6 +96,10 @@ public:
     static void SetTryCarNo(int PlayerVal);
     static int GetTryCar();
     static void SetTryCar(int PlayerVal);
+    // "SetNetwork": the install's attribution network, once it is known.
+    static std::string AttributionNetwork();
+    static void SetAttributionNetwork(std::string_view network);
+    static bool HasAttributionNetwork();
 
     // Per-car keys: the prefix and the index in plain decimal ("player12").
     static std::string PlayerKey(int playerNumber);

@@ -4,12 +4,7 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
-
-namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-}  // namespace
+#include "platform/UI.h"
 
 void SettingsController::OnEnable() {
     const float sound = PrefsManager::SoundPref();

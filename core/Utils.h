@@ -69,7 +69,7 @@ public:
     static MinMaxGradient RandomFrom2Color(Color c1, Color c2);
     static Color DarkFromColor(Color c1, float coef);
 
-    // Number texts as the game's original runtime prints them.
+    // Number texts in the format the game's screens and saves use.
     // The shortest text that reads back as the same float (0, 1.5, 1E-05).
     static std::string FloatToText(float value);
     // Fixed decimals ("F1"): the exact float value rounded, halves away from

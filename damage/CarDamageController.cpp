@@ -31,10 +31,6 @@ const Color kGreen(0, 1, 0, 1);
 const Color kRed(1, 0, 0, 1);
 const Color kWhite(1, 1, 1, 1);
 
-void Show(const Ref<GameObject>& ref, bool show) {
-    if (auto* go = ref.get()) go->SetActive(show);
-}
-
 bool IsMode(const std::string& mode) { return PrefsManager::GetGameMode() == mode; }
 
 GamePlayManager* Gameplay() { return GamePlayManager::Instance.get(); }

@@ -3,15 +3,14 @@
 #include <cmath>
 
 #include "core/LayerTable.h"
+#include "damage/PressHinge.h"
 #include "level/PropsSelector.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Routine.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Joints.h"
 #include "platform/physics/Rigidbody.h"
 
 void TVXP_CrashPress::OnEnable() {
@@ -35,31 +34,14 @@ void TVXP_CrashPress::OnTriggerEnter(Collider& other) {
 }
 
 void TVXP_CrashPress::CreateHinge() {
-    auto* point = hingePoint.get();
-    Transform* at = point ? point : transform();
-    auto* go = GameObject::Create("Hinge_" + gameObject()->name);
-    go->transform()->SetPositionAndRotation(at->position(), at->rotation());
-    auto* body = go->AddComponent<Rigidbody>();
-    go->transform()->SetParent(transform()->parent(), true);
-    if (auto* selector = propsSelector.get()) selector->JointRigiodbody = go;
-    body->isKinematic = true;
-    body->useGravity = false;
-    hinge = go;
+    auto* body = press_hinge::Create(*this, hingePoint.get());
+    if (auto* selector = propsSelector.get()) selector->JointRigiodbody = body->gameObject();
+    hinge = body->gameObject();
     hingeRigid = body;
     AttachHinge(body);
 }
 
-void TVXP_CrashPress::AttachHinge(Rigidbody* hingeBody) {
-    auto* j = GetComponent<ConfigurableJoint>();
-    if (!j) {
-        Debug::Log("Configurable Joint of the " + gameObject()->name +
-                   " not found! Be sure this gameobject has Configurable Joint with right config.");
-        return;
-    }
-    j->autoConfigureConnectedAnchor = false;
-    j->connectedBody = hingeBody;
-    j->connectedAnchor = Vector3();
-}
+void TVXP_CrashPress::AttachHinge(Rigidbody* hingeBody) { press_hinge::Attach(*this, hingeBody); }
 
 void TVXP_CrashPress::OnePunch() { StartCoroutine(Punch()); }
 
@@ -79,8 +61,4 @@ Routine TVXP_CrashPress::Punch() {
     if (auto* body = rigid.get()) body->AddRelativeForce(Vector3::down() * Force, ForceMode::Impulse);
 }
 
-void TVXP_CrashPress::Reset() {
-    if (hingePoint.get()) return;
-    auto* point = GameObject::Create("Hinge Point", transform());
-    hingePoint = point->transform();
-}
+void TVXP_CrashPress::Reset() { press_hinge::EnsurePoint(*this, hingePoint); }

@@ -2,11 +2,10 @@
 
 #include <cmath>
 
+#include "damage/PressHinge.h"
 #include "platform/GameObject.h"
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
-#include "platform/physics/Joints.h"
 #include "platform/physics/Rigidbody.h"
 
 void TVXP_CrashPressMy::Start() { rigid = GetComponent<Rigidbody>(); }
@@ -41,31 +40,8 @@ void TVXP_CrashPressMy::CalculateForceToApply() {
     }
 }
 
-void TVXP_CrashPressMy::CreateHinge() {
-    auto* point = hingePoint.get();
-    Transform* at = point ? point : transform();
-    auto* go = GameObject::Create("Hinge_" + gameObject()->name);
-    go->transform()->SetPositionAndRotation(at->position(), at->rotation());
-    auto* body = go->AddComponent<Rigidbody>();
-    go->transform()->SetParent(transform()->parent(), true);
-    body->isKinematic = true;
-    body->useGravity = false;
-    AttachHinge(body);
-}
+void TVXP_CrashPressMy::CreateHinge() { AttachHinge(press_hinge::Create(*this, hingePoint.get())); }
 
-void TVXP_CrashPressMy::AttachHinge(Rigidbody* hingeRigid) {
-    auto* j = GetComponent<ConfigurableJoint>();
-    if (!j) {
-        Debug::Log("Configurable Joint of the " + gameObject()->name +
-                   " not found! Be sure this gameobject has Configurable Joint with right config.");
-        return;
-    }
-    j->autoConfigureConnectedAnchor = false;
-    j->connectedBody = hingeRigid;
-    j->connectedAnchor = Vector3();
-}
+void TVXP_CrashPressMy::AttachHinge(Rigidbody* hingeRigid) { press_hinge::Attach(*this, hingeRigid); }
 
-void TVXP_CrashPressMy::Reset() {
-    if (hingePoint.get()) return;
-    hingePoint = GameObject::Create("Hinge Point", transform())->transform();
-}
+void TVXP_CrashPressMy::Reset() { press_hinge::EnsurePoint(*this, hingePoint); }

@@ -35,10 +35,6 @@ bool Shown(const Component* c) {
     return go && go->activeSelf();
 }
 
-void Show(const Component* c, bool show) {
-    if (auto* go = ObjectOf(c)) go->SetActive(show);
-}
-
 RectTransform* RectOf(const Component* c) { return c ? c->GetComponent<RectTransform>() : nullptr; }
 
 void PlaceAt(PedalButton* button, Vector3 pos) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "core/PrefsManager.h"
 #include "driving/TVX_CarController.h"
@@ -18,6 +20,14 @@
 
 namespace {
 const char* const kPedals[] = {"Gas", "Brake", "Left", "Right", "Handbrake", "Nos"};
+
+static_assert(std::size(kPedals) == 6, "one cached pedal per name");
+
+int PedalIndex(const char* name) {
+    for (int i = 0; i < static_cast<int>(std::size(kPedals)); ++i)
+        if (std::string_view(kPedals[i]) == name) return i;
+    return -1;
+}
 // Steering buttons fully held turn the wheels about this far at low speed.
 constexpr float kFullLockDegrees = 28;
 
@@ -51,13 +61,37 @@ void AutoDriver::OnEnable() {
 
 void AutoDriver::OnDisable() { ReleaseAll(); }
 
+PedalButton* AutoDriver::Pedal(int index) {
+    // What the pedals move now: the driven car, or the walker on foot.
+    GamePlayManager* gpm = GamePlayManager::Instance.get();
+    TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    LevelManager* lm = LevelManager::instance.get();
+    const bool onFoot = lm && !lm->PlayerIsInCar && lm->HumanCharacter.get();
+    GameObject* driven = car ? car->gameObject() : nullptr;
+    const uint64_t changes = Engine::Get().activationChanges();
+    if (driven != pedalsFor_.get() || onFoot != pedalsOnFoot_) {
+        pedalsFor_ = driven;
+        pedalsOnFoot_ = onFoot;
+        for (auto& at : pedalsFoundAt_) at = changes - 1;
+    }
+    // The first active pedal of that name stays the same until something is
+    // switched on or off, so the scene is searched again only then.
+    if (pedalsFoundAt_[index] != changes) {
+        pedals_[index] = FindPedal(kPedals[index]);
+        pedalsFoundAt_[index] = changes;
+    }
+    return pedals_[index].get();
+}
+
 void AutoDriver::Press(const char* name, float value) {
-    if (PedalButton* p = FindPedal(name)) p->Hold(value);
+    const int index = PedalIndex(name);
+    if (index < 0) return;
+    if (PedalButton* p = Pedal(index)) p->Hold(value);
 }
 
 void AutoDriver::ReleaseAll() {
-    for (const char* name : kPedals)
-        if (PedalButton* p = FindPedal(name); p && p->pressing) p->Release();
+    for (int i = 0; i < kPedalCount; ++i)
+        if (PedalButton* p = Pedal(i); p && p->pressing) p->Release();
 }
 
 void AutoDriver::Update() {

@@ -3,6 +3,7 @@
 // player would: it holds the on-screen pedals and steering buttons (and, on
 // foot, walks to the parked car and presses its enter-car button), following
 // a route of checkpoints with a speed to hold at each.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/Math.h"
 
 class Button;
+class GameObject;
 class PedalButton;
 class Transform;
 
@@ -42,11 +44,23 @@ public:
     static PedalButton* FindPedal(const std::string& name);
 
 private:
+    static constexpr int kPedalCount = 6;
     void Drive(Transform* car, float speedKmh);
+    // The pedal of that name for what is driven now, found once per car (or
+    // walk) and again only when something was switched on or off, rather than
+    // by a scene search on every press.
+    PedalButton* Pedal(int index);
     void Walk(Transform* walker, Transform* target);
     void Press(const char* name, float value);
     void ReleaseAll();
     Vector3 LookAhead(Vector3 from, float distance) const;
     float TargetSpeed(Vector3 from, float speedKmh) const;
     bool PassedCheckpoint(Vector3 at) const;
+
+    Ref<GameObject> pedalsFor_;
+    bool pedalsOnFoot_ = false;
+    Ref<PedalButton> pedals_[kPedalCount];
+    // The engine's count of switch-ons and -offs when each pedal was looked for.
+    uint64_t pedalsFoundAt_[kPedalCount] = {~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0},
+                                            ~uint64_t{0}, ~uint64_t{0}, ~uint64_t{0}};
 };

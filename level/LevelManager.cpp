@@ -69,13 +69,6 @@ void SetKinematic(GameObject* go, bool kinematic) {
 void SetKinematic(TVX_CarController* car, bool kinematic) {
     if (auto* rb = RigidOf(car)) rb->isKinematic = kinematic;
 }
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-template <class C>
-void ShowObjectOf(const Ref<C>& c, bool on) {
-    if (auto* p = c.get()) p->gameObject()->SetActive(on);
-}
 bool Owned(int car) { return car == 0 || PrefsManager::GetPlayerState(car) == 1; }
 }  // namespace
 
@@ -135,7 +128,7 @@ void LevelManager::OnEnable() {
             return;
         }
         if (!BuildLevel("Demolish/Level" + std::to_string(level + 1), DemolishLevelsParent.get())) return;
-        if (ui) ShowObjectOf(ui->carhealthimage, false);
+        if (ui) Show(ui->carhealthimage, false);
         CreateLevelCar();
         if (ui) ui->ModeEvent(PrefsManager::DemolitionMode, ProgressionStatus::Start, "Start", level);
     } else if (mode == PrefsManager::OpenWorld) {
@@ -392,7 +385,7 @@ void LevelManager::ActivateUi() {
     auto* ui = Ui();
     if (IsMode(PrefsManager::OpenWorld)) {
         changeControlles(PrefsManager::fromOpenWorld() == 1);
-        if (ui) ShowObjectOf(ui->Speedometer, true);
+        if (ui) Show(ui->Speedometer, true);
     } else if (IsMode(PrefsManager::ArenaMode)) {
         auto* m = Manager();
         if (auto* chase = m ? m->TVX_Camera_.get() : nullptr) {
@@ -402,10 +395,10 @@ void LevelManager::ActivateUi() {
         changeControlles(true);
         if (ui) {
             Show(ui->CarExitButton, false);
-            ShowObjectOf(ui->ArenaSpeedometer, true);
+            Show(ui->ArenaSpeedometer, true);
         }
     }
-    if (IsMode(PrefsManager::CareerMode) && ui) ShowObjectOf(ui->ArenaSpeedometer, true);
+    if (IsMode(PrefsManager::CareerMode) && ui) Show(ui->ArenaSpeedometer, true);
 }
 
 void LevelManager::changeControlles(bool CarControlles) {

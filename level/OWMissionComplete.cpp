@@ -16,14 +16,6 @@ constexpr float kBalanceRealSeconds = 0.75f;
 constexpr float kVideoShowSeconds = 1.0f;
 constexpr float kVideoStepSeconds = 0.5f;
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-
-void SetText(const Ref<Text>& t, const std::string& s) {
-    if (auto* text = t.get()) text->text = s;
-}
-
 void Pay(int gold, int gems) {
     PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + gold);
     PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + gems);

@@ -1,12 +1,7 @@
 #include "level/PropHandler.h"
 
 #include "platform/GameObject.h"
-
-namespace {
-void Show(const Ref<GameObject>& go, bool active) {
-    if (auto* g = go.get()) g->SetActive(active);
-}
-}  // namespace
+#include "platform/UI.h"
 
 void PropHandler::Awake() { Instance = this; }
 

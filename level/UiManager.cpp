@@ -52,10 +52,6 @@ constexpr int kOWDemolitionCycle = 5;
 constexpr int kDemolitionUnlockCap = 5;
 constexpr float kHuntingFinishDelay = 2.0f;
 
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-
 void RequestInterstitial() {
     if (auto* ads = AdsManager::Insatance.get()) ads->ShowInterstitial();
 }

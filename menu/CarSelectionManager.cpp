@@ -19,12 +19,6 @@
 #include "platform/UI.h"
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void SetText(const Ref<Text>& t, const std::string& s) {
-    if (auto* text = t.get()) text->text = s;
-}
 bool Owned(int car) { return car == 0 || PrefsManager::GetPlayerState(car) != 0; }
 
 void RequestRewardedVideo(int placement) {

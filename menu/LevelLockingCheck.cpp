@@ -10,15 +10,6 @@
 #include "platform/SafeIndex.h"
 #include "platform/UI.h"
 
-namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void SetText(const Ref<Text>& t, const std::string& s) {
-    if (auto* text = t.get()) text->text = s;
-}
-}  // namespace
-
 void LevelLockingCheck::Start() {
     SetText(levelNumText, std::to_string(ID));
     auto* gm = GameManager::instance.get();

@@ -8,13 +8,6 @@
 #include "platform/UI.h"
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void ShowList(const Ref<ScrollRect>& list, bool on) {
-    if (auto* s = list.get()) s->gameObject()->SetActive(on);
-}
-
 float CareerScroll(int unlocked) {
     if (unlocked < 5) return 0;
     if (unlocked <= 9) return unlocked * 0.02f;
@@ -32,18 +25,18 @@ float DemolitionScroll(int unlocked) {
 void LevelSelectionManager::Awake() { instance = this; }
 
 void LevelSelectionManager::OnEnable() {
-    ShowList(scrollView, false);
-    ShowList(scrollView2, false);
+    Show(scrollView, false);
+    Show(scrollView2, false);
     const std::string mode = PrefsManager::GetGameMode();
     if (mode == PrefsManager::CareerMode) {
-        ShowList(scrollView, true);
+        Show(scrollView, true);
         Show(careerText, true);
         Show(demolitionText, false);
         Show(hillClimbText, false);
         if (auto* s = scrollView.get())
             s->horizontalNormalizedPosition = CareerScroll(PrefsManager::CareerUnlockedLevel());
     } else if (mode == PrefsManager::DemolitionMode) {
-        ShowList(scrollView2, true);
+        Show(scrollView2, true);
         Show(demolitionText, true);
         Show(careerText, false);
         Show(hillClimbText, false);

@@ -17,12 +17,9 @@
 #include "platform/UI.h"
 #include "platform/services/Settings.h"
 #include "platform/widgets/RewardCalendar.h"
+#include "services/Firebasecall.h"
 
 namespace {
-void Show(const Ref<GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-
 // A mode button opens: interactable, and its lock icon (first child) hidden.
 void OpenModeButton(const Ref<Button>& button) {
     auto* b = button.get();
@@ -278,6 +275,14 @@ void MainMenuManager::Event_VisitWebsite() {
 void MainMenuManager::AcceptPolicy() {
     SoundManager::Click();
     PrefsManager::SetPrivacyPolicy(1);
+    Firebasecall::ApplyPrivacyPolicy(1);
+    Show(privacyDialog, false);
+}
+
+void MainMenuManager::DeclinePolicy() {
+    SoundManager::Click();
+    PrefsManager::SetPrivacyPolicy(2);
+    Firebasecall::ApplyPrivacyPolicy(2);
     Show(privacyDialog, false);
 }
 

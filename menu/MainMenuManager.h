@@ -77,6 +77,8 @@ public:
     void Event_Privacy();
     void Event_VisitWebsite();
     void AcceptPolicy();
+    // Stores PrivacyPolicy = 2 (declined): nothing is reported; the privacy button can still accept.
+    void DeclinePolicy();
     void QuitBtnEvent();
     void Yes();
     void No();

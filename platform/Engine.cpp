@@ -273,6 +273,7 @@ void Engine::ActivateBehaviour(Behaviour* b) {
     }
     if (b->enabled && !b->enableHookRan_ && !b->destroyPending_ && b->gameObject()->activeInHierarchy()) {
         b->enableHookRan_ = true;
+        ++activationChanges_;
         b->OnEnable();
     }
 }
@@ -280,6 +281,7 @@ void Engine::ActivateBehaviour(Behaviour* b) {
 void Engine::DeactivateBehaviour(Behaviour* b) {
     if (!b->enableHookRan_) return;
     b->enableHookRan_ = false;
+    ++activationChanges_;
     b->OnDisable();
 }
 

@@ -32,7 +32,7 @@ public:
     static void Reset();
 
     // One frame of `realDelta` seconds of real time, in this order:
-    //  1. input (key down/up edges)
+    //  1. input (key down/up edges), then work queued for the main thread
     //  2. Start for behaviours enabled since the last frame
     //  3. fixed steps, as many as the scaled frame time holds (at most 5,
     //     none at time scale 0); each: FixedUpdate, physics step with its
@@ -65,6 +65,9 @@ public:
     Scene* persistentScene() const { return persistent_.get(); }
     // Where Create puts new objects: the scene being built, else the active one.
     Scene* creationScene() const;
+    // Counts behaviours switching on or off (enable and disable hooks), so a
+    // cache of "what is on screen" knows when to look again.
+    uint64_t activationChanges() const { return activationChanges_; }
 
     // Queue work for the main thread (from any thread); runs at the next frame's start.
     void RunOnMainThread(std::function<void()> fn);
@@ -151,6 +154,7 @@ private:
     std::deque<std::unique_ptr<RoutineEntry>> routines_;
     std::vector<std::unique_ptr<InvokeEntry>> invokes_;
     uint64_t nextRoutineId_ = 0;
+    uint64_t activationChanges_ = 0;
     uint64_t endOfFramePhase_ = 1;
     double fixedAccumulator_ = 0;
     struct DestroyRequest {

@@ -50,7 +50,7 @@ void NotBuilt(const char* prettyFunction);
 std::string ShortFunctionName(const char* prettyFunction);
 }  // namespace dw::detail
 
-// An operation whose Part is built by a later issue: logs
+// An operation the game does not have yet: logs
 // "not built yet: Class::Operation" once, at warning level.
 #define NOT_BUILT()                                      \
     do {                                                 \

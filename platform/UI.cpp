@@ -103,3 +103,14 @@ Button* FindButton(std::string_view name) {
 Canvas::~Canvas() { Registry<Canvas>::Remove(this); }
 void Canvas::OnEnable() { Registry<Canvas>::Add(this); }
 void Canvas::OnDisable() { Registry<Canvas>::Remove(this); }
+void Show(const Ref<GameObject>& go, bool shown) {
+    if (auto* g = go.get()) g->SetActive(shown);
+}
+
+void Show(const Component* c, bool shown) {
+    if (auto* go = c ? c->gameObject() : nullptr) go->SetActive(shown);
+}
+
+void SetText(const Ref<Text>& label, std::string_view text) {
+    if (auto* t = label.get()) t->text = text;
+}

@@ -112,6 +112,18 @@ public:
     Ref<RectTransform> content;
 };
 
+// Shows or hides an object; an empty handle (never wired, or destroyed since)
+// is left alone, so a screen missing one of its parts still works.
+void Show(const Ref<GameObject>& go, bool shown);
+// The same for the object a widget (or any component) sits on; null is left alone.
+void Show(const Component* c, bool shown);
+template <class C>
+void Show(const Ref<C>& c, bool shown) {
+    Show(static_cast<const Component*>(c.get()), shown);
+}
+// Sets a label's text; an empty handle is left alone.
+void SetText(const Ref<Text>& label, std::string_view text);
+
 // The first active, interactable button of that name in scene order
 // (depth-first over the active scene, then the persistent one); null if none.
 Button* FindButton(std::string_view name);

@@ -1,6 +1,7 @@
 #include "services/AppmetricaAnalytics.h"
 
 #include "platform/Log.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/Analytics.h"
 
 namespace {
@@ -46,16 +47,48 @@ std::string AppmetricaAnalytics::GetJsonFromParams(const std::vector<std::string
 }
 
 AppMetricaAdType AppmetricaAnalytics::GetAdType(AdFormat format) {
-    NOT_BUILT();
-    return {};
+    switch (format) {
+        case AdFormat::Banner:
+            return AppMetricaAdType::Banner;
+        case AdFormat::MREC:
+            return AppMetricaAdType::Mrec;
+        case AdFormat::Interstitial:
+            return AppMetricaAdType::Interstitial;
+        case AdFormat::Rewarded:
+            return AppMetricaAdType::Rewarded;
+        case AdFormat::NativeAd:
+            return AppMetricaAdType::Native;
+        case AdFormat::AppOpen:
+            break;
+    }
+    // App-open adverts included: AppMetrica's own app-open type is not used.
+    return AppMetricaAdType::Other;
 }
+
+namespace {
+// Only full-screen adverts carry a placement, in lower case.
+std::string PlacementName(AppmetricaAnalytics::AdFormat format, std::string_view placement) {
+    using Format = AppmetricaAnalytics::AdFormat;
+    if (placement.empty() || (format != Format::Interstitial && format != Format::Rewarded)) return {};
+    std::string lower(placement);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return lower;
+}
+}  // namespace
 
 void AppmetricaAnalytics::ReportRevenue_Applovin(const AdInfo* adInfo, AdFormat format,
                                                  std::string_view placement) {
-    NOT_BUILT();
+    if (!adInfo) return;
+    AppMetrica::ReportAdRevenue({adInfo->revenue, "USD", GetAdType(format), adInfo->networkName,
+                                 adInfo->adUnitId, PlacementName(format, placement)});
 }
 
 void AppmetricaAnalytics::ReportRevenue_Admob(const AdValue* value, AdFormat format,
                                               std::string_view adUnitId, std::string_view placement) {
-    NOT_BUILT();
+    if (!value) return;
+    // In the paid value's own currency; the network leaves it empty only for dollars.
+    AppMetrica::ReportAdRevenue({static_cast<double>(value->valueMicros) / 1'000'000.0,
+                                 value->currencyCode.empty() ? "USD" : value->currencyCode, GetAdType(format),
+                                 "Admob_Native", std::string(adUnitId), PlacementName(format, placement)});
 }

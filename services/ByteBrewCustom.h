@@ -1,5 +1,6 @@
 #pragma once
 // Starts ByteBrew and forwards the install attribution to it.
+#include <cstdint>
 #include <string_view>
 
 #include "platform/Component.h"
@@ -8,6 +9,8 @@ struct AdjustAttribution;
 
 class ByteBrewCustom : public Behaviour {
 public:
+    // A copy that starts while another one listens removes itself, so the
+    // attribution goes to ByteBrew once.
     void Start() override;
     void OnDisable() override;
 
@@ -17,4 +20,5 @@ public:
 private:
     // Listener on AdjustCustomEvent::OnAttributionSuccess.
     void OnAttribution(const AdjustAttribution& attribution);
+    uint64_t listener_ = 0;
 };

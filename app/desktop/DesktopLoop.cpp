@@ -235,11 +235,6 @@ public:
                                    {"steer", vc->steerInput},
                                    {"handbrake", vc->handbrakeInput},
                                    {"speed_kmh", vc->speed}};
-        r["car_position"] = nullptr;
-        if (TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr) {
-            const Vector3 p = car->transform()->position();
-            r["car_position"] = {p.x, p.y, p.z};
-        }
     }
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 // Turns the window's SDL events into the engine's input state: keys, mouse,
-// touches and game controllers. The game's Parts read Input and the pedals.
+// touches and game controllers. The game reads Input and the pedals.
 #include <memory>
 
 union SDL_Event;

@@ -4,98 +4,14 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "content/JsonFields.h"
 #include "platform/Paths.h"
 
 namespace {
 using nlohmann::json;
 
-// Reads typed, range-checked fields of one JSON object; the first problem wins.
-class FieldReader {
-public:
-    FieldReader(const json& obj, std::string where, std::string& error)
-        : obj_(obj), where_(std::move(where)), error_(error) {}
-
-    bool ok() const { return error_.empty(); }
-
-    const json* Find(const char* key, bool required) {
-        if (!ok()) return nullptr;
-        auto it = obj_.find(key);
-        if (it == obj_.end()) {
-            if (required) Fail(Quote(key) + " is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    void Number(const char* key, float& out, float lo, float hi, bool required = true) {
-        const json* v = Find(key, required);
-        if (!v) return;
-        if (!v->is_number()) {
-            Fail(Quote(key) + " must be a number, not " + v->dump());
-            return;
-        }
-        double d = v->get<double>();
-        if (!(d >= lo && d <= hi)) {
-            Fail(Quote(key) + " must be from " + Text(lo) + " to " + Text(hi) + ", not " + v->dump());
-            return;
-        }
-        out = static_cast<float>(d);
-    }
-
-    void Integer(const char* key, int& out, int lo, int hi, bool required = true) {
-        const json* v = Find(key, required);
-        if (!v) return;
-        if (!v->is_number_integer()) {
-            Fail(Quote(key) + " must be a whole number, not " + v->dump());
-            return;
-        }
-        long long i = v->get<long long>();
-        if (i < lo || i > hi) {
-            Fail(Quote(key) + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
-                 v->dump());
-            return;
-        }
-        out = static_cast<int>(i);
-    }
-
-    void String(const char* key, std::string& out, bool required = true) {
-        const json* v = Find(key, required);
-        if (!v) return;
-        if (!v->is_string() || v->get<std::string>().empty()) {
-            Fail(Quote(key) + " must be a non-empty string, not " + v->dump());
-            return;
-        }
-        out = v->get<std::string>();
-    }
-
-    // A nested object, or null (with the error set when required).
-    const json* Object(const char* key) {
-        const json* v = Find(key, true);
-        if (!v) return nullptr;
-        if (!v->is_object()) {
-            Fail(Quote(key) + " must be an object, not " + v->dump());
-            return nullptr;
-        }
-        return v;
-    }
-
-    void Fail(const std::string& what) {
-        if (ok()) error_ = where_ + what;
-    }
-
-private:
-    static std::string Quote(const char* key) { return std::string("\"") + key + "\""; }
-    static std::string Text(float f) {
-        std::ostringstream s;
-        s << f;
-        return s.str();
-    }
-    const json& obj_;
-    std::string where_;
-    std::string& error_;
-};
+using JsonFields = content::JsonFields<json>;
 
 bool ReadCar(const json& j, size_t index, CarModel& car, std::string& error) {
     std::string where = "cars[" + std::to_string(index) + "]";
@@ -107,7 +23,7 @@ bool ReadCar(const json& j, size_t index, CarModel& car, std::string& error) {
         where += " (" + it->get<std::string>() + ")";
     where += ": ";
 
-    FieldReader f(j, where, error);
+    JsonFields f(j, where, error);
     f.String("id", car.id);
     car.name = car.id;
     f.String("name", car.name, false);
@@ -146,7 +62,7 @@ bool ReadCar(const json& j, size_t index, CarModel& car, std::string& error) {
     }
 
     if (const json* engine = f.Object("engine")) {
-        FieldReader e(*engine, where + "engine: ", error);
+        JsonFields e(*engine, where + "engine: ", error);
         e.Number("torque", car.engineTorque, 20, 5000);
         e.Number("maxRPM", car.maxRPM, 1500, 20000);
         e.Number("minRPM", car.minRPM, 300, 5000, false);
@@ -154,7 +70,7 @@ bool ReadCar(const json& j, size_t index, CarModel& car, std::string& error) {
     }
 
     if (const json* wheels = f.Object("wheels")) {
-        FieldReader w(*wheels, where + "wheels: ", error);
+        JsonFields w(*wheels, where + "wheels: ", error);
         w.Number("wheelbase", car.wheelbase, 1, 6);
         w.Number("track", car.track, 0.8f, 3);
         w.Number("radius", car.wheelRadius, 0.15f, 1);
@@ -172,7 +88,7 @@ bool ReadCar(const json& j, size_t index, CarModel& car, std::string& error) {
     }
 
     if (const json* body = f.Object("body")) {
-        FieldReader b(*body, where + "body: ", error);
+        JsonFields b(*body, where + "body: ", error);
         b.Number("length", car.bodySize.z, 1.5f, 12);
         b.Number("width", car.bodySize.x, 0.8f, 4);
         b.Number("height", car.bodySize.y, 0.6f, 4);

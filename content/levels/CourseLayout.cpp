@@ -3,8 +3,8 @@
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "content/JsonFields.h"
 #include "content/scenes/World.h"
 #include "core/LayerTable.h"
 #include "damage/TVXP_CrashPress.h"
@@ -34,59 +34,12 @@ constexpr float kExtent = 3000;
 constexpr float kLowest = -100;
 constexpr float kHighest = 100;
 
-std::string Figure(double d) {
-    std::ostringstream s;
-    s << d;
-    return s.str();
-}
-
-// Typed, range-checked fields of one JSON object; the first problem wins and
-// names where it is ("pieces[3] (jump): \"width\" ...").
-class Fields {
+// The course's own field shapes on top of the shared ones; messages name where
+// they are ("pieces[3] (jump): \"width\" ...").
+class Fields : public JsonFields<json> {
 public:
-    Fields(const json& obj, std::string where, std::string& error)
-        : obj_(obj), where_(std::move(where)), error_(error) {}
+    using JsonFields::JsonFields;
 
-    bool ok() const { return error_.empty(); }
-    void Fail(const std::string& what) {
-        if (ok()) error_ = where_ + what;
-    }
-
-    const json* Find(const char* key, bool required) {
-        if (!ok()) return nullptr;
-        auto it = obj_.find(key);
-        if (it == obj_.end()) {
-            if (required) Fail(Quote(key) + " is missing");
-            return nullptr;
-        }
-        return &*it;
-    }
-    void Number(const char* key, float& out, float lo, float hi, bool required = true) {
-        const json* v = Find(key, required);
-        if (!v) return;
-        if (!v->is_number()) return Fail(Quote(key) + " must be a number, not " + v->dump());
-        const double d = v->get<double>();
-        if (!(d >= lo && d <= hi))
-            return Fail(Quote(key) + " must be from " + Figure(lo) + " to " + Figure(hi) + ", not " +
-                        v->dump());
-        out = static_cast<float>(d);
-    }
-    void Integer(const char* key, int& out, int lo, int hi, bool required = true) {
-        const json* v = Find(key, required);
-        if (!v) return;
-        if (!v->is_number_integer()) return Fail(Quote(key) + " must be a whole number, not " + v->dump());
-        const long long i = v->get<long long>();
-        if (i < lo || i > hi)
-            return Fail(Quote(key) + " must be from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                        ", not " + v->dump());
-        out = static_cast<int>(i);
-    }
-    void Bool(const char* key, bool& out) {
-        const json* v = Find(key, false);
-        if (!v) return;
-        if (!v->is_boolean()) return Fail(Quote(key) + " must be true or false, not " + v->dump());
-        out = v->get<bool>();
-    }
     // [x, z] on the course.
     void Point(const char* key, Vector2& out, bool required = true) {
         const json* v = Find(key, required);
@@ -128,10 +81,6 @@ private:
             return Fail(name + " lies outside the course area (" + Figure(kExtent) + " m), " + v.dump());
         out = Vector2(static_cast<float>(x), static_cast<float>(z));
     }
-    static std::string Quote(const char* key) { return std::string("\"") + key + "\""; }
-    const json& obj_;
-    std::string where_;
-    std::string& error_;
 };
 
 struct KindName {

@@ -1,6 +1,7 @@
 #include "content/scenes/Common.h"
 
 #include "core/GameManager.h"
+#include "core/LoadingBar.h"
 #include "core/LogDebug.h"
 #include "core/SoundManager.h"
 #include "core/fpsDisplay.h"
@@ -8,6 +9,9 @@
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "platform/services/Settings.h"
+#include "services/AdjustCustomEvent.h"
+#include "services/ByteBrewCustom.h"
+#include "services/Firebasecall.h"
 
 namespace content {
 GameObject* MakeCanvas(const std::string& name) {
@@ -49,10 +53,40 @@ Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const 
     return b;
 }
 
+GameObject* MakeLoadingScreen(Transform* canvas, Color background) {
+    const Color accent(0.95f, 0.55f, 0.1f);
+    auto* img = MakeImage("Loading", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, background);
+    GameObject* loading = img->gameObject();
+    loading->SetActive(false);
+    Transform* ld = loading->transform();
+    auto* loadingText = MakeText("LoadingText", ld, {560, 420, 800, 100}, "LOADING", 64);
+    auto* adText = MakeText("AdText", ld, {560, 420, 800, 100}, "ADVERTISEMENT", 64);
+    adText->gameObject()->SetActive(false);
+    MakeImage("BarBack", ld, {460, 820, 1000, 36}, Color(0.2f, 0.2f, 0.22f));
+    auto* fill = MakeImage("BarFill", ld, {460, 820, 1000, 36}, accent);
+    fill->type = Image::Type::Filled;
+    auto* logo = MakeImage("Logo", ld, {860, 560, 200, 200}, accent, "logo");
+    logo->type = Image::Type::Filled;
+    auto* bar = loading->AddComponent<LoadingBar>();
+    bar->fillImage = fill;
+    bar->fill_logo = logo;
+    bar->percentage = MakeText("Percentage", ld, {860, 870, 200, 60}, "0%", 40);
+    bar->loading = loading;
+    bar->loadingText = loadingText->gameObject();
+    bar->adText = adText->gameObject();
+    return loading;
+}
+
 void MakeManagers() {
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
     gm->CreateLevelsData();
     MakeSoundManager();
+    // Remote configuration and the analytics reporters share one object that
+    // outlives the scene; a later scene's copy removes itself.
+    auto* services = GameObject::Create("Analytics");
+    services->AddComponent<Firebasecall>();
+    services->AddComponent<AdjustCustomEvent>();
+    services->AddComponent<ByteBrewCustom>();
     // Developer overlays only where the settings ask for them; they outlive the scene, so once.
     if (Settings::GetBool("debug_overlays") && !FindObjectOfType<fpsDisplay>(true)) {
         auto* overlay = GameObject::Create("DebugOverlay");

@@ -20,6 +20,10 @@ Text* MakeText(const std::string& name, Transform* parent, Rect rect, const std:
                int fontSize = 32);
 // Named after the operation its click calls, so scripts can find it.
 Button* MakeButton(const std::string& name, Transform* parent, Rect rect, const std::string& label);
+// A full-screen loading screen with its filling bar, hidden. Showing it runs
+// the game at normal speed, so a load started while paused or in slow motion
+// still arrives on time.
+GameObject* MakeLoadingScreen(Transform* canvas, Color background);
 // The persistent managers every scene may hold; duplicates remove themselves.
 void MakeManagers();
 // The persistent sound manager with the game's clips; a copy removes itself.

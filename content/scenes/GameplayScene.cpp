@@ -161,7 +161,7 @@ void BuildOpenWorld(PlayScene& s) {
         MakeSwitchingProp("CrateStack", roadside->transform(), at, 0, kPropSwitchDistance);
     lm->AllMissionTriggers = GameObject::Create("MissionTriggers", e);
 
-    // Traffic follows the player; the cars themselves come with the traffic issue.
+    // Traffic follows the player; no traffic car templates are placed yet.
     auto* trafficGo = GameObject::Create("TrafficSpawner", e);
     auto* traffic = trafficGo->AddComponent<TrafficSpawner>();
     traffic->trafficParent = GameObject::Create("TrafficCars", e);

@@ -7,7 +7,6 @@
 #include "content/cars/SpecialCars.h"
 #include "content/scenes/Common.h"
 #include "core/GameManager.h"
-#include "core/LoadingBar.h"
 #include "core/PrefsManager.h"
 #include "core/SettingsController.h"
 #include "menu/CarInfo.h"
@@ -491,9 +490,11 @@ void BuildMenuScene() {
                               "Read the full policy on our web page.",
                               28);
     longText->gameObject()->SetActive(false);
-    Btn("Event_VisitWebsite", pv, {100, 540, 420, 110}, "Read the policy",
+    Btn("Event_VisitWebsite", pv, {60, 540, 320, 110}, "Read the policy",
         Call(menu, &MainMenuManager::Event_VisitWebsite), 32);
-    Btn("AcceptPolicy", pv, {580, 540, 420, 110}, "Accept", Call(menu, &MainMenuManager::AcceptPolicy), 40);
+    Btn("DeclinePolicy", pv, {400, 540, 300, 110}, "No, thanks", Call(menu, &MainMenuManager::DeclinePolicy),
+        36);
+    Btn("AcceptPolicy", pv, {720, 540, 320, 110}, "Accept", Call(menu, &MainMenuManager::AcceptPolicy), 40);
 
     auto* exitDialog = Panel("ExitDialog", c, {610, 340, 700, 400}, kDialog);
     menu->exitDialog = exitDialog;
@@ -549,23 +550,6 @@ void BuildMenuScene() {
     privacy->transform()->SetAsLastSibling();
 
     // The loading screen before the play scene.
-    auto* loading = Panel("Loading", c, full, kPanel);
-    menu->loading = loading;
-    Transform* ld = loading->transform();
-    auto* loadingText = MakeText("LoadingText", ld, {560, 420, 800, 100}, "LOADING", 64);
-    auto* adText = MakeText("AdText", ld, {560, 420, 800, 100}, "ADVERTISEMENT", 64);
-    adText->gameObject()->SetActive(false);
-    MakeImage("BarBack", ld, {460, 820, 1000, 36}, Color(0.2f, 0.2f, 0.22f));
-    auto* loadingFill = MakeImage("BarFill", ld, {460, 820, 1000, 36}, kAccent);
-    loadingFill->type = Image::Type::Filled;
-    auto* loadingLogo = MakeImage("Logo", ld, {860, 560, 200, 200}, kAccent, "logo");
-    loadingLogo->type = Image::Type::Filled;
-    auto* bar = loading->AddComponent<LoadingBar>();
-    bar->fillImage = loadingFill;
-    bar->fill_logo = loadingLogo;
-    bar->percentage = MakeText("Percentage", ld, {860, 870, 200, 60}, "0%", 40);
-    bar->loading = loading;
-    bar->loadingText = loadingText->gameObject();
-    bar->adText = adText->gameObject();
+    menu->loading = MakeLoadingScreen(c, kPanel);
 }
 }  // namespace content

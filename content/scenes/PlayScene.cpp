@@ -247,7 +247,7 @@ PlayScene BuildPlayScene() {
     ui->LevelFailAutoRestart =
         Panel("LevelFailAutoRestart", ui->failPanel.get()->transform(), {660, 800, 600, 120});
     ui->MissionFailPanel = Panel("MissionFailPanel", c, full);
-    ui->loading = Panel("Loading", c, full, Color(0, 0, 0, 1));
+    ui->loading = MakeLoadingScreen(c, Color(0, 0, 0, 1));
     ui->rateUsAfterDelay = Panel("RateUs", c, {560, 240, 800, 600});
     ui->StartBlankScreen = Panel("StartBlankScreen", c, full, Color(0, 0, 0, 1));
     // Covers the arena while its cars are placed, then lifts.

@@ -1,6 +1,5 @@
 #include "platform/movers/SplineMover.h"
 
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/movers/WaypointPath.h"
@@ -11,15 +10,8 @@ void SplineMover::OnEnable() {
 
 bool SplineMover::StartMove() {
     startPending_ = false;
-    std::vector<Vector3> route = WaypointPath::Resolve(path, waypoints, points);
-    if (route.empty()) {
-        Debug::LogWarning("No waypoints assigned.");
-        return false;
-    }
-    if (route.size() < 2) {
-        Debug::LogWarning("Not enough waypoints to create a path.");
-        return false;
-    }
+    std::vector<Vector3> route = MoverRoute(path, waypoints, points);
+    if (route.empty()) return false;
     bool isClosed = closed || (path.get() && path.get()->closed);
     spline_ = Path(std::move(route), PathType::CatmullRom, isClosed, resolution);
     distance_ = 0;

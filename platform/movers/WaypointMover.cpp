@@ -1,6 +1,5 @@
 #include "platform/movers/WaypointMover.h"
 
-#include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/movers/WaypointPath.h"
@@ -12,15 +11,8 @@ void WaypointMover::OnEnable() {
 
 bool WaypointMover::StartMove() {
     startPending_ = false;
-    std::vector<Vector3> route = WaypointPath::Resolve(path, waypoints, points);
-    if (route.empty()) {
-        Debug::LogWarning("No waypoints assigned.");
-        return false;
-    }
-    if (route.size() < 2) {
-        Debug::LogWarning("Not enough waypoints to create a path.");
-        return false;
-    }
+    std::vector<Vector3> route = MoverRoute(path, waypoints, points);
+    if (route.empty()) return false;
     route_ = std::move(route);
     next_ = 0;
     if (!moveToPath) {

@@ -1,5 +1,6 @@
 #include "platform/movers/WaypointPath.h"
 
+#include "platform/Log.h"
 #include "platform/Transform.h"
 
 std::vector<Transform*> WaypointPath::Waypoints() const {
@@ -25,4 +26,18 @@ std::vector<Vector3> WaypointPath::Resolve(const Ref<WaypointPath>& path,
         return out;
     }
     return points;
+}
+
+std::vector<Vector3> MoverRoute(const Ref<WaypointPath>& path, const std::vector<Ref<Transform>>& waypoints,
+                                const std::vector<Vector3>& points) {
+    std::vector<Vector3> route = WaypointPath::Resolve(path, waypoints, points);
+    if (route.empty()) {
+        Debug::LogWarning("No waypoints assigned.");
+        return route;
+    }
+    if (route.size() < 2) {
+        Debug::LogWarning("Not enough waypoints to create a path.");
+        return {};
+    }
+    return route;
 }

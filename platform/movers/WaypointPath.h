@@ -20,3 +20,8 @@ public:
                                         const std::vector<Ref<Transform>>& waypoints,
                                         const std::vector<Vector3>& points);
 };
+
+// The route a mover sets off on: Resolve's, or empty (with a warning that says
+// why) when it holds fewer than two points.
+std::vector<Vector3> MoverRoute(const Ref<WaypointPath>& path, const std::vector<Ref<Transform>>& waypoints,
+                                const std::vector<Vector3>& points);

@@ -1,5 +1,6 @@
 #include "platform/services/Analytics.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <set>
 
 #include "platform/Log.h"
+#include "platform/services/Consent.h"
 #include "platform/services/ServiceClock.h"
 #include "platform/services/Settings.h"
 
@@ -20,11 +22,38 @@ bool FirstTime(std::set<std::string, std::less<>>& seen, std::mutex& m, std::str
     return seen.insert(std::string(key)).second;
 }
 
+// ---------------------------------------------------------------- consent
+
+struct ConsentNote {
+    std::mutex mutex;
+    bool noted = false;
+};
+
+ConsentNote& CN() {
+    static ConsentNote s;
+    return s;
+}
+
+// Whether reports may go out. The first one dropped for want of consent says
+// so once (until the answer changes), so an empty events file explains itself.
+bool ConsentAllows(const char* service) {
+    if (Consent::Granted()) return true;
+    std::lock_guard<std::mutex> lock(CN().mutex);
+    if (!CN().noted) {
+        CN().noted = true;
+        Debug::Log(std::string(service) + ": consent " + ConsentStateName(Consent::State()) +
+                   "; analytics and attribution reports are dropped until the player accepts");
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- Firebase
 
 struct FirebaseState {
     std::mutex mutex;
     bool collectionEnabled = true;
+    // User properties set before consent, in order; sent once it comes.
+    std::vector<std::pair<std::string, std::string>> heldProperties;
     std::set<std::string, std::less<>> warned;
 };
 
@@ -33,25 +62,32 @@ FirebaseState& FB() {
     return s;
 }
 
-// What the analytics service accepts as an event name.
-bool AcceptedEventName(std::string_view name) {
-    if (name.empty() || name.size() > 40 || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    for (std::string_view reserved : {"firebase_", "google_", "ga_"})
-        if (name.substr(0, reserved.size()) == reserved) return false;
-    return true;
-}
-
 bool CollectionOn() {
     std::lock_guard<std::mutex> lock(FB().mutex);
     return FB().collectionEnabled;
 }
 
 void CheckName(std::string_view name) {
-    if (AcceptedEventName(name) || !FirstTime(FB().warned, FB().mutex, name)) return;
+    if (FirebaseAnalytics::AcceptsEventName(name) || !FirstTime(FB().warned, FB().mutex, name)) return;
     Debug::LogWarning("firebase: the service would reject the event name \"" + std::string(name) +
                       "\" (1 to 40 letters, digits or '_', starting with a letter)");
+}
+
+size_t CharCount(std::string_view text) {
+    size_t n = 0;
+    for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return n;
+}
+
+void CheckParameters(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
+    bool tooLong = false;
+    for (auto& p : parameters)
+        if (auto* text = std::get_if<std::string>(&p.value))
+            tooLong = tooLong || CharCount(*text) > FirebaseAnalytics::kMaxValueLength;
+    if (parameters.size() <= FirebaseAnalytics::kMaxParameters && !tooLong) return;
+    if (!FirstTime(FB().warned, FB().mutex, "params:" + std::string(name))) return;
+    Debug::LogWarning("firebase: the service would cut the event \"" + std::string(name) +
+                      "\" (at most 25 parameters, text values of at most 100 characters)");
 }
 
 // ---------------------------------------------------------------- GameAnalytics, ByteBrew
@@ -73,6 +109,7 @@ InitState& BB() {
 
 // Whether events may go out; warns once when they are dropped for want of initialisation.
 bool Ready(InitState& s, const char* service) {
+    if (!ConsentAllows(service)) return false;
     std::lock_guard<std::mutex> lock(s.mutex);
     if (s.initialized) return true;
     if (!s.warned) {
@@ -86,6 +123,7 @@ bool Ready(InitState& s, const char* service) {
 
 struct AdjustState {
     std::mutex mutex;
+    bool wanted = false;  // Start was asked for; it waits for consent
     bool started = false;
     uint64_t generation = 0;
     std::optional<AdjustAttribution> attribution;
@@ -162,19 +200,40 @@ bool FirebaseAnalytics::AnalyticsCollectionEnabled() { return CollectionOn(); }
 
 void FirebaseAnalytics::SetUserProperty(std::string_view name, std::string_view value) {
     if (!CollectionOn()) return;
+    if (!ConsentAllows("firebase")) {
+        std::lock_guard<std::mutex> lock(FB().mutex);
+        auto& held = FB().heldProperties;
+        auto it = std::find_if(held.begin(), held.end(), [&](const auto& p) { return p.first == name; });
+        if (it != held.end())
+            it->second = std::string(value);
+        else
+            held.emplace_back(std::string(name), std::string(value));
+        return;
+    }
     Events::Record("firebase", "property", name, {{"value", value}});
 }
 
 void FirebaseAnalytics::LogEvent(std::string_view name) { LogEvent(name, {}); }
 
 void FirebaseAnalytics::LogEvent(std::string_view name, const std::vector<AnalyticsParameter>& parameters) {
-    if (!CollectionOn()) return;
+    if (!CollectionOn() || !ConsentAllows("firebase")) return;
     CheckName(name);
+    CheckParameters(name, parameters);
     EventParams params;
     params.reserve(parameters.size());
     for (auto& p : parameters)
         std::visit([&](const auto& v) { params.emplace_back(p.name, EventParam(v)); }, p.value);
     Events::Record("firebase", "event", name, std::move(params));
+}
+
+bool FirebaseAnalytics::AcceptsEventName(std::string_view name) {
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    if (name.empty() || name.size() > kMaxNameLength || !letter(name[0])) return false;
+    for (char c : name)
+        if (!letter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
+    for (std::string_view reserved : {"firebase_", "google_", "ga_"})
+        if (name.substr(0, reserved.size()) == reserved) return false;
+    return true;
 }
 
 const std::string& FirebaseAnalytics::DefaultAppName() {
@@ -183,8 +242,13 @@ const std::string& FirebaseAnalytics::DefaultAppName() {
 }
 
 void FirebaseAnalytics::Reset() {
+    {
+        std::lock_guard<std::mutex> lock(CN().mutex);
+        CN().noted = false;
+    }
     std::lock_guard<std::mutex> lock(FB().mutex);
     FB().collectionEnabled = true;
+    FB().heldProperties.clear();
     FB().warned.clear();
 }
 
@@ -235,7 +299,7 @@ void GameAnalytics::Initialize() {
 
 bool GameAnalytics::IsInitialized() {
     std::lock_guard<std::mutex> lock(GA().mutex);
-    return GA().initialized;
+    return GA().initialized && Consent::Granted();
 }
 
 void GameAnalytics::NewProgressionEvent(GAProgressionStatus status, std::string_view progression) {
@@ -288,12 +352,14 @@ const char* AppMetricaAdTypeName(AppMetricaAdType t) {
 }
 
 void AppMetrica::ReportEvent(std::string_view name, std::string_view jsonValue) {
+    if (!ConsentAllows("appmetrica")) return;
     if (!nlohmann::json::accept(jsonValue))
         Debug::LogWarning("appmetrica: the value of event \"" + std::string(name) + "\" is not valid JSON");
     Events::Record("appmetrica", "event", name, {{"value", jsonValue}});
 }
 
 void AppMetrica::ReportAdRevenue(const AppMetricaAdRevenue& r) {
+    if (!ConsentAllows("appmetrica")) return;
     if (!std::isfinite(r.amount) || r.amount < 0)
         Debug::LogWarning("appmetrica: ad revenue of " + std::to_string(r.amount) + " is not a sum of money");
     Events::Record("appmetrica", "revenue", "ad_revenue",
@@ -311,8 +377,11 @@ void Adjust::Start() {
     uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(AJ().mutex);
-        if (AJ().started) return;
+        AJ().wanted = true;
+        if (AJ().started || !Consent::Granted()) return;
         AJ().started = true;
+        // Known from an earlier session of this run: it is not announced twice.
+        if (AJ().attribution) return;
         generation = AJ().generation;
     }
     After(Settings::GetDouble("adjust.attributionDelay", 2), [generation] {
@@ -335,6 +404,7 @@ void Adjust::Start() {
 }
 
 void Adjust::TrackAdRevenue(const AdjustAdRevenue& r) {
+    if (!ConsentAllows("adjust")) return;
     Start();
     Events::Record("adjust", "revenue", r.source,
                    {{"amount", r.amount},
@@ -345,6 +415,7 @@ void Adjust::TrackAdRevenue(const AdjustAdRevenue& r) {
 
 std::optional<AdjustAttribution> Adjust::GetAttribution() {
     Start();
+    if (!Consent::Granted()) return std::nullopt;
     std::lock_guard<std::mutex> lock(AJ().mutex);
     return AJ().attribution;
 }
@@ -353,6 +424,7 @@ void Adjust::Reset() {
     {
         std::lock_guard<std::mutex> lock(AJ().mutex);
         ++AJ().generation;
+        AJ().wanted = false;
         AJ().started = false;
         AJ().attribution.reset();
     }
@@ -368,7 +440,7 @@ void ByteBrew::Initialize() {
 
 bool ByteBrew::IsInitialized() {
     std::lock_guard<std::mutex> lock(BB().mutex);
-    return BB().initialized;
+    return BB().initialized && Consent::Granted();
 }
 
 void ByteBrew::NewCustomEvent(std::string_view name) { NewCustomEvent(name, {}); }
@@ -385,6 +457,36 @@ void ByteBrew::Reset() {
     std::lock_guard<std::mutex> lock(BB().mutex);
     BB().initialized = false;
     BB().warned = false;
+}
+
+// ---------------------------------------------------------------- consent
+
+void dw::services::ConsentChanged() {
+    {
+        std::lock_guard<std::mutex> lock(CN().mutex);
+        CN().noted = false;
+    }
+    if (Consent::Granted()) {
+        std::vector<std::pair<std::string, std::string>> held;
+        {
+            std::lock_guard<std::mutex> lock(FB().mutex);
+            if (FB().collectionEnabled) held.swap(FB().heldProperties);
+        }
+        for (auto& [name, value] : held) Events::Record("firebase", "property", name, {{"value", value}});
+        bool start;
+        {
+            std::lock_guard<std::mutex> lock(AJ().mutex);
+            start = AJ().wanted && !AJ().started;
+        }
+        if (start) Adjust::Start();
+        return;
+    }
+    // Declined (or back to unasked): the session stops and a pending attribution is not delivered.
+    std::lock_guard<std::mutex> lock(AJ().mutex);
+    if (AJ().started) {
+        AJ().started = false;
+        ++AJ().generation;
+    }
 }
 
 // ---------------------------------------------------------------- in-app review

@@ -2,7 +2,10 @@
 // The analytics services, remote configuration and the store's in-app review,
 // run locally. Every report goes to the event sink (Events.h) under its
 // service's name; every asynchronous answer comes on the main thread, at the
-// start of a later frame.
+// start of a later frame. Firebase analytics, GameAnalytics, AppMetrica,
+// Adjust and ByteBrew send nothing without the player's consent (Consent.h).
+// The remote configuration fetch sends nothing and does not wait; nor does the
+// store's review flow, which only runs when the player asks for it.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,9 +36,18 @@ class FirebaseAnalytics {
 public:
     // The answer comes from the setting "firebase.dependencyStatus" after "firebase.checkDelay".
     static void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> done);
-    // While collection is off, events and properties are dropped.
+    // While collection is off, events and properties are dropped. Without
+    // consent events are dropped and properties kept until it comes.
     static void SetAnalyticsCollectionEnabled(bool enabled);
     static bool AnalyticsCollectionEnabled();
+    // What the service takes: event names of 1 to 40 letters, digits and '_'
+    // starting with a letter and without a reserved prefix ("firebase_",
+    // "google_", "ga_"); at most 25 parameters, text values of at most 100
+    // characters. Anything else still reaches the sink, with a warning.
+    static bool AcceptsEventName(std::string_view name);
+    static constexpr size_t kMaxNameLength = 40;
+    static constexpr size_t kMaxParameters = 25;
+    static constexpr size_t kMaxValueLength = 100;
     static constexpr const char* UserPropertySignUpMethod = "sign_up_method";
     static void SetUserProperty(std::string_view name, std::string_view value);
     static void LogEvent(std::string_view name);
@@ -90,8 +102,10 @@ public:
     static void SetDefaultsAsync(const EventParams& defaults, std::function<void()> done);
     // Reads the JSON object at the setting "remoteConfig.documentPath" (relative
     // to the data dir) after "remoteConfig.fetchDelay" seconds. A missing or bad
-    // document is a failed fetch. A success within cacheExpirySeconds of the
-    // last one answers from the cache.
+    // document is a failed fetch (reason Error); "remoteConfig.throttleSeconds"
+    // above 0 throttles it; "remoteConfig.failure" ("error", "other",
+    // "pending", "cancelled"; "none" by default) ends it that way. A success
+    // within cacheExpirySeconds of the last one answers from the cache.
     static void FetchAsync(double cacheExpirySeconds, std::function<void(const TaskResult&)> done);
     // Makes the last fetched values active; done(true) when there were any to activate.
     static void ActivateAsync(std::function<void(bool activated)> done);
@@ -113,6 +127,7 @@ const char* GAAdTypeName(GAAdType t);
 class GameAnalytics {
 public:
     // Events before this are dropped (with one warning), as the service does.
+    // Asked for before consent, it takes effect when consent comes.
     static void Initialize();
     static bool IsInitialized();
     static void NewProgressionEvent(GAProgressionStatus status, std::string_view progression);
@@ -166,10 +181,11 @@ class Adjust {
 public:
     // Starts the session (also done by the first use of any operation): the
     // attribution (settings "adjust.attribution.*", network "Organic" unless
-    // set) arrives after "adjust.attributionDelay" seconds.
+    // set) arrives after "adjust.attributionDelay" seconds. Before consent the
+    // session waits and starts when consent comes; losing consent stops it.
     static void Start();
     static void TrackAdRevenue(const AdjustAdRevenue& revenue);
-    // Empty until the attribution has arrived.
+    // Empty until the attribution has arrived, and without consent.
     static std::optional<AdjustAttribution> GetAttribution();
     // Raised on the main thread when the attribution arrives.
     static inline EventList<const AdjustAttribution&> attributionChanged;
@@ -181,7 +197,8 @@ public:
 
 class ByteBrew {
 public:
-    // Events before this are dropped (with one warning).
+    // Events before this are dropped (with one warning). Asked for before
+    // consent, it takes effect when consent comes.
     static void Initialize();
     static bool IsInitialized();
     static void NewCustomEvent(std::string_view name);

@@ -95,6 +95,24 @@ bool ReadDocument(const std::string& path, Values& out, std::string& reason) {
     return true;
 }
 
+// How the setting "remoteConfig.failure" makes the next fetch end.
+enum class Failure { None, Error, Other, Pending, Cancelled };
+
+Failure FailureSetting() {
+    std::string name = Settings::GetString("remoteConfig.failure", "none");
+    const std::pair<const char*, Failure> names[] = {{"none", Failure::None},
+                                                     {"error", Failure::Error},
+                                                     {"other", Failure::Other},
+                                                     {"pending", Failure::Pending},
+                                                     {"cancelled", Failure::Cancelled}};
+    for (auto& [n, f] : names)
+        if (name == n) return f;
+    Debug::LogWarning("remote config: unknown failure \"" + name +
+                      "\" in the setting remoteConfig.failure (none, error, other, pending or cancelled); "
+                      "fetching normally");
+    return Failure::None;
+}
+
 std::string DocumentPath() {
     std::string rel = Settings::GetString("remoteConfig.documentPath", "remote_config.json");
     if (!rel.empty() && rel.front() == '/') return rel;
@@ -149,6 +167,7 @@ void RemoteConfig::SetDefaultsAsync(const EventParams& defaults, std::function<v
 void RemoteConfig::FetchAsync(double cacheExpirySeconds, std::function<void(const TaskResult&)> done) {
     const double now = Time::realtimeAsDouble;
     const double throttle = Settings::GetDouble("remoteConfig.throttleSeconds", 0);
+    const Failure failure = FailureSetting();
     uint64_t generation;
     bool cached;
     {
@@ -158,13 +177,27 @@ void RemoteConfig::FetchAsync(double cacheExpirySeconds, std::function<void(cons
         RC().info.lastFetchStatus = LastFetchStatus::Pending;
     }
     double delay = cached ? 0 : Settings::GetDouble("remoteConfig.fetchDelay", 1);
-    After(delay, [done, generation, cached, throttle] {
+    After(delay, [done, generation, cached, throttle, failure] {
         TaskResult result;
         Values values;
         std::string reason;
         bool ok = cached;
-        bool throttled = !cached && throttle > 0;
-        if (!cached && !throttled) {
+        const Failure ends = cached ? Failure::None : failure;
+        if (ends == Failure::Pending) {
+            // The answer never came: the task ends, the status stays pending.
+            {
+                std::lock_guard<std::mutex> lock(RC().mutex);
+                if (RC().generation != generation) return;
+            }
+            Debug::LogWarning("remote config: fetch still pending (remoteConfig.failure)");
+            if (done) done(result);
+            return;
+        }
+        bool throttled = !cached && ends == Failure::None && throttle > 0;
+        if (ends == Failure::Error) reason = "the server answered with an error (remoteConfig.failure)";
+        if (ends == Failure::Other) reason = "the fetch failed for another reason (remoteConfig.failure)";
+        if (ends == Failure::Cancelled) reason = "fetch cancelled (remoteConfig.failure)";
+        if (!cached && !throttled && ends == Failure::None) {
             std::string path = DocumentPath();
             if (path.empty())
                 reason = "no data directory to read the remote document from";
@@ -185,15 +218,19 @@ void RemoteConfig::FetchAsync(double cacheExpirySeconds, std::function<void(cons
                 }
             } else {
                 info.lastFetchStatus = LastFetchStatus::Failure;
-                info.lastFetchFailureReason =
-                    throttled ? FetchFailureReason::Throttled : FetchFailureReason::Error;
+                info.lastFetchFailureReason = throttled ? FetchFailureReason::Throttled
+                                              : ends == Failure::Error || ends == Failure::None
+                                                  ? FetchFailureReason::Error
+                                                  : FetchFailureReason::Other;
                 info.failureMessage = reason;
                 if (throttled) info.throttledEndTime = Time::realtimeAsDouble + throttle;
             }
         }
         if (!ok) {
             Debug::LogWarning("remote config: fetch failed: " + reason);
-            result.faulted = true;
+            // A cancelled task is not a faulted one.
+            result.cancelled = ends == Failure::Cancelled;
+            result.faulted = !result.cancelled;
             result.error = reason;
         }
         if (done) done(result);

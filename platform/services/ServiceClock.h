@@ -1,6 +1,6 @@
 #pragma once
-// Inside platform/services only: when the simulated services answer, and the
-// fall-back ad network's service thread.
+// Inside platform/services only: when the simulated services answer, the
+// fall-back ad network's service thread, and what a consent change starts or stops.
 #include <cstddef>
 #include <functional>
 
@@ -19,5 +19,9 @@ void ResetClock();
 // service thread itself, fn runs at once.
 void OnServiceThread(std::function<void()> fn);
 bool IsServiceThread();
+
+// Consent::Set calls this after a change: the analytics services start what
+// waited for consent, or stop what had started.
+void ConsentChanged();
 
 }  // namespace dw::services

@@ -2,6 +2,7 @@
 
 #include "platform/services/AdNetworks.h"
 #include "platform/services/Analytics.h"
+#include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/ServiceClock.h"
 #include "platform/services/Settings.h"
@@ -9,6 +10,7 @@
 void Services::Reset() {
     dw::services::ResetClock();
     Settings::Reload();
+    Consent::Reset();
     PrimaryAdNetwork::Reset();
     FallbackAdNetwork::Reset();
     AdSimulation::LoadFromSettings();

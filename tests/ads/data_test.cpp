@@ -71,6 +71,7 @@ protected:
     void SetUp() override {
         Events::Clear();
         GameAnalytics::Initialize();
+        PrefsManager::SetPrivacyPolicy(1);  // the player accepted: reports go out
         auto* fb = ctx.Create("Firebase")->AddComponent<Firebasecall>();
         fb->firebaseInitialized = true;
         Firebasecall::Instance = fb;

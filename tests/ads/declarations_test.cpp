@@ -93,31 +93,7 @@ TEST(AdsDeclarations, FieldsStartAtTheirConstructionValues) {
         {"AnalyticsType::Extras", Show(Kind::Extras), "0"},
         {"AnalyticsType::GameData", Show(Kind::GameData), "1"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.field;
-}
-
-// Each row moves one static off its construction value; the reset must bring
-// every one of them back.
-struct StaticRow {
-    const char* name;
-    std::function<void()> change;
-    std::function<bool()> atConstructionValue;
-};
-
-template <class T>
-StaticRow InstanceRow(const char* name, Ref<T>& slot, T& object) {
-    return {name, [&slot, &object] { slot = &object; }, [&slot] { return !slot.assigned(); }};
-}
-
-void CheckReset(const std::vector<StaticRow>& rows, const std::function<void()>& reset) {
-    reset();
-    for (const auto& row : rows) {
-        EXPECT_TRUE(row.atConstructionValue()) << row.name << " before any change";
-        row.change();
-        EXPECT_FALSE(row.atConstructionValue()) << row.name << " did not change";
-    }
-    reset();
-    for (const auto& row : rows) EXPECT_TRUE(row.atConstructionValue()) << row.name;
+    ExpectDefaults(rows);
 }
 
 TEST(AdsDeclarations, ResetPutsEveryAdvertStaticBack) {

@@ -17,6 +17,8 @@ ProcessResult Game(std::vector<std::string> args) {
 TEST(Autodrive, WinsTheCareerLevelAndUnlocksTheNext) {
     TempDir data;
     ASSERT_EQ(Game({"prefs", "set", "CareerUnlockedLevel", "4", "--data-dir", data.path()}).status, 0);
+    // Events are written only for a player who accepted the privacy policy.
+    ASSERT_EQ(Game({"prefs", "set", "policy", "1", "--data-dir", data.path()}).status, 0);
     auto r = Game({"--headless", "--mode", "CareerMode", "--level", "3", "--car", "0", "--autodrive",
                    "--seconds", "120", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;

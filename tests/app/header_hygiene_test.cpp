@@ -74,3 +74,51 @@ TEST(HeaderHygiene, NoGameHeaderReachesAnEngineLibraryHeader) {
     }
     EXPECT_GT(checked, 200) << "the game's headers were not found under " << root;
 }
+
+TEST(HeaderHygiene, IncludesPointDownTheLayers) {
+    fs::path root = DW_SOURCE_DIR;
+    const std::vector<std::string> game{"core", "level", "missions", "damage",   "camera", "driving",
+                                        "ai",   "menu",  "ads",      "services", "effects"};
+    struct Layer {
+        std::vector<std::string> dirs;
+        std::vector<std::string> above;  // folders this layer never includes
+    };
+    std::vector<std::string> aboveEngine = game;
+    aboveEngine.insert(aboveEngine.end(), {"content", "app"});
+    const std::vector<Layer> layers{
+        {{"platform"}, aboveEngine}, {game, {"content", "app"}}, {{"content"}, {"app"}}};
+    int checked = 0;
+    for (const Layer& layer : layers)
+        for (const std::string& dir : layer.dirs) {
+            if (!fs::exists(root / dir)) continue;
+            for (auto& entry : fs::recursive_directory_iterator(root / dir)) {
+                const auto ext = entry.path().extension();
+                if (ext != ".h" && ext != ".cpp") continue;
+                ++checked;
+                for (const Include& inc : IncludesOf(entry.path())) {
+                    if (!inc.quoted) continue;
+                    const std::string top = inc.target.substr(0, inc.target.find('/'));
+                    for (const std::string& above : layer.above)
+                        EXPECT_NE(top, above)
+                            << fs::relative(entry.path(), root).string() << " includes " << inc.target;
+                }
+            }
+        }
+    EXPECT_GT(checked, 400) << "the sources were not found under " << root;
+
+    // Inside the executable: the window's libraries stay in app/desktop/, CLI11 in app/Cli.cpp.
+    for (auto& entry : fs::recursive_directory_iterator(root / "app")) {
+        const std::string rel = fs::relative(entry.path(), root).string();
+        if (!entry.is_regular_file()) continue;
+        const bool desktop = rel.rfind("app/desktop/", 0) == 0;
+        for (const Include& inc : IncludesOf(entry.path())) {
+            if (inc.quoted) continue;
+            if (inc.target.rfind("CLI/", 0) == 0) {
+                EXPECT_EQ(rel, "app/Cli.cpp") << rel << " includes CLI11";
+            }
+            if (desktop) continue;
+            for (const char* windowLib : {"SDL", "GL/", "imgui", "backends/"})
+                EXPECT_NE(inc.target.rfind(windowLib, 0), 0u) << rel << " includes " << inc.target;
+        }
+    }
+}

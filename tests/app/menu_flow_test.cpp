@@ -1,4 +1,5 @@
 // The game played from its start: splash, menu, mode, level, car, play, reward, next.
+#include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -94,4 +95,63 @@ TEST(MenuFlow, TenKilometresOpenTheCareerAndAWonLevelPaysAndGoesOn) {
     EXPECT_GE(report["gold"].get<int>(), 5000);
     EXPECT_EQ(report["gems"], 5);
     EXPECT_EQ(Game({"prefs", "get", "CurrentLevel", "--data-dir", data.path()}).out, "1\n");
+}
+
+// A fresh install with a remote document, played from the splash to a won
+// career level: the privacy answer decides whether anything is reported; the
+// remote values apply either way, each checked.
+TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEither) {
+    for (const char* answer : {"AcceptPolicy", "DeclinePolicy"}) {
+        SCOPED_TRACE(answer);
+        const bool accepted = std::string(answer) == "AcceptPolicy";
+        TempDir data;
+        ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
+        std::ofstream(data / "remote_config.json")
+            << R"({"AdFrequency": 30, "UnlockMode": 2, "AutoMissionPanel": 5})";
+        const std::vector<std::string> lines = {
+            std::string(R"({"at": 7, "click": ")") + answer + "\"}",
+            R"({"at": 7.5, "click": "ShowModeSelection"})",
+            R"({"at": 8, "click": "SelectMode0"})",
+            R"({"at": 8.5, "click": "SelectLevel1"})",
+            R"({"at": 9, "click": "LoadGameplay"})",
+        };
+        auto r = Game({"--headless", "--autodrive", "--script", WriteScript(data, lines), "--seconds", "50",
+                       "--report", "-", "--data-dir", data.path()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        auto report = nlohmann::json::parse(r.out);
+        EXPECT_EQ(report["outcome"], "complete");
+        EXPECT_EQ(report["consent"], accepted ? "granted" : "declined");
+        const auto& remote = report["remote_config"];
+        EXPECT_EQ(remote["outcome"], "applied");
+        EXPECT_EQ(remote["AdFrequency"], 30);
+        EXPECT_EQ(remote["UnlockMode"], 2);
+        EXPECT_EQ(remote["AutoMissionPanel"], 90) << "5 s is refused";
+        EXPECT_EQ(remote["FailOverAds"], true) << "the in-app default";
+        EXPECT_NE(r.err.find("Remote value \"AutoMissionPanel\" = \"5\""), std::string::npos);
+        EXPECT_EQ(r.err.find("would reject the event name"), std::string::npos);
+
+        std::ifstream events(data / "events.jsonl");
+        std::vector<std::string> seen;
+        for (std::string line; std::getline(events, line);) {
+            ASSERT_TRUE(nlohmann::json::accept(line)) << line;
+            auto j = nlohmann::json::parse(line);
+            EXPECT_GE(j["t"].get<double>(), 7.0) << "before the answer: " << line;
+            seen.push_back(j["service"].get<std::string>() + " " + j["kind"].get<std::string>() + " " +
+                           j["name"].get<std::string>());
+        }
+        const std::string saved = Game({"prefs", "list", "--data-dir", data.path()}).out;
+        if (!accepted) {
+            EXPECT_TRUE(seen.empty()) << seen.front();
+            EXPECT_EQ(saved.find("SetNetwork"), std::string::npos) << "no attribution stored: " << saved;
+            continue;
+        }
+        for (const char* expected :
+             {"firebase property sign_up_method", "firebase event Organic_User",
+              "firebase event CareerMode_Start_Level_1", "gameanalytics progression CareerMode_Start_Level_1",
+              "firebase event CareerMode_Complete_Level_1",
+              "gameanalytics progression CareerMode_Complete_Level_1",
+              "bytebrew event ThirdPartyAttribution"})
+            EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected;
+        EXPECT_NE(saved.find("SetNetwork\tstring\tOrganic\n"), std::string::npos) << saved;
+    }
 }

@@ -1,4 +1,4 @@
-// Lists the game operations still waiting for their issue, and keeps the
+// Lists the game operations not built yet, and keeps the
 // built ones from sliding back.
 #include <gtest/gtest.h>
 
@@ -39,6 +39,8 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           // menu, car selection, sound and settings
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
-          "LogDebug", "ObjectManager"})
+          "LogDebug", "ObjectManager",
+          // remote configuration and the analytics reporters
+          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }

@@ -89,3 +89,21 @@ TEST(PlayCommand, EscapeAndPPauseAndResume) {
     EXPECT_NEAR(report["game_seconds"].get<double>(), 7, 0.2) << r.err;
     EXPECT_NEAR(report["real_seconds"].get<double>(), 9, 0.02);
 }
+
+// The pause panel's Home runs the game again behind its loading screen, so the
+// menu arrives on time although the game was paused.
+TEST(PlayCommand, PauseThenHomeReachesTheMenuFivePointSixSecondsLater) {
+    TempDir data;
+    const std::string script = data / "home.jsonl";
+    {
+        std::ofstream out(script);
+        out << "{\"at\": 5, \"click\": \"PauseGame\"}\n{\"at\": 6, \"click\": \"Home\"}\n";
+    }
+    auto r = Game({"--headless", "--mode", "CareerMode", "--level", "0", "--seconds", "13", "--script",
+                   script, "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    ASSERT_EQ(report["scenes"].size(), 2u) << report.dump();
+    EXPECT_EQ(report["scenes"][1]["name"], "Menu");
+    EXPECT_NEAR(report["scenes"][1]["t"].get<double>(), 6 + 5.6, 0.1);
+}

@@ -46,7 +46,7 @@ TEST(CoreDeclarations, FieldsStartAtTheirConstructionValues) {
         {"DebuggingScript.terrain", Show(debugging.terrain), "empty"},
         {"ObjectManager.ParkingFine1Building", Show(objects.ParkingFine1Building), "size 0"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.field;
+    ExpectDefaults(rows);
 }
 
 TEST(CoreDeclarations, ResetClearsTheSoundManagerInstance) {

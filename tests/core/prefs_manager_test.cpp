@@ -47,6 +47,7 @@ const std::vector<IntPref> kIntPrefs = {
     {"FromOpenWorld", PrefsManager::fromOpenWorld, PrefsManager::SetFromOpenWorld, 0},
     {"TryCarNo", PrefsManager::GetTryCarNo, PrefsManager::SetTryCarNo, 0},
     {"TryCar", PrefsManager::GetTryCar, PrefsManager::SetTryCar, 0},
+    {"IsApplovinCampaign", PrefsManager::IsApplovinCampaign, PrefsManager::SetIsApplovinCampaign, 0},
 };
 
 struct FloatPref {
@@ -168,7 +169,7 @@ TEST_F(PrefsManagerTest, ModeNamesAreStoredVerbatimAndCompareCaseSensitively) {
 
 TEST_F(PrefsManagerTest, KnownKeysMatchTheAccessors) {
     const auto& known = PrefsManager::KnownKeys();
-    EXPECT_EQ(known.size(), kIntPrefs.size() + kFloatPrefs.size() + 1);
+    EXPECT_EQ(known.size(), kIntPrefs.size() + kFloatPrefs.size() + 2) << "and the two texts";
     for (const IntPref& p : kIntPrefs) {
         const PrefsManager::KeyInfo* k = PrefsManager::FindKey(p.key);
         ASSERT_NE(k, nullptr) << p.key;
@@ -186,6 +187,10 @@ TEST_F(PrefsManagerTest, KnownKeysMatchTheAccessors) {
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->type, StoreType::String);
     EXPECT_STREQ(mode->stringDefault, "free");
+    const PrefsManager::KeyInfo* network = PrefsManager::FindKey("SetNetwork");
+    ASSERT_NE(network, nullptr);
+    EXPECT_EQ(network->type, StoreType::String);
+    EXPECT_STREQ(network->stringDefault, "");
 }
 
 TEST_F(PrefsManagerTest, FindKeyRecognisesPerCarKeysOnlyInPlainDecimal) {

@@ -17,35 +17,11 @@
 #include "driving/TVX_PedalButton.h"
 #include "driving/TrailPooling.h"
 #include "platform/GameObject.h"
+#include "tests/support/FieldTable.h"
 #include "tests/support/TestContext.h"
 
 namespace {
-// A field's value as floats, so scalars, flags, enums and vectors share one table.
-using Value = std::vector<float>;
-template <class T>
-requires std::is_arithmetic_v<T> || std::is_enum_v<T> Value V(T v) {
-    if constexpr (std::is_enum_v<T>)
-        return {static_cast<float>(static_cast<int>(v))};
-    else
-        return {static_cast<float>(v)};
-}
-[[maybe_unused]] Value V(Vector3 v) { return {v.x, v.y, v.z}; }
-[[maybe_unused]] Value V(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-
-struct Row {
-    const char* field;
-    Value actual, expected;
-};
-
-void ExpectRows(const char* cls, const std::vector<Row>& rows) {
-    for (const Row& r : rows) {
-        ASSERT_EQ(r.actual.size(), r.expected.size()) << cls << "::" << r.field;
-        for (size_t i = 0; i < r.actual.size(); ++i)
-            EXPECT_FLOAT_EQ(r.actual[i], r.expected[i]) << cls << "::" << r.field << " [" << i << "]";
-    }
-}
-
-Value V(Color c) { return {c.r, c.g, c.b, c.a}; }
+using namespace fields;
 
 using DrivingDeclarations = EngineTest;
 
@@ -130,12 +106,5 @@ TEST_F(DrivingDeclarations, ResetClearsThePanelAndRadarInstances) {
     ResetDrivingStatics();
     EXPECT_FALSE(TVX_MobileButtons::instance.assigned());
     EXPECT_FALSE(SpeedCamRadar::instance.assigned());
-}
-
-TEST_F(DrivingDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    PoliceLights lights;
-    lights.checkSiren();
-    lights.checkSiren();
-    EXPECT_EQ(ctx.log().Count("not built yet: PoliceLights::checkSiren"), 1);
 }
 }  // namespace

@@ -32,13 +32,12 @@
 #include "level/TriggerDetection.h"
 #include "level/UiManager.h"
 #include "level/WaterTrigger.h"
-#include "tests/level/DeclarationTable.h"
+#include "tests/support/DeclarationTable.h"
 #include "tests/support/TestContext.h"
 
 // Scene copies clone components field by field; a class that cannot be
 // copied would silently vanish from every copy.
-template <class... C>
-constexpr bool kAllCopyable = (std::is_copy_constructible_v<C> && ...);
+using fields::kAllCopyable;
 static_assert(
     kAllCopyable<AutoDisable, BoundryTrigger, CarUnlockTrigger, Coin, CoinPickup, DeactivateTrigger,
                  FallCollisionFail, FinishTrigger, GamePlayManager, HardleHandler, LevelCompleteScript,
@@ -182,13 +181,4 @@ TEST_F(LevelDeclarations, ResetPutsEveryStaticBack) {
     EXPECT_FALSE(UiManager::dontShowIntro);
     EXPECT_FALSE(LevelCompleteScript::instance.assigned());
     EXPECT_FALSE(PropHandler::Instance.assigned());
-}
-
-TEST_F(LevelDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    auto* ui = ctx.Create("ui")->AddComponent<UiManager>();
-    ui->OnClickStartDemolishMode();
-    ui->OnClickStartDemolishMode();
-    EXPECT_EQ(ctx.log().Count("not built yet: UiManager::OnClickStartDemolishMode"), 1);
-    EXPECT_TRUE(
-        ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UiManager::OnClickStartDemolishMode"));
 }

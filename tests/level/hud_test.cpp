@@ -35,6 +35,7 @@ std::vector<std::string> FirebaseEvents() {
 class Hud : public EngineTest {
 protected:
     void SetUp() override {
+        PrefsManager::SetPrivacyPolicy(1);  // the player accepted: reports go out
         auto* fb = ctx.Create("Firebase")->AddComponent<Firebasecall>();
         fb->firebaseInitialized = true;
         Firebasecall::Instance = fb;
@@ -125,10 +126,11 @@ TEST_F(Hud, DistanceTargetsAreReportedOnceEachAndTheLastEndsThem) {
 }
 
 TEST_F(Hud, DistanceTargetsTextsAndEdgeCases) {
-    // A fractional target keeps its shortest text; the progress event goes along.
+    // A fractional target keeps its shortest text, with the '.' the analytics
+    // service refuses made '_'; the progress event goes along.
     ui->targetDistances = {2.5f, 3};
     ui->UpdateDistanceTxt(2.5f);
-    EXPECT_EQ(FirebaseEvents(), std::vector<std::string>{"Distance_Covered_2.5"});
+    EXPECT_EQ(FirebaseEvents(), std::vector<std::string>{"Distance_Covered_2_5"});
     int progress = 0;
     for (const auto& r : Events::All()) progress += r.service == "appmetrica" ? 1 : 0;
     EXPECT_EQ(progress, 1);

@@ -57,12 +57,14 @@ protected:
         {
             BuildScope scope;
             ctx.Create("GameManager")->AddComponent<GameManager>();
+            PrefsManager::SetPrivacyPolicy(1);  // the player accepted: reports go out
             auto* fb = ctx.Create("Firebase")->AddComponent<Firebasecall>();
             fb->firebaseInitialized = true;
             Firebasecall::Instance = fb;
             DontDestroyOnLoad(fb->gameObject());
         }
         GameAnalytics::Initialize();
+        ctx.Seconds(0.2f);  // Firebase is up (its user property sent) before a level starts
     }
 
     // The gameplay UI as the scene wires it, with the level manager and the

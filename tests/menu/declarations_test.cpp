@@ -93,7 +93,7 @@ TEST(MenuDeclarations, FieldsStartAtTheirConstructionValues) {
         {"garageOrbit.smoothTime", Show(orbit.smoothTime), "2"},
         {"garageOrbit.speed", Show(orbit.speed), "0"},
         {"garageOrbit.saveEn", Show(orbit.saveEn), "true"},
-        {"garageOrbit.defaultAngle", Show(orbit.defaultAngle), "0,0,0"},
+        {"garageOrbit.defaultAngle", Show(orbit.defaultAngle), "(0, 0, 0)"},
         {"garageOrbit.target", Show(orbit.target), "empty"},
         {"Specification.values", Show(carStats.values), "size 0"},
         {"VehicleData.VehicleIndex", Show(vehicle.VehicleIndex), "0"},
@@ -122,20 +122,7 @@ TEST(MenuDeclarations, FieldsStartAtTheirConstructionValues) {
         {"ShopManager.addCounts", Show(shop.addCounts), "0"},
         {"RateUsCaller.RateUsPanel", Show(rateUs.RateUsPanel), "empty"},
     };
-    for (const auto& row : rows) EXPECT_EQ(row.actual, row.expected) << row.field;
-}
-
-// Each row moves one static off its construction value; the reset must bring
-// every one of them back.
-struct StaticRow {
-    const char* name;
-    std::function<void()> change;
-    std::function<bool()> atConstructionValue;
-};
-
-template <class T>
-StaticRow InstanceRow(const char* name, Ref<T>& slot, T& object) {
-    return {name, [&slot, &object] { slot = &object; }, [&slot] { return !slot.assigned(); }};
+    ExpectDefaults(rows);
 }
 
 TEST(MenuDeclarations, ResetPutsEveryStaticBack) {
@@ -168,22 +155,6 @@ TEST(MenuDeclarations, ResetPutsEveryStaticBack) {
         {"RemoveAllAdsController::FirstTime", [] { RemoveAllAdsController::FirstTime = true; },
          [] { return !RemoveAllAdsController::FirstTime; }},
     };
-    ResetMenuStatics();
-    for (const auto& row : rows) {
-        EXPECT_TRUE(row.atConstructionValue()) << row.name << " before any change";
-        row.change();
-        EXPECT_FALSE(row.atConstructionValue()) << row.name << " did not change";
-    }
-    ResetMenuStatics();
-    for (const auto& row : rows) EXPECT_TRUE(row.atConstructionValue()) << row.name;
+    CheckReset(rows, ResetMenuStatics);
 }
-
-TEST_F(EngineTest, AnOperationNotBuiltYetLogsItsNameOnce) {
-    ShopManager shop;
-    shop.checkAdds();
-    shop.checkAdds();
-    EXPECT_EQ(ctx.log().Count("not built yet: ShopManager::checkAdds"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: ShopManager::checkAdds"));
-}
-
 }  // namespace

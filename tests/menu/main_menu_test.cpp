@@ -16,6 +16,7 @@
 #include "platform/Paths.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "platform/services/Consent.h"
 #include "platform/widgets/RewardCalendar.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
@@ -65,6 +66,36 @@ TEST_F(MenuTest, StartsWithThePrivacyDialogMusicAndTheStoredSettings) {
     EXPECT_EQ(PrefsManager::PrivacyPolicy(), 1);
     EXPECT_FALSE(Active(menu->privacyDialog));
     EXPECT_EQ(Clicks(), 1);
+}
+
+// The answer is stored and reaches the services' consent gate at once; the
+// privacy button opens the dialog whatever the answer was.
+TEST_F(MenuTest, DecliningTheDialogIsStoredAndThePrivacyButtonCanStillAccept) {
+    EXPECT_EQ(Consent::State(), ConsentState::Unknown);
+    Press("DeclinePolicy");
+    EXPECT_EQ(PrefsManager::PrivacyPolicy(), 2);
+    EXPECT_FALSE(Active(menu->privacyDialog));
+    EXPECT_EQ(Consent::State(), ConsentState::Declined);
+    EXPECT_EQ(Clicks(), 1);
+
+    Press("Event_Privacy");
+    ASSERT_TRUE(Active(menu->privacyDialog));
+    Press("AcceptPolicy");
+    EXPECT_EQ(PrefsManager::PrivacyPolicy(), 1);
+    EXPECT_EQ(Consent::State(), ConsentState::Granted);
+    Press("Event_Privacy");
+    EXPECT_TRUE(Active(menu->privacyDialog)) << "also after accepting";
+    Press("DeclinePolicy");
+    EXPECT_EQ(Consent::State(), ConsentState::Declined) << "declining later turns reporting off again";
+}
+
+class DeclinedPlayerMenuTest : public MenuTest {
+    void Prepare() override { PrefsManager::SetPrivacyPolicy(2); }
+};
+
+TEST_F(DeclinedPlayerMenuTest, ADeclinedPolicyDoesNotAskAgainAndReportsNothing) {
+    EXPECT_FALSE(Active(menu->privacyDialog));
+    EXPECT_EQ(Consent::State(), ConsentState::Declined);
 }
 
 class ReturningPlayerMenuTest : public MenuTest {

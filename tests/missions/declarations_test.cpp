@@ -31,11 +31,10 @@
 #include "missions/PinManager.h"
 #include "missions/WarningSign.h"
 #include "missions/circleStunt.h"
-#include "tests/level/DeclarationTable.h"
+#include "tests/support/DeclarationTable.h"
 #include "tests/support/TestContext.h"
 
-template <class... C>
-constexpr bool kAllCopyable = (std::is_copy_constructible_v<C> && ...);
+using fields::kAllCopyable;
 static_assert(
     kAllCopyable<BallCollision, CheckPointLevel, CheckPointTrigger, CircularStuntClimbing, ContainerLevel,
                  ContainerLevelsManager, DistanceManager, DoorTrigger, EnemyIndication, FlyTrigger,
@@ -165,12 +164,4 @@ TEST_F(MissionDeclarations, ResetPutsEveryStaticBack) {
     EXPECT_FALSE(WarningSign::instance.assigned());
     EXPECT_FALSE(EnemyIndication::instance.assigned());
     EXPECT_FALSE(DistanceManager::Instance.assigned());
-}
-
-TEST_F(MissionDeclarations, AnOperationNotBuiltYetSaysSoOnce) {
-    auto* reminder = ctx.Create("reminder")->AddComponent<MissionReminder>();
-    reminder->StopReminder(true);
-    reminder->StopReminder(false);
-    EXPECT_EQ(ctx.log().Count("not built yet: MissionReminder::StopReminder"), 1);
-    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: MissionReminder::StopReminder"));
 }

@@ -195,6 +195,19 @@ TEST_F(FrameOrderTest, InactiveObjectsWakeWhenActivated) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
 }
 
+// Stands for any game operation that is declared but not built yet.
+struct UnfinishedFeature {
+    void Operation(int) { NOT_BUILT(); }
+};
+
+TEST_F(EngineTest, AnOperationNotBuiltYetSaysSoOnceAtWarningLevel) {
+    UnfinishedFeature feature;
+    feature.Operation(1);
+    feature.Operation(2);
+    EXPECT_EQ(ctx.log().Count("not built yet: UnfinishedFeature::Operation"), 1);
+    EXPECT_TRUE(ctx.log().ContainsAt(LogLevel::Warning, "not built yet: UnfinishedFeature::Operation"));
+}
+
 TEST_F(EngineTest, DestroyedHandlesReadEmpty) {
     auto* a = ctx.Create("a");
     auto* b = ctx.Create("b");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Paths.h"
+#include "platform/services/Consent.h"
 #include "platform/services/Services.h"
 #include "tests/support/TestContext.h"
 
@@ -47,11 +48,14 @@ inline std::vector<std::string> ReadLines(const std::string& path) {
 
 class ServicesTest : public EngineTest {
 protected:
+    // The player has consented unless a test says otherwise.
     void SetUp() override {
         ASSERT_FALSE(data.path().empty());
         Paths::SetDataDir("");
         Paths::SetContentDir("");
         Services::Reset();
+        Consent::Set(ConsentState::Granted);
+        ctx.log().Clear();  // the consent line is the fixture's, not the test's
     }
     void TearDown() override {
         Paths::SetDataDir("");
@@ -62,6 +66,7 @@ protected:
     void UseDataDir() {
         Paths::SetDataDir(data.path());
         Services::Reset();
+        Consent::Set(ConsentState::Granted);
     }
 
     TempDir data;

@@ -1,4 +1,5 @@
 // Starting the game in the proving ground and driving it from a script file.
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +25,11 @@ TEST(ProvingGround, SceneOptionStartsThereAndAScriptDrivesTheCar) {
     EXPECT_EQ(r.err.find("[warning]"), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("script: input gas 1 brake 0 steer 0.7 handbrake 1"), std::string::npos) << r.err;
+    // It drove off the start line and turned away from the straight.
+    const auto& p = report["car_position"];
+    ASSERT_TRUE(p.is_array()) << report.dump();
+    EXPECT_GT(std::hypot(p[0].get<double>(), p[2].get<double>()), 20) << p.dump();
+    EXPECT_GT(std::abs(p[0].get<double>()), 2) << "the steering did nothing: " << p.dump();
 }
 
 TEST(ProvingGround, UnknownSceneExitsTwoWithOneLine) {

@@ -1,0 +1,24 @@
+#pragma once
+// The player's answer to the privacy question, and the one gate every
+// analytics and attribution channel asks before it sends anything. Until the
+// answer is "granted" the channels send nothing and the services that need
+// starting wait; granting starts them at once, declining stops them again.
+#include "platform/EventList.h"
+
+enum class ConsentState { Unknown, Granted, Declined };
+// "unknown", "granted", "declined".
+const char* ConsentStateName(ConsentState state);
+
+class Consent {
+public:
+    static ConsentState State();
+    // Safe from any thread.
+    static bool Granted();
+    // Main thread. On a change: logs it, starts or stops the waiting services,
+    // then raises `changed`.
+    static void Set(ConsentState state);
+    static inline EventList<ConsentState> changed;
+
+    // Back to unknown, without starting or stopping anything; listeners dropped.
+    static void Reset();
+};
