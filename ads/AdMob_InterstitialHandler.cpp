@@ -1,6 +1,11 @@
 #include "ads/AdMob_InterstitialHandler.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { AdMob_InterstitialHandler::OnAdmobInterClosed = EventList<>{}; });
+}  // namespace
 
 void AdMob_InterstitialHandler::Start() { NOT_BUILT(); }
 

@@ -1,6 +1,18 @@
 #include "ads/AdsManager.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] {
+    AdsManager::Insatance.reset();
+    AdsManager::TimeDurationThreshold = 20;
+    AdsManager::failOverAds = false;
+    AdsManager::isInterstialAdPresent = false;
+    AdsManager::isBannerAdPresent = false;
+    AdsManager::isRectBannerAdPresent = false;
+});
+}  // namespace
 
 void AdsManager::Awake() { NOT_BUILT(); }
 

@@ -1,6 +1,11 @@
 #include "ads/AdsMediatorManagerQN.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { AdsMediatorManagerQN::instance.reset(); });
+}  // namespace
 
 void AdsMediatorManagerQN::Awake() { NOT_BUILT(); }
 

@@ -1,6 +1,11 @@
 #include "ads/AppOpenAdLauncher.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { AppOpenAdLauncher::instance.reset(); });
+}  // namespace
 
 void AppOpenAdLauncher::Awake() { NOT_BUILT(); }
 

@@ -1,6 +1,11 @@
 #include "ads/AppOpenAdManager.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { AppOpenAdManager::ResetStatics(); });
+}  // namespace
 
 AppOpenAdManager* AppOpenAdManager::Instance() {
     if (!instance) instance = std::make_unique<AppOpenAdManager>();

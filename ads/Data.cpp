@@ -9,6 +9,7 @@
 #include "menu/CarSelectionManager.h"
 #include "menu/MainMenuManager.h"
 #include "menu/StoreScipt.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -16,6 +17,10 @@
 #include "platform/widgets/RewardCalendar.h"
 #include "services/AppmetricaAnalytics.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] { Data::ResetStatics(); });
+}  // namespace
 
 namespace {
 struct Placement {

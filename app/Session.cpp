@@ -15,7 +15,6 @@
 #include "content/Content.h"
 #include "content/cars/SpecialCars.h"
 #include "content/levels/CourseLayout.h"
-#include "core/GameStatics.h"
 #include "core/PrefsManager.h"
 #include "damage/TVX_Damage.h"
 #include "damage/TVX_DetachablePart.h"
@@ -59,7 +58,6 @@ Session::Session(const Options& options) : options_(options) {
     Paths::SetDataDir(dataDir_);
     Engine::Reset();
     Services::Reset();
-    ResetGameStatics();
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
     RegisterContent();

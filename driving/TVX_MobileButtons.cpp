@@ -13,6 +13,7 @@
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -22,6 +23,10 @@
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+
+namespace {
+const StaticReset kStatics([] { TVX_MobileButtons::instance.reset(); });
+}  // namespace
 
 namespace {
 constexpr float kGaugeDrain = 0.0025f;

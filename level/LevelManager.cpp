@@ -20,6 +20,7 @@
 #include "level/UiManager.h"
 #include "missions/CheckPointLevel.h"
 #include "missions/DoorTrigger.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -32,6 +33,13 @@
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
+
+namespace {
+const StaticReset kStatics([] {
+    LevelManager::instance.reset();
+    LevelManager::CarUpdatedEvent = {};
+});
+}  // namespace
 
 namespace {
 constexpr int kMonsterTruck = 8;

@@ -23,6 +23,7 @@
 #include "missions/HuntingPropsSpawner.h"
 #include "missions/MissionReminder.h"
 #include "platform/Animation.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
@@ -36,6 +37,14 @@
 #include "platform/widgets/UIParticleEmitter.h"
 #include "services/AppmetricaAnalytics.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] {
+    UiManager::Instance.reset();
+    UiManager::instance.reset();
+    UiManager::dontShowIntro = false;
+});
+}  // namespace
 
 namespace {
 constexpr float kPopUpDelay = 1.0f;

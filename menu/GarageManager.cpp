@@ -1,6 +1,11 @@
 #include "menu/GarageManager.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { GarageManager::instance.reset(); });
+}  // namespace
 
 void GarageManager::Awake() { NOT_BUILT(); }
 

@@ -10,6 +10,7 @@
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
 #include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
@@ -18,6 +19,10 @@
 #include "platform/services/Settings.h"
 #include "platform/widgets/RewardCalendar.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] { MainMenuManager::instance.reset(); });
+}  // namespace
 
 namespace {
 // A mode button opens: interactable, and its lock icon (first child) hidden.

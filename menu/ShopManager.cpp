@@ -1,6 +1,11 @@
 #include "menu/ShopManager.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { ShopManager::Instance.reset(); });
+}  // namespace
 
 void ShopManager::Awake() { NOT_BUILT(); }
 

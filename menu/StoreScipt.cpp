@@ -1,6 +1,11 @@
 #include "menu/StoreScipt.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { StoreScipt::instance.reset(); });
+}  // namespace
 
 void StoreScipt::Awake() { NOT_BUILT(); }
 

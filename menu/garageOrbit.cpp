@@ -1,6 +1,11 @@
 #include "menu/garageOrbit.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { garageOrbit::Instance.reset(); });
+}  // namespace
 
 void garageOrbit::Start() { NOT_BUILT(); }
 

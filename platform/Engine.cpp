@@ -86,6 +86,15 @@ void Engine::Shutdown() {
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
 
+namespace {
+std::vector<void (*)()>& StaticResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+void Engine::AddStaticReset(void (*reset)()) { StaticResets().push_back(reset); }
+
 void Engine::Reset() {
     Engine& e = Get();
     e.Shutdown();
@@ -107,6 +116,7 @@ void Engine::Reset() {
     GUI::Reset();
     ResetRenderStatics();
     SceneManager::sceneLoaded.RemoveAllListeners();
+    for (auto* reset : StaticResets()) reset();
 }
 
 Scene* Engine::creationScene() const { return building_ ? building_ : active_.get(); }

@@ -28,8 +28,11 @@ class Engine {
 public:
     static Engine& Get();
     // A fresh engine: every object is dropped without hooks, time, input and
-    // the random seed are reset. Scene and template registrations are kept.
+    // the random seed are reset, and every registered static reset runs.
+    // Scene and template registrations are kept.
     static void Reset();
+    // Statics put back by every Reset (see StaticReset).
+    static void AddStaticReset(void (*reset)());
 
     // One frame of `realDelta` seconds of real time, in this order:
     //  1. input (key down/up edges), then work queued for the main thread
@@ -171,4 +174,11 @@ private:
     std::vector<std::function<void()>> mainThreadQueue_;
     struct QueueLock;
     std::shared_ptr<QueueLock> queueLock_;
+};
+
+// A class with statics puts them back itself: its source file holds one of
+// these at namespace scope, `const StaticReset kStatics([] { Foo::instance.reset(); });`,
+// and every Engine::Reset (a fresh run, each test) runs it.
+struct StaticReset {
+    explicit StaticReset(void (*reset)()) { Engine::AddStaticReset(reset); }
 };
