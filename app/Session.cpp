@@ -19,6 +19,7 @@
 #include "damage/TVX_Damage.h"
 #include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/AutoDriver.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
@@ -162,24 +163,22 @@ std::string Session::Report() const {
     // The driven car's panels; a torn-off panel leaves the car's children, so
     // they are read from the damage component that keeps them.
     r["car_panels"] = nullptr;
-    if (auto* gm = GamePlayManager::Instance.get())
-        if (auto* car = gm->activePlayerVehicle.get()) {
-            std::vector<TVX_DetachablePart*> panels;
-            auto* damage = car->GetComponent<TVX_Damage>();
-            if (damage && !damage->parts.empty()) {
-                for (auto& ref : damage->parts)
-                    if (auto* p = ref.get()) panels.push_back(p);
-            } else {
-                panels = car->gameObject()->GetComponentsInChildren<TVX_DetachablePart>(true);
-            }
-            json states = json::object();
-            for (auto* p : panels)
-                states[p->gameObject()->name] = p->broken ? "off"
-                                                : p->strength <= static_cast<float>(p->loosePoint)
-                                                    ? "loose"
-                                                    : "attached";
-            r["car_panels"] = states;
+    if (auto* car = ActivePlayerCar()) {
+        std::vector<TVX_DetachablePart*> panels;
+        auto* damage = car->GetComponent<TVX_Damage>();
+        if (damage && !damage->parts.empty()) {
+            for (auto& ref : damage->parts)
+                if (auto* p = ref.get()) panels.push_back(p);
+        } else {
+            panels = car->gameObject()->GetComponentsInChildren<TVX_DetachablePart>(true);
         }
+        json states = json::object();
+        for (auto* p : panels)
+            states[p->gameObject()->name] = p->broken                                          ? "off"
+                                            : p->strength <= static_cast<float>(p->loosePoint) ? "loose"
+                                                                                               : "attached";
+        r["car_panels"] = states;
+    }
     // Where the driven car is: the player's car, or in a scene without one (the
     // proving ground) the car its pedals drive.
     r["car_position"] = nullptr;

@@ -13,7 +13,7 @@
 #include "damage/CarDamageController.h"
 #include "driving/NewSpeedometer.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelCompleteScript.h"
 #include "level/LevelManager.h"
 #include "level/OWMissionComplete.h"
@@ -63,11 +63,6 @@ constexpr float kHuntingFinishDelay = 2.0f;
 
 void RequestInterstitial() {
     if (auto* ads = AdsManager::Insatance.get()) ads->ShowInterstitial();
-}
-
-TVX_CarController* ActiveCar() {
-    auto* gpm = GamePlayManager::Instance.get();
-    return gpm ? gpm->activePlayerVehicle.get() : nullptr;
 }
 
 void HideSpawnedCar() {
@@ -284,7 +279,7 @@ void UiManager::RepairVehicle() {
 }
 
 void UiManager::RepairVideoWatched() {
-    if (auto* car = ActiveCar())
+    if (auto* car = ActivePlayerCar())
         if (auto* health = car->CarDamageControllerSC.get()) health->Repair();
     auto* btn = repairBtn.get();
     if (!btn) return;
@@ -294,7 +289,7 @@ void UiManager::RepairVideoWatched() {
 }
 
 void UiManager::OnclickresawnCar() {
-    if (auto* car = ActiveCar()) car->RespawnCar();
+    if (auto* car = ActivePlayerCar()) car->RespawnCar();
 }
 
 void UiManager::RewardCar(int Index) {
@@ -319,7 +314,7 @@ void UiManager::EmitCoins(Transform* Source) {
         emitter->Refresh();
         emitter->Play();
     }
-    if (auto* car = ActiveCar(); car && !car->isgrounded()) StartCoroutine(SlowMotionRoutine());
+    if (auto* car = ActivePlayerCar(); car && !car->isgrounded()) StartCoroutine(SlowMotionRoutine());
 }
 
 void UiManager::ModeEvent(const std::string& ModeName, ProgressionStatus status,

@@ -23,6 +23,7 @@
 #include "app/desktop/WidgetDrawer.h"
 #include "app/desktop/Window.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/GamePlayManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -227,8 +228,7 @@ public:
                 r["pointer_targets"].push_back(
                     {{"name", go->name}, {"rect", {t.rect.x, t.rect.y, t.rect.width, t.rect.height}}});
         r["car_inputs"] = nullptr;
-        auto* gpm = GamePlayManager::Instance.get();
-        if (TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
+        if (TVX_CarController* car = ActivePlayerCar())
             if (VehicleController* vc = car->controller.get())
                 r["car_inputs"] = {{"gas", vc->gasInput},
                                    {"brake", vc->brakeInput},
