@@ -17,6 +17,9 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/minimap/MinimapMarker.h"
+#include "platform/minimap/MinimapRenderer.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 bool Transparent(const Material* m) { return m && (m->renderQueue >= 3000 || m->color().a < 0.999f); }
@@ -217,12 +220,59 @@ public:
         std::stable_sort(canvases.begin(), canvases.end(),
                          [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
         for (Canvas* c : canvases) {
+            if (c->renderMode == RenderMode::WorldSpace) continue;
             // A canvas under another canvas is drawn with its parent.
             Transform* parent = c->transform()->parent();
             if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;
             Walk(c->gameObject(), Rect{}, false);
         }
+        TakeWorldCanvases(canvases);
         s_.gui = GUI::drawn();
+    }
+
+    // As the first view sees them, the farthest first, so the screen's widgets
+    // stay on top; one behind a building is left out, as the portal below it is.
+    void TakeWorldCanvases(const std::vector<Canvas*>& canvases) {
+        if (s_.views.empty()) return;
+        const RenderSnapshot::View& eye = s_.views.front();
+        const Matrix4x4 viewProj = eye.projection * eye.view;
+        std::vector<std::pair<float, Canvas*>> world;
+        for (Canvas* c : canvases)
+            if (c->renderMode == RenderMode::WorldSpace)
+                world.emplace_back((viewProj * Vector4(c->transform()->position(), 1)).w, c);
+        std::stable_sort(world.begin(), world.end(),
+                         [](const auto& a, const auto& b) { return a.first > b.first; });
+        for (auto& [depth, c] : world) {
+            const Vector3 at = c->transform()->position();
+            if (RenderSnapshot::worldCanvasOccluders &&
+                Physics::BlockedAsItStands(eye.position, at, RenderSnapshot::worldCanvasOccluders))
+                continue;
+            RenderSnapshot::WorldCanvas wc;
+            wc.object = c->gameObject();
+            c->gameObject()->VisitDepthFirst(false, [&](const GameObject& g) {
+                auto* rt = g.GetComponent<RectTransform>();
+                RenderSnapshot::WorldWidget w;
+                if (!rt || !WorldCorners(*rt, w.corners)) return true;
+                w.root = &g == c->gameObject();
+                if (auto* img = g.GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
+                    w.image = true;
+                    w.imageColor = img->color;
+                    w.filled = img->type == Image::Type::Filled;
+                    w.fill = Mathf::Clamp01(img->fillAmount);
+                }
+                if (auto* t = g.GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
+                    w.text = true;
+                    w.label = t->text;
+                    w.fontSize = t->fontSize;
+                    w.alignment = t->alignment;
+                    w.textColor = t->color;
+                    w.canvasHeight = rt->canvasRect().height;
+                }
+                wc.widgets.push_back(std::move(w));
+                return true;
+            });
+            s_.worldCanvases.push_back(std::move(wc));
+        }
     }
 
     static std::unordered_map<const Mesh*, std::pair<std::weak_ptr<const Mesh>, uint64_t>>& lastVersions() {
@@ -282,6 +332,12 @@ private:
                     w.handler = handler;
                     w.own = handler == go;
                 }
+            if (auto* map = go->GetComponent<MinimapRenderer>(); map && map->shown()) {
+                w.map = go;
+                for (const MinimapRenderer::Icon& icon : map->Icons())
+                    w.icons.push_back({icon.centre, icon.size, icon.rotation, icon.marker->color,
+                                       icon.marker->rotateWithObject});
+            }
             if (auto* sr = go->GetComponent<ScrollRect>(); sr && sr->enabled) {
                 childClip = clipped ? Intersect(clip, w.rect) : w.rect;
                 childClipped = true;
@@ -328,6 +384,7 @@ void RenderSnapshot::Fill(bool contents) {
     particles.clear();
     ribbons.clear();
     widgets.clear();
+    worldCanvases.clear();
     gui.clear();
     sun = Sun{};
 

@@ -88,6 +88,14 @@ struct RenderSnapshot {
         Color color;      // colour times intensity
         float shadowStrength = 1;
     };
+    // A marker over a map widget, in canvas pixels: an arrow along its heading
+    // for what turns with its object (a car), else a disc (a mission point).
+    struct MapIcon {
+        Vector2 centre, size;
+        float rotation = 0;  // degrees clockwise on screen
+        Color color;
+        bool arrow = false;
+    };
     // A widget of the UI canvases, in drawing order. Rects are on the
     // reference canvas; `clip` is the scroll view it sits in (or none).
     struct Widget {
@@ -120,6 +128,29 @@ struct RenderSnapshot {
         Ref<ScrollRect> scroll;
         Ref<RectTransform> content;
         Rect contentRect;
+        // A map shown here (its object, for reports) and its markers over it.
+        Ref<GameObject> map;
+        std::vector<MapIcon> icons;
+    };
+    // A widget of a canvas that stands in the world, its corners in the world
+    // clockwise from the top left.
+    struct WorldWidget {
+        Vector3 corners[4];
+        bool root = false;  // the canvas's own rect
+        bool image = false;
+        Color imageColor;
+        bool filled = false;
+        float fill = 1;
+        bool text = false;
+        std::string label;
+        int fontSize = 32;
+        TextAnchor alignment = TextAnchor::MiddleCenter;
+        Color textColor;
+        float canvasHeight = 0;  // of the text's rect on its canvas, to scale the letters
+    };
+    struct WorldCanvas {
+        Ref<GameObject> object;
+        std::vector<WorldWidget> widgets;
     };
 
     int64_t frame = 0;
@@ -142,7 +173,13 @@ struct RenderSnapshot {
     float shadowDistance = 150;
     int qualityLevel = 2;
     std::vector<Widget> widgets;
+    // Canvases standing in the world that the first view sees, far to near;
+    // one behind something on worldCanvasOccluders' layers is left out.
+    std::vector<WorldCanvas> worldCanvases;
     std::vector<GUIDraw> gui;
+    // Layers that hide a canvas standing in the world (buildings): set by the
+    // front end, which knows the game's layers.
+    static inline int worldCanvasOccluders = 0;
 
     // Brackets the cameras and, when `contents`, fills everything else.
     void Fill(bool contents);

@@ -22,11 +22,13 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/WidgetDrawer.h"
 #include "app/desktop/Window.h"
+#include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
 #include "level/ActiveCar.h"
 #include "level/GamePlayManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/RenderSnapshot.h"
@@ -102,6 +104,9 @@ public:
         ImGui_ImplOpenGL3_Init("#version 330 core");
         if (const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) glRenderer_ = r;
         if (!audio_.Open()) Debug::Log("window: no audio device; playing silent");
+        // A banner standing in the world hides behind buildings, as the game's layers name them.
+        RenderSnapshot::worldCanvasOccluders =
+            LayerMask::Bit(Layers::Default) | LayerMask::Bit(Layers::WallBricks);
         UpdateScreen();
         lastFrame_ = Clock::now();
         return true;
@@ -227,6 +232,16 @@ public:
             if (GameObject* go = t.object.get(); go && t.own)
                 r["pointer_targets"].push_back(
                     {{"name", go->name}, {"rect", {t.rect.x, t.rect.y, t.rect.width, t.rect.height}}});
+        // Where the world's canvases (a mission point's banner) and the maps' markers were drawn.
+        r["world_canvases"] = json::array();
+        for (const auto& w : drawer_.worldCanvases())
+            if (GameObject* go = w.object.get())
+                r["world_canvases"].push_back(
+                    {{"path", PathOf(go)}, {"rect", {w.rect.x, w.rect.y, w.rect.width, w.rect.height}}});
+        r["map_markers"] = json::array();
+        for (const auto& m : drawer_.maps())
+            if (GameObject* go = m.object.get())
+                r["map_markers"].push_back({{"name", go->name}, {"count", m.marks}});
         r["car_inputs"] = nullptr;
         if (TVX_CarController* car = ActivePlayerCar())
             if (VehicleController* vc = car->controller.get())
@@ -238,6 +253,13 @@ public:
     }
 
 private:
+    static std::string PathOf(GameObject* go) {
+        std::string path = go->name;
+        for (Transform* t = go->transform()->parent(); t; t = t->parent())
+            path = t->gameObject()->name + "/" + path;
+        return path;
+    }
+
     void UpdateScreen() {
         window_->Size(windowW_, windowH_);
         window_->DrawableSize(drawableW_, drawableH_);

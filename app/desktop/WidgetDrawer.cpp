@@ -102,8 +102,16 @@ void WidgetDrawer::Init() {
 
 void WidgetDrawer::Draw(const RenderSnapshot& snap, float windowWidth, float windowHeight, float pixelScale) {
     fit_ = CanvasFit::For(windowWidth, windowHeight);
+    window_ = Vector2(windowWidth, windowHeight);
     hits_.clear();
     targets_.clear();
+    world_.clear();
+    maps_.clear();
+    // The canvases standing in the world under the screen's widgets, as the first view sees them.
+    if (!snap.views.empty()) {
+        const Matrix4x4 viewProj = snap.views.front().projection * snap.views.front().view;
+        for (const auto& c : snap.worldCanvases) DrawWorldCanvas(c, viewProj);
+    }
     const Rect window{0, 0, windowWidth, windowHeight};
     for (const auto& w : snap.widgets) DrawWidget(w, window);
 
@@ -179,6 +187,7 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
             if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(w.imageColor), round);
         }
     }
+    if (w.map.get()) DrawMapIcons(w, Intersect(r, clip));
     if (w.text)
         DrawLabel(dl, font_, r, w.label, static_cast<float>(w.fontSize) * fit_.scale, w.alignment,
                   w.textColor);
@@ -229,6 +238,72 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
         }
     }
     dl->PopClipRect();
+}
+
+// The map's markers over its image: a car as an arrow along its heading,
+// anything else (a mission point) as a disc with a light rim.
+void WidgetDrawer::DrawMapIcons(const RenderSnapshot::Widget& w, Rect clip) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
+    maps_.push_back({w.map, clip, static_cast<int>(w.icons.size())});
+    for (const RenderSnapshot::MapIcon& icon : w.icons) {
+        const Vector2 c = fit_.ToWindow(icon.centre);
+        const float hw = icon.size.x * fit_.scale * 0.5f, hh = icon.size.y * fit_.scale * 0.5f;
+        if (icon.arrow) {
+            const float a = icon.rotation * kPi / 180.0f;
+            auto at = [&](float x, float y) {
+                return ImVec2(c.x + x * std::cos(a) - y * std::sin(a),
+                              c.y + x * std::sin(a) + y * std::cos(a));
+            };
+            dl->AddTriangleFilled(at(0, -hh), at(hw * 0.8f, hh), at(-hw * 0.8f, hh), Col(icon.color));
+            dl->AddTriangle(at(0, -hh), at(hw * 0.8f, hh), at(-hw * 0.8f, hh), IM_COL32(20, 20, 24, 220),
+                            1.5f);
+        } else {
+            const float radius = std::min(hw, hh);
+            dl->AddCircleFilled(ImVec2(c.x, c.y), radius, Col(icon.color), 24);
+            dl->AddCircle(ImVec2(c.x, c.y), radius, IM_COL32(245, 245, 250, 230), 24,
+                          std::max(1.5f, radius * 0.18f));
+        }
+    }
+    dl->PopClipRect();
+}
+
+// Each widget of a canvas standing in the world, projected into the window:
+// images as quads, texts scaled with their projected rect.
+void WidgetDrawer::DrawWorldCanvas(const RenderSnapshot::WorldCanvas& canvas, const Matrix4x4& viewProj) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    auto project = [&](Vector3 p, ImVec2& out) {
+        const Vector4 c = viewProj * Vector4(p, 1);
+        if (c.w <= 0.05f) return false;
+        out = ImVec2((c.x / c.w * 0.5f + 0.5f) * window_.x, (0.5f - c.y / c.w * 0.5f) * window_.y);
+        return true;
+    };
+    for (const RenderSnapshot::WorldWidget& w : canvas.widgets) {
+        ImVec2 q[4];
+        bool inFront = true;
+        for (int i = 0; i < 4 && inFront; ++i) inFront = project(w.corners[i], q[i]);
+        if (!inFront) continue;
+        const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                    x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+        const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
+                    y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+        if (w.root) world_.push_back({canvas.object, Rect{x0, y0, x1 - x0, y1 - y0}});
+        if (w.image) {
+            if (w.filled) {
+                const float f = w.fill;
+                const ImVec2 end(q[3].x + (q[2].x - q[3].x) * f, q[3].y + (q[2].y - q[3].y) * f);
+                const ImVec2 top(q[0].x + (q[1].x - q[0].x) * f, q[0].y + (q[1].y - q[0].y) * f);
+                dl->AddQuadFilled(q[0], top, end, q[3], Col(w.imageColor));
+            } else {
+                dl->AddQuadFilled(q[0], q[1], q[2], q[3], Col(w.imageColor));
+            }
+        }
+        if (w.text) {
+            const float k = w.canvasHeight > 0 ? (y1 - y0) / w.canvasHeight : 0;
+            DrawLabel(dl, font_, Rect{x0, y0, x1 - x0, y1 - y0}, w.label, static_cast<float>(w.fontSize) * k,
+                      w.alignment, w.textColor);
+        }
+    }
 }
 
 void WidgetDrawer::DrawGuiRecords(const std::vector<GUIDraw>& records, float pixelScale) {

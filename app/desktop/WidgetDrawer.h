@@ -38,17 +38,30 @@ public:
     };
     // Widgets that take pointer presses (an on-screen pedal, a button), bottom to top.
     const std::vector<Target>& pointerTargets() const { return targets_; }
+    struct Drawn {
+        Ref<GameObject> object;
+        Rect rect;      // window pixels: a world canvas's projected bounds, or a map's rect
+        int marks = 0;  // a map's markers drawn
+    };
+    // The canvases standing in the world and the maps drawn in the last frame.
+    const std::vector<Drawn>& worldCanvases() const { return world_; }
+    const std::vector<Drawn>& maps() const { return maps_; }
 
 private:
     void DrawWidget(const RenderSnapshot::Widget& w, Rect window);
+    void DrawWorldCanvas(const RenderSnapshot::WorldCanvas& canvas, const Matrix4x4& viewProj);
+    void DrawMapIcons(const RenderSnapshot::Widget& w, Rect clip);
     void DrawGuiRecords(const std::vector<GUIDraw>& records, float pixelScale);
     Button* TopButtonAt(Vector2 p) const;
     GameObject* TopTargetAt(Vector2 p) const;
 
     CanvasFit fit_;
+    Vector2 window_;
     ImFont* font_ = nullptr;
     std::vector<Hit> hits_;
     std::vector<Target> targets_;
+    std::vector<Drawn> world_;
+    std::vector<Drawn> maps_;
     Ref<GameObject> pointerDown_;
     Ref<Button> pressed_;
     Ref<Slider> dragging_;
