@@ -105,6 +105,7 @@ void Engine::Reset() {
     Application::openedURLCount = 0;
     Application::internetReachability = Application::Reachability::ViaLocalAreaNetwork;
     Application::targetFrameRate = -1;
+    Application::touchOnly = false;
     SystemInfo::systemMemorySize = 8192;
     Screen::refreshRate = 60;
     Screen::width = 1920;

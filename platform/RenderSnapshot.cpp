@@ -20,9 +20,27 @@
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapRenderer.h"
 #include "platform/physics/Physics.h"
+#include "platform/widgets/ColorPicker.h"
 
 namespace {
 bool Transparent(const Material* m) { return m && (m->renderQueue >= 3000 || m->color().a < 0.999f); }
+
+RenderSnapshot::Paint PaintOf(const Material* m) {
+    RenderSnapshot::Paint look;
+    if (!m) return look;
+    look.isPaint =
+        m->HasProperty("_PearlescentColor") || m->HasProperty("_Decal") || m->HasProperty("_Glossiness");
+    if (!look.isPaint) return look;
+    look.pearl = m->HasProperty("_PearlescentColor") ? m->GetColor("_PearlescentColor") : m->color();
+    if (const Texture* t = m->HasProperty("_Decal") ? m->GetTexture("_Decal") : nullptr) {
+        look.pattern = static_cast<int>(t->pattern);
+        look.decal = m->HasProperty("_DecalColor") ? m->GetColor("_DecalColor") : Color::white();
+        look.decalScale = m->HasProperty("_DecalUVScale") ? m->GetFloat("_DecalUVScale") : 1.0f;
+    }
+    if (m->HasProperty("_Glossiness")) look.gloss = Mathf::Clamp01(m->GetFloat("_Glossiness"));
+    if (m->HasProperty("_Metallic")) look.metal = Mathf::Clamp01(m->GetFloat("_Metallic"));
+    return look;
+}
 
 template <class T>
 std::vector<T*> InSceneOrder(const std::vector<T*>& listed) {
@@ -129,6 +147,7 @@ public:
             d.layer = go->layer & 31;
             d.castShadows = mr->castShadows;
             d.transparent = Transparent(mat);
+            d.paint = PaintOf(mat);
             draws.push_back(d);
         }
         s_.drawLists.push_back(std::move(draws));
@@ -323,6 +342,14 @@ private:
                 w.toggle = true;
                 w.toggleOn = tg->isOn();
                 if (tg->interactable) w.toggleRef = tg;
+            }
+            if (auto* picker = go->GetComponent<ColorPicker>(); picker && picker->enabled) {
+                w.picker = true;
+                w.pickerSquare = picker->SquareRect();
+                w.pickerBar = picker->BarRect();
+                w.hue = picker->hue();
+                w.saturation = picker->saturation();
+                w.brightness = picker->brightness();
             }
             if (auto* btn = go->GetComponent<Button>(); btn && btn->enabled && btn->interactable)
                 w.button = btn;

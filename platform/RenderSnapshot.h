@@ -38,6 +38,16 @@ struct RenderSnapshot {
         uint64_t since = 0;
         Mesh::Range changed;
     };
+    // What a car paint adds to a plain colour (other materials have none).
+    struct Paint {
+        bool isPaint = false;
+        Color pearl;  // the tint at grazing angles
+        Color decal;
+        int pattern = 0;  // the decal's TexturePattern, 0 for none
+        float decalScale = 1;
+        float gloss = 0.5f;
+        float metal = 0;
+    };
     struct Draw {
         uint32_t mesh = 0;  // index into meshes
         Matrix4x4 model = Matrix4x4::identity();
@@ -45,6 +55,7 @@ struct RenderSnapshot {
         int layer = 0;
         bool castShadows = true;
         bool transparent = false;
+        Paint paint;
     };
     struct Particle {
         Vector3 position;
@@ -119,7 +130,12 @@ struct RenderSnapshot {
         Ref<Slider> sliderRef;  // null unless interactable
         bool toggle = false, toggleOn = false;
         Ref<Toggle> toggleRef;  // null unless interactable
-        Ref<Button> button;     // enabled and interactable
+        // A colour picker: its square and hue bar on the canvas and where
+        // its markers stand on them.
+        bool picker = false;
+        Rect pickerSquare, pickerBar;
+        float hue = 0, saturation = 0, brightness = 0;
+        Ref<Button> button;  // enabled and interactable
         // What takes a press here: the nearest object with a behaviour of its
         // own (itself or a parent); `own` when that is this widget itself.
         Ref<GameObject> handler;

@@ -36,6 +36,9 @@ struct Application {
     enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
     static inline Reachability internetReachability = Reachability::ViaLocalAreaNetwork;
     static inline const char* identifier = "com.dentworks.game";
+    // The device takes touches only (a phone): screens that read a drag read
+    // touches, not the mouse. Off on the desktop.
+    static inline bool touchOnly = false;
 };
 
 struct SystemInfo {

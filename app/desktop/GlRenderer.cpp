@@ -19,12 +19,14 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
+    vLocal = aPos;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
     vLight = uLightViewProj * w;
@@ -34,10 +36,20 @@ void main() {
 
 const char* kLitFs = R"(#version 330 core
 in vec3 vWorld;
+in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
 uniform vec4 uColor;
+// Paint: a pearl tint at grazing angles, a decal pattern in its own colour,
+// and the finish's gloss and metal.
+uniform int uPaint;
+uniform vec3 uPearl;
+uniform int uPattern;
+uniform vec4 uDecalColor;
+uniform float uDecalScale;
+uniform float uGloss;
+uniform float uMetal;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -62,17 +74,41 @@ float Lit() {
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias));
     return mix(1.0, s * 0.25, uShadowStrength);
 }
+// How much of the decal covers this point of the body (0..1).
+float Decal() {
+    vec3 p = vLocal * uDecalScale * 0.25;
+    if (uPattern == 1) return step(0.62, fract(p.x * 0.5 + 0.5));
+    if (uPattern == 2) return mod(floor(p.x * 2.0) + floor(p.y * 2.0) + floor(p.z * 2.0), 2.0);
+    if (uPattern == 3) {
+        float tongue = fract(p.z * 0.8 + 0.35 * abs(fract(p.y * 3.0) - 0.5) * 2.0 + 0.15 * sin(p.x * 9.0));
+        return step(tongue, 0.38) * step(p.y, 0.55 * uDecalScale * 0.25);
+    }
+    if (uPattern == 4) {
+        float grain = fract(p.x * 0.7 + 0.25 * sin(p.z * 1.3 + p.y * 2.1) + 0.05 * sin(p.z * 23.0));
+        return 0.35 + 0.65 * smoothstep(0.2, 0.5, grain) * (1.0 - smoothstep(0.6, 0.9, grain));
+    }
+    return 0.0;
+}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCamPos - vWorld);
     // Meshes are drawn two-sided: light the face we see.
     if (dot(n, v) < 0.0) n = -n;
     vec4 base = uColor * vColor;
+    float metal = 0.0, expo = 32.0, strength = 0.2;
+    if (uPaint == 1) {
+        if (uPattern > 0) base.rgb = mix(base.rgb, uDecalColor.rgb, Decal() * uDecalColor.a);
+        base.rgb = mix(base.rgb, uPearl, pow(1.0 - max(dot(n, v), 0.0), 2.0) * 0.6);
+        metal = uMetal;
+        expo = mix(6.0, 96.0, uGloss);
+        strength = mix(0.03, 0.7, uGloss);
+    }
     float diff = max(dot(n, uToLight), 0.0);
     vec3 h = normalize(uToLight + v);
-    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.2 : 0.0;
+    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), expo) * strength : 0.0;
     float lit = diff > 0.0 ? Lit() : 1.0;
-    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit) + uLightColor * spec * lit;
+    vec3 shine = mix(uLightColor, uLightColor * base.rgb * 1.6, metal);
+    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
     float d = length(uCamPos - vWorld);
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -232,6 +268,7 @@ struct GlRenderer::Item {
     Matrix4x4 model;
     Color color;
     float distance;
+    RenderSnapshot::Paint paint;
 };
 
 namespace {
@@ -509,7 +546,7 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
         const Vector3 center = d.model.MultiplyPoint3x4(gpu->center);
         const float radius = gpu->radius * MaxScale(d.model);
         const float distance = Vector3::Dot(center - camPos, camFwd);
-        Item item{gpu, d.model, d.color, (center - camPos).magnitude()};
+        Item item{gpu, d.model, d.color, (center - camPos).magnitude(), d.paint};
         if (castsHere && (center - shadowCenter).magnitude() < shadowRadius * 1.5f + radius)
             casters.push_back(item);
         if (!inMask || !frustum.Sees(center, radius) || cam.Culls(d.layer, std::max(0.0f, distance - radius)))
@@ -599,6 +636,14 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
                              nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
         glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, n3);
         glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
+        const RenderSnapshot::Paint& look = it.paint;
+        glUniform1i(p["uPaint"], look.isPaint ? 1 : 0);
+        glUniform3f(p["uPearl"], look.pearl.r, look.pearl.g, look.pearl.b);
+        glUniform1i(p["uPattern"], look.pattern);
+        glUniform4f(p["uDecalColor"], look.decal.r, look.decal.g, look.decal.b, look.decal.a);
+        glUniform1f(p["uDecalScale"], look.decalScale);
+        glUniform1f(p["uGloss"], look.gloss);
+        glUniform1f(p["uMetal"], look.metal);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnMeshes_;

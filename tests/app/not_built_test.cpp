@@ -43,6 +43,8 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
           "LogDebug", "ObjectManager",
+          // garage, paint, shop and store
+          "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
           // remote configuration and the analytics reporters
           "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
