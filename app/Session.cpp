@@ -11,6 +11,7 @@
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
 #include "app/PrefsCommand.h"
+#include "app/WorldReport.h"
 #include "app/desktop/DesktopLoop.h"
 #include "content/Content.h"
 #include "content/cars/SpecialCars.h"
@@ -35,6 +36,7 @@
 #include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
+#include "platform/services/Settings.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -50,6 +52,23 @@ std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
                     "); playing with an unsaved game this time");
     return std::make_unique<MemoryStore>();
 }
+
+// The device memory the game plans with: the setting "device.memoryMB" when it
+// names one, else the machine's (0 asks for the machine's; a bad value is a
+// warning and is ignored).
+void ApplyDeviceMemory() {
+    const int machine = SystemInfo::MachineMemorySize();
+    int mb = machine > 0 ? machine : SystemInfo::kPinnedMemorySize;
+    const double wanted = Settings::GetDouble("device.memoryMB", 0);
+    if (wanted >= 256 && wanted <= 1048576)
+        mb = static_cast<int>(wanted);
+    else if (wanted != 0)
+        Debug::LogWarning(
+            "setting device.memoryMB must be 0 (the machine's) or a number of MB from 256 to "
+            "1048576; planning with the machine's " +
+            std::to_string(mb) + " MB");
+    SystemInfo::systemMemorySize = mb;
+}
 }  // namespace
 
 Session::Session(const Options& options) : options_(options) {
@@ -61,6 +80,7 @@ Session::Session(const Options& options) : options_(options) {
     Services::Reset();
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
+    ApplyDeviceMemory();
     RegisterContent();
     // Keys, pointer, scripts and the autodriver all press the on-screen controls.
     VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
@@ -214,6 +234,8 @@ std::string Session::Report() const {
         std::visit([&](const auto& v) { remote[key] = v; }, value.value);
     r["remote_config"] = remote;
     r["consent"] = ConsentStateName(Consent::State());
+    r["arena"] = ArenaReport();
+    r["open_world"] = OpenWorldReport();
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

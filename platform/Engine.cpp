@@ -106,7 +106,7 @@ void Engine::Reset() {
     Application::internetReachability = Application::Reachability::ViaLocalAreaNetwork;
     Application::targetFrameRate = -1;
     Application::touchOnly = false;
-    SystemInfo::systemMemorySize = 8192;
+    SystemInfo::systemMemorySize = SystemInfo::kPinnedMemorySize;
     Screen::refreshRate = 60;
     Screen::width = 1920;
     Screen::height = 1080;
