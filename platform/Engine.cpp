@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
 #include "platform/RenderSnapshot.h"
+#include "platform/ScreenCover.h"
 #include "platform/Time.h"
 #include "platform/store/KeyValueStore.h"
 
@@ -95,11 +96,16 @@ std::vector<void (*)()>& StaticResets() {
 
 void Engine::AddStaticReset(void (*reset)()) { StaticResets().push_back(reset); }
 
+void Engine::ResetStatics() {
+    for (auto* reset : StaticResets()) reset();
+}
+
 void Engine::Reset() {
     Engine& e = Get();
     e.Shutdown();
     Time::Reset();
     Input::Reset();
+    ScreenCover::Set(false);
     Random::InitState(0);
     Application::quitRequested = false;
     Application::openedURLCount = 0;
@@ -117,7 +123,7 @@ void Engine::Reset() {
     GUI::Reset();
     ResetRenderStatics();
     SceneManager::sceneLoaded.RemoveAllListeners();
-    for (auto* reset : StaticResets()) reset();
+    ResetStatics();
 }
 
 Scene* Engine::creationScene() const { return building_ ? building_ : active_.get(); }
@@ -129,7 +135,8 @@ void Engine::RunFrame(float realDelta) {
     Time::unscaledDeltaTime = realDelta;
     Time::realtimeAsDouble += realDelta;
     Time::realtimeSinceStartup = static_cast<float>(Time::realtimeAsDouble);
-    float scaled = realDelta * std::max(0.0f, Time::timeScale);
+    // A cover over the game (a full-screen advert) stops its clock without touching the time scale.
+    float scaled = ScreenCover::Up() ? 0.0f : realDelta * std::max(0.0f, Time::timeScale);
     Time::deltaTime = scaled;
     Time::timeAsDouble += scaled;
     Time::time = static_cast<float>(Time::timeAsDouble);
@@ -218,7 +225,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::FixedSteps() {
-    if (Time::timeScale <= 0) return;
+    if (Time::timeScale <= 0 || Time::deltaTime <= 0) return;
     fixedAccumulator_ += Time::deltaTime;
     float frameDelta = Time::deltaTime;
     int steps = 0;

@@ -33,6 +33,8 @@ public:
     static void Reset();
     // Statics put back by every Reset (see StaticReset).
     static void AddStaticReset(void (*reset)());
+    // Only the registered statics back to their start values (the scene stays).
+    static void ResetStatics();
 
     // One frame of `realDelta` seconds of real time, in this order:
     //  1. input (key down/up edges), then work queued for the main thread

@@ -12,19 +12,24 @@ void Mesh::Bump(Range changed) {
 }
 
 Mesh::Range Mesh::ChangedSince(uint64_t since) const {
-    if (since >= version_) return {};
     const Range all{0, vertexCount()};
+    if (since >= version_) return {};
     if (version_ - since > kHistory) return all;
     Range span;
     for (uint64_t v = since + 1; v <= version_; ++v) {
         const Range& r = history_[v % kHistory];
         if (r.count < 0) return all;
         if (r.count == 0) continue;
-        const int end = span.count ? std::max(span.first + span.count, r.first + r.count) : r.first + r.count;
-        span.first = span.count ? std::min(span.first, r.first) : r.first;
+        if (span.count == 0) {
+            span = r;
+            continue;
+        }
+        const int end = std::max(span.first + span.count, r.first + r.count);
+        span.first = std::min(span.first, r.first);
         span.count = end - span.first;
     }
-    span.count = std::min(span.count, vertexCount() - span.first);  // the array may have shrunk since
+    // The array may have shrunk since (a later full change would say so).
+    span.count = std::min(span.count, vertexCount() - span.first);
     return span.count > 0 ? span : Range{};
 }
 
@@ -120,27 +125,52 @@ void Mesh::BuildAdjacency() {
             adjacency_[static_cast<size_t>(fill[static_cast<size_t>(triangles_[t + k])]++)] =
                 static_cast<int>(t);
     }
+    faceNormal_.assign(triangles_.size() / 3, Vector3());
+    faceStamp_.assign(triangles_.size() / 3, 0);
+    stamp_ = 0;
     adjacencyValid_ = true;
 }
 
-void Mesh::RecalculateNormals(const std::vector<int>& vertexIndices) {
+bool Mesh::PrepareNormalPass() {
     if (normals_.size() != vertices_.size()) {
         RecalculateNormals();
-        return;
+        return false;
     }
     if (!adjacencyValid_ || adjacencyStart_.size() != vertices_.size() + 1) BuildAdjacency();
-    size_t n = vertices_.size();
-    int lo = static_cast<int>(n), hi = -1;
-    for (int vi : vertexIndices) {
-        if (vi < 0 || static_cast<size_t>(vi) >= n) continue;
-        lo = std::min(lo, vi);
-        hi = std::max(hi, vi);
-        size_t v = static_cast<size_t>(vi);
+    if (++stamp_ == 0) {
+        std::fill(faceStamp_.begin(), faceStamp_.end(), 0);
+        stamp_ = 1;
+    }
+    return true;
+}
+
+Vector3 Mesh::FaceNormalOnce(int firstCorner) {
+    const size_t f = static_cast<size_t>(firstCorner) / 3;
+    if (faceStamp_[f] != stamp_) {
+        faceStamp_[f] = stamp_;
+        faceNormal_[f] = FaceNormal(static_cast<size_t>(firstCorner));
+    }
+    return faceNormal_[f];
+}
+
+void Mesh::SumNormalsAt(const std::vector<int>& at) {
+    int lo = vertexCount(), hi = -1;
+    for (int vi : at) {
+        const size_t v = static_cast<size_t>(vi);
         Vector3 sum;
         for (int k = adjacencyStart_[v]; k < adjacencyStart_[v + 1]; ++k)
-            sum += FaceNormal(static_cast<size_t>(adjacency_[static_cast<size_t>(k)]));
+            sum += FaceNormalOnce(adjacency_[static_cast<size_t>(k)]);
         normals_[v] = sum.normalized();
+        lo = std::min(lo, vi);
+        hi = std::max(hi, vi);
     }
-    // Normals travel with their vertices: the span of the ones recomputed.
-    Bump(hi >= lo ? Range{lo, hi - lo + 1} : Range{});
+    MarkChanged(lo, hi - lo + 1);
+}
+
+void Mesh::RecalculateNormals(const std::vector<int>& vertexIndices) {
+    if (!PrepareNormalPass()) return;
+    pass_.clear();
+    for (int vi : vertexIndices)
+        if (vi >= 0 && vi < vertexCount()) pass_.push_back(vi);
+    SumNormalsAt(pass_);
 }

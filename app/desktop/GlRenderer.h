@@ -42,9 +42,9 @@ public:
     // as that snapshot) and its view-projection, for the report's screen box.
     const RenderSnapshot::View* lastView() const { return lastView_; }
     const Matrix4x4& lastViewProj() const { return lastViewProj_; }
-    // Mesh uploads since start (a new mesh, or a changed version), and how
-    // many of them sent only the changed vertices.
-    int64_t uploads() const { return uploads_; }
+    // Mesh uploads since start (a new mesh, or a changed version); those
+    // that sent only the span of vertices a dent or a repair changed.
+    int64_t uploads() const { return uploads_ + partialUploads_; }
     int64_t partialUploads() const { return partialUploads_; }
     int drawnMeshes() const { return drawnMeshes_; }
     // Meshes with buffers on the GPU now.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerHideShow.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/Paintwork.h"
 #include "content/cars/SpecialCars.h"
@@ -189,7 +190,8 @@ Transform* BuildMainScreen(MainMenuManager* menu, Transform* c) {
     Btn("ShowGarage", m, {1580, 400, 300, 90}, "Garage", Call(menu, &MainMenuManager::ShowGarage));
     Btn("ShowShop", m, {1580, 510, 300, 90}, "Shop", Call(menu, &MainMenuManager::ShowShop));
     Btn("ShowStore", m, {1580, 620, 300, 90}, "Store", Call(menu, &MainMenuManager::ShowStore));
-    auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
+    // Above the bottom banner's strip.
+    auto* play = Btn("ShowModeSelection", m, {710, 850, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
     play->gameObject()->GetComponent<Image>()->color = kAccent;
     auto* dust = MakeWidget("DustParticles", m, {400, 700, 1120, 200});
@@ -316,6 +318,7 @@ void BuildCarSelection(MainMenuManager* menu, Transform* c, const Turntable& tab
     menu->carSelectionPanel = carsPanel;
     Transform* cs = carsPanel->transform();
     auto* selection = carsPanel->AddComponent<CarSelectionManager>();
+    carsPanel->AddComponent<BannerHideShow>();
     selection->selectedCarArray = displayCars;
     selection->garageCamera = cameraGo->transform();
     selection->refPos = refPos->transform();
@@ -536,6 +539,10 @@ void BuildMenuScene() {
     BuildGarageScreen(c, menu, table.displayCars);
     BuildShopScreen(c, menu);
     BuildStoreScreen(c, menu);
+    // The bottom banner stays off these screens, as off the car selection: their buttons run along the
+    // bottom.
+    for (const Ref<GameObject>& screen : {menu->garagePanel, menu->shopPanel, menu->storePanel})
+        if (GameObject* go = screen.get()) go->AddComponent<BannerHideShow>();
     BuildSettings(menu, c);
     GameObject* privacy = BuildPrivacyDialog(menu, c);
     BuildExitAndNotices(menu, c);
