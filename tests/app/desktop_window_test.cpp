@@ -150,8 +150,8 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
 
 // The window only draws what the game did: one script, headless and in the
 // window (fixed frames), gives one game. Every field of the headless report
-// but the wall-clock time is the same in the window's report, which adds its
-// own (frames, camera, car on screen) beside them.
+// but the timings (the machine's, not the game's) is the same in the window's
+// report, which adds its own (frames, camera, car on screen) beside them.
 TEST(DesktopWindow, HeadlessAndWindowedRunsOfOneScriptReportTheSameGame) {
     REQUIRE_XVFB();
     TempDir dir;
@@ -183,6 +183,10 @@ TEST(DesktopWindow, HeadlessAndWindowedRunsOfOneScriptReportTheSameGame) {
     for (const auto& [key, value] : headless.items()) {
         if (key == "wall_seconds") continue;
         ASSERT_TRUE(window.contains(key)) << key;
+        if (key == "engine_frame_ms") {
+            EXPECT_EQ(window[key]["frames"], value["frames"]);
+            continue;
+        }
         EXPECT_EQ(window[key], value) << key;
     }
 }

@@ -139,8 +139,9 @@ TEST(SaveUnderKill, AKillInTheArenaLosesAtMostHalfASecondOfTheOdometer) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TempDir dir;
-        // Somewhere between two and six seconds in, wherever the writes stand.
-        const double at = 2.0 + static_cast<double>(rng() % 4000) / 1000.0;
+        // Somewhere between three and seven seconds in, wherever the writes
+        // stand (the arena's start is slow: about a metre in the first two).
+        const double at = 3.0 + static_cast<double>(rng() % 4000) / 1000.0;
         Killed k = PlayUntilKilled(dir, PrefsManager::ArenaMode, 0,
                                    [at](const std::vector<Seen>& seen) { return seen.back().t >= at; });
         ASSERT_FALSE(k.seen.empty());
