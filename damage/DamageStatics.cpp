@@ -1,4 +1,11 @@
 #include "damage/DamageStatics.h"
 
-// The damage classes keep no statics: every car and prop starts from its own fields.
-void ResetDamageStatics() {}
+#include "damage/DestructionCount.h"
+#include "damage/PieceBudget.h"
+
+// Cars and props start from their own fields; only the loose-piece budget and
+// the tally of what was broken are shared.
+void ResetDamageStatics() {
+    PieceBudget::Reset();
+    DestructionCount::Reset();
+}

@@ -103,9 +103,9 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) 
     }
     auto type = j.find("type");
     if (type == j.end() || !type->is_string()) {
-        error = where +
-                ": \"type\" must be one of road, bridge, ramp, jump, block, press, wall, props, fall, "
-                "water, finish, end";
+        std::string names = "road, bridge, ramp, jump, block, press, wall, props, fall, water, finish, end";
+        for (const std::string& t : SetPieceTypes()) names += ", " + t;
+        error = where + ": \"type\" must be one of " + names;
         return false;
     }
     const std::string name = type->get<std::string>();
@@ -253,9 +253,17 @@ bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLay
     if (const json* pieces = f.Find("pieces", true)) {
         if (!pieces->is_array() || pieces->empty()) f.Fail("\"pieces\" must be a non-empty list");
         for (size_t i = 0; f.ok() && pieces->is_array() && i < pieces->size(); ++i) {
-            CoursePiece p;
+            const json& piece = (*pieces)[i];
             std::string why;
-            if (!ReadPiece((*pieces)[i], i, p, why)) f.Fail(why);
+            if (piece.is_object() && piece.contains("type") && piece["type"].is_string() &&
+                IsSetPieceType(piece["type"].get<std::string>())) {
+                SetPiece sp;
+                if (!ReadSetPiece(piece.dump(), "pieces[" + std::to_string(i) + "]", sp, why)) f.Fail(why);
+                out.setPieces.push_back(sp);
+                continue;
+            }
+            CoursePiece p;
+            if (!ReadPiece(piece, i, p, why)) f.Fail(why);
             out.pieces.push_back(p);
         }
     }
@@ -595,6 +603,7 @@ GameObject* BuildCourse(const CourseLayout& layout, const std::string& name) {
                 break;
         }
     }
+    if (!layout.setPieces.empty()) BuildSetPieces(layout.setPieces, r);
     if (!layout.coins.empty()) BuildCoins(layout.coins, r);
     if (!layout.props.empty()) {
         auto* group = Group("LevelProps", r);

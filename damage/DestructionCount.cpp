@@ -1,0 +1,1 @@
+#include "damage/DestructionCount.h"
