@@ -216,26 +216,28 @@ void Animation::FireEvents(const AnimationState& s, float from, float to) {
     const float len = s.length();
     const WrapMode wrap = EffectiveWrap(s);
     const bool repeats = len > 0 && (wrap == WrapMode::Loop || wrap == WrapMode::PingPong);
-    // Copied: an event may change this animation's clips.
-    const std::vector<AnimationClip::Event> events = c->events();
-    Ref<GameObject> self = gameObject();
-    for (const auto& e : events) {
-        bool due = false;
-        if (repeats) {
-            // Once per pass through the clip (a ping-pong pass back counts as one).
-            const float first = std::floor(from / len), last = std::floor(to / len);
-            for (float lap = first; lap <= last && !due; ++lap) {
-                const float at = lap * len + e.time;
-                due = at > from && at <= to;
-            }
-        } else {
-            due = e.time > from && e.time <= to;
+    // Due this update, in the order they were reached (the end of a pass before
+    // the start of the next). Copied: an event may change this animation's clips.
+    struct Due {
+        float at;
+        float pass;
+        std::string function;
+    };
+    std::vector<Due> due;
+    for (const auto& e : c->events()) {
+        const float first = repeats ? std::floor(from / len) : 0, last = repeats ? std::floor(to / len) : 0;
+        for (float pass = first; pass <= last; ++pass) {
+            const float at = pass * len + e.time;
             // An event at the very start fires on the first update.
-            if (e.time <= 0 && from <= 0) due = true;
+            if ((at > from && at <= to) || (at == 0 && from <= 0)) due.push_back({at, pass, e.function});
         }
-        if (!due) continue;
-        if (GameObject* go = self.get()) go->SendMessage(e.function);
     }
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return a.at < b.at || (a.at == b.at && a.pass < b.pass);
+    });
+    Ref<GameObject> self = gameObject();
+    for (const Due& d : due)
+        if (GameObject* go = self.get()) go->SendMessage(d.function);
 }
 
 void Animation::Update() {

@@ -103,8 +103,8 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) 
     }
     auto type = j.find("type");
     if (type == j.end() || !type->is_string()) {
-        std::string names = "road, bridge, ramp, jump, block, press, wall, props, fall, water, finish, end";
-        for (const std::string& t : SetPieceTypes()) names += ", " + t;
+        std::string names;
+        for (const std::string& t : LayoutPieceTypes()) names += (names.empty() ? "" : ", ") + t;
         error = where + ": \"type\" must be one of " + names;
         return false;
     }
@@ -191,6 +191,13 @@ float PathLength(const std::vector<Vector3>& pts) {
     return len;
 }
 }  // namespace
+
+std::vector<std::string> LayoutPieceTypes() {
+    std::vector<std::string> out;
+    for (const KindName& k : kKinds) out.emplace_back(k.name);
+    for (const std::string& t : SetPieceTypes()) out.push_back(t);
+    return out;
+}
 
 bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out,
                        std::string& error) {

@@ -58,6 +58,8 @@ struct CourseLayout {
     std::vector<Prop> props;
 };
 
+// The "type" names a course file's pieces may have: the course's own, then the set pieces'.
+std::vector<std::string> LayoutPieceTypes();
 // Reads one layout; on failure names the file and the field in `error`.
 bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out, std::string& error);
 bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error);

@@ -187,16 +187,18 @@ const Color kDummy(0.95f, 0.8f, 0.2f);
 constexpr float kBrickLength = 1.0f, kBrickHeight = 0.5f, kBrickDepth = 0.5f;
 constexpr float kBrickMass = 8;
 
-// Bricks in running bond, their face on the object's z = 0 plane and the wall
-// behind it; the car comes from -z. The trigger reaches 4 m out in front, so
-// the bricks are loose before the car gets to them.
+// Bricks in running bond, their face at `at` and the wall behind it; the car
+// comes from -z. The wall's object (the blast's centre) stands 3 m out in
+// front, so the bricks fly on ahead of the car; its trigger reaches 4 m out,
+// so they are loose before the car gets to them.
+constexpr float kBlastStandOff = 3;
 void BuildBrickWall(const SetPiece& p, Transform* parent) {
     auto* wall = GameObject::Create("BrickWall", parent);
     Transform* t = wall->transform();
-    t->SetPositionAndRotation(At(p.at, p.y), Yaw(p.yaw));
+    t->SetPositionAndRotation(At(p.at, p.y) - Yaw(p.yaw) * Vector3(0, 0, kBlastStandOff), Yaw(p.yaw));
     auto* zone = wall->AddComponent<BoxCollider>();
     zone->isTrigger = true;
-    zone->center = Vector3(0, p.height * 0.5f, -2.0f);
+    zone->center = Vector3(0, p.height * 0.5f, kBlastStandOff - 2.0f);
     zone->size = Vector3(p.width + 1, p.height + 1, 4.0f);
     auto* breaker = wall->AddComponent<DestroyableWall>();
     breaker->WallBreakAudio = Sound(wall, "WallBreak", 1.5f);
@@ -213,7 +215,7 @@ void BuildBrickWall(const SetPiece& p, Transform* parent) {
             const float shade =
                 0.9f + 0.2f * static_cast<float>((r * 7 + static_cast<int>(x * 3)) % 5) / 4.0f;
             auto* brick =
-                LocalBlock("Brick", t, Vector3(x + len * 0.5f, y, kBrickDepth * 0.5f),
+                LocalBlock("Brick", t, Vector3(x + len * 0.5f, y, kBlastStandOff + kBrickDepth * 0.5f),
                            Vector3(len - 0.02f, kBrickHeight - 0.02f, kBrickDepth),
                            Color(kBrick.r * shade, kBrick.g * shade, kBrick.b * shade), Layers::WallBricks);
             auto* rb = brick->AddComponent<Rigidbody>();

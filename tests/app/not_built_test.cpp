@@ -40,6 +40,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
           "LogDebug", "ObjectManager",
+          // destructible and force props, orientation keepers
+          "DestroyableWall", "DynamicFracture", "BreakGlass", "GlassBreaker", "Cannon",
+          "ApplyForceOnCollision", "RagdollEffect", "AddRigidbody", "impact", "impactReciever", "KeepUpright",
+          "stable", "KeepItStraight", "RigidRotate", "Partsdata", "DummyCar",
           // remote configuration and the analytics reporters
           "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
