@@ -182,7 +182,7 @@ const Color kStone(0.62f, 0.6f, 0.56f);
 const Color kHazard(0.95f, 0.75f, 0.1f);
 const Color kSteel(0.32f, 0.35f, 0.4f);
 const Color kGlass(0.62f, 0.82f, 0.95f, 0.35f);
-const Color kDummy(0.95f, 0.8f, 0.2f);
+const Color kDummy(1.0f, 0.55f, 0.1f);
 
 constexpr float kBrickLength = 1.0f, kBrickHeight = 0.5f, kBrickDepth = 0.5f;
 constexpr float kBrickMass = 8;
@@ -426,7 +426,7 @@ void BuildCannon(const SetPiece& p, Transform* parent) {
     pipe->transform()->SetLocalPosition(Vector3(0, 1.5f, -5.0f));
     pipe->transform()->SetLocalRotation(Quaternion::Euler(-6, 0, 0));
     Transform* b = pipe->transform();
-    const Color barrel(0.22f, 0.24f, 0.28f);
+    const Color barrel(0.42f, 0.47f, 0.52f);
     Decor("BarrelTop", b, Vector3(0, 1.45f, 0), Vector3(3.6f, 0.35f, 7.0f), barrel);
     Decor("BarrelLeft", b, Vector3(-1.7f, 0, 0), Vector3(0.35f, 3.2f, 7.0f), barrel);
     Decor("BarrelRight", b, Vector3(1.7f, 0, 0), Vector3(0.35f, 3.2f, 7.0f), barrel);
@@ -489,9 +489,10 @@ void BuildCannon(const SetPiece& p, Transform* parent) {
     piece->SetActive(false);
     cannon->wallPiece = piece;
 
-    // The fly-by: from behind and above, round the side, out past the walls and back.
+    // The fly-by: from behind and above, down the barrel's side, and on to the
+    // side of the walls just as the car comes through them.
     auto* rig = GameObject::Create("FlyByRig", t);
-    const Vector3 path[] = {{-10, 7, -16}, {-14, 5, -2}, {-11, 4, 14}, {-6, 3, 30}, {6, 4, 36}};
+    const Vector3 path[] = {{-10, 7, -18}, {-13, 5, -8}, {-14, 4, 3}, {-13, 3, 14}};
     for (size_t i = 0; i < std::size(path); ++i)
         cannon->pathWaypoints.push_back(
             MakePoint("FlyBy" + std::to_string(i), t, t->TransformPoint(path[i])));
