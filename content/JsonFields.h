@@ -12,6 +12,8 @@ namespace content {
 
 // A number as the error messages print it.
 std::string Figure(double d);
+// The whole text of a content file; false when it cannot be read.
+bool ReadContentFile(const std::string& path, std::string& text);
 
 template <class Json>
 class JsonFields {

@@ -29,6 +29,8 @@ public:
     Vector3 OpenworldPlayerPos;
     Vector3 OpenworldPlayerRot;
     int OpenWorldPlayerCarindex = 0;
+    // The pose above was saved in this run (a mission taken in the open world).
+    bool OpenworldPoseSaved = false;
     Ref<GameObject> AdLoading;
     bool openworldcheck = false;
     bool LowMemoryDevice = false;

@@ -19,6 +19,7 @@
 #include "level/OW_LevelData.h"
 #include "level/UiManager.h"
 #include "missions/CheckPointLevel.h"
+#include "missions/CheckPointTrigger.h"
 #include "missions/DoorTrigger.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -243,11 +244,12 @@ void LevelManager::BuildOpenWorld(int level) {
         GameObject* car = CreateCar(selected, carPos->position(), carPos->rotation());
         if (!car) return;
         fromopenworld = true;
-        if (auto* gm = GameManager::instance.get())
+        auto* gm = GameManager::instance.get();
+        if (gm && gm->OpenworldPoseSaved)
             car->transform()->SetPositionAndRotation(gm->OpenworldPlayerPos,
                                                      Quaternion::Euler(gm->OpenworldPlayerRot));
         else
-            Debug::LogWarning("no game manager: the car stays at the start point, not the return pose");
+            Debug::LogWarning("no open-world return pose was saved; the car starts at the start point");
         Show(OpenWorldEnv, true);
         auto* tvx = TvxOf(car);
         if (auto* m = Manager()) m->SetPlayerSettings(tvx, false, false);
@@ -611,14 +613,27 @@ void LevelManager::saveOpenWorldData() {
         gm->OpenworldPlayerPos = car->transform()->position();
         gm->OpenworldPlayerRot = car->transform()->eulerAngles();
         gm->OpenWorldPlayerCarindex = getActiveCarIndex();
+        gm->OpenworldPoseSaved = true;
         return;
     }
+    // On foot: where the selected car waits, as an open-world car or as its parked look-alike.
     const int selected = PrefsManager::SelectedPlayer();
-    if (auto* parked = AtRef(InstantiatedCars, selected, "LevelManager.InstantiatedCars")) {
-        gm->OpenworldPlayerPos = parked->transform()->position();
-        gm->OpenworldPlayerRot = parked->transform()->eulerAngles();
-        gm->OpenWorldPlayerCarindex = selected;
+    Transform* parked = nullptr;
+    if (!InstantiatedCars.empty()) {
+        if (auto* car = AtRef(InstantiatedCars, selected, "LevelManager.InstantiatedCars"))
+            parked = car->transform();
+    } else if (auto* door = AtRef(OpenWorldCarModels, selected, "LevelManager.OpenWorldCarModels")) {
+        if (auto* dummy = door->DummyCar.get()) parked = dummy->transform();
     }
+    if (!parked) {
+        Debug::LogWarning("car " + std::to_string(selected) +
+                          " waits nowhere in the open world; the return pose stays as it was");
+        return;
+    }
+    gm->OpenworldPlayerPos = parked->position();
+    gm->OpenworldPlayerRot = parked->eulerAngles();
+    gm->OpenWorldPlayerCarindex = selected;
+    gm->OpenworldPoseSaved = true;
 }
 
 int LevelManager::getActiveCarIndex() {
@@ -675,17 +690,40 @@ void LevelManager::InstantiateCar() {
     if (auto* o = old.get()) Object::Destroy(o);
 }
 
-void LevelManager::StartCheckPointMission(int level) {
-    StartOWMission(ActiveCar());
+bool LevelManager::CanStartCheckPointMission(int level) const {
     auto* mission = AtRef(CheckPointMissions, level, "LevelManager.CheckPointMissions");
-    if (!mission) return;
+    if (!mission) return false;
+    if (mission->Triggers.empty() || !mission->Triggers.front().get()) {
+        Debug::LogWarning("checkpoint race " + std::to_string(level) +
+                          " has no first gate; it does not start");
+        return false;
+    }
+    if (!mission->SpawnPoint.get()) {
+        Debug::LogWarning("checkpoint race " + std::to_string(level) + " has no start; it does not start");
+        return false;
+    }
+    if (!ActiveCar()) {
+        Debug::LogWarning("a checkpoint race needs a car to drive; it does not start on foot");
+        return false;
+    }
+    return true;
+}
+
+void LevelManager::StartCheckPointMission(int level) {
+    // Checked first: a race that cannot run leaves the open world as it is.
+    if (!CanStartCheckPointMission(level)) return;
+    auto* mission = CheckPointMissions[static_cast<size_t>(level)].get();
+    StartOWMission(ActiveCar());
     mission->gameObject()->SetActive(true);
     if (auto* traffic = TrafficSpawner.get()) Show(traffic->trafficParent, false);
     changeControlles(true);
     if (auto* car = ActiveCar())
-        if (auto* spawn = mission->SpawnPoint.get())
+        if (auto* spawn = mission->SpawnPoint.get()) {
             car->transform()->SetPositionAndRotation(spawn->position(),
                                                      Quaternion::Euler(spawn->localEulerAngles()));
+            // A race starts from a standstill, however the car rolled into the offer.
+            if (auto* vc = car->controller.get()) vc->SetSpeed(0);
+        }
     if (auto* ui = Ui()) Show(ui->CarExitButton, false);
 }
 
@@ -720,9 +758,12 @@ void LevelManager::ContinueOpenWorld() {
         t->ResetDummyCarPos();
         Show(t->DummyCar, true);
     }
-    if (auto* gm = GameManager::instance.get(); gm && car)
+    if (auto* gm = GameManager::instance.get(); gm && gm->OpenworldPoseSaved && car) {
         car->transform()->SetPositionAndRotation(gm->OpenworldPlayerPos,
                                                  Quaternion::Euler(gm->OpenworldPlayerRot));
+        // Put down at rest: whatever it did before it was hidden is over.
+        if (auto* vc = car->controller.get()) vc->SetSpeed(0);
+    }
 }
 
 bool LevelManager::OnMessage(std::string_view name) {

@@ -117,6 +117,8 @@ public:
     void instantiateaOpenWorldCars();
     void InstantiateCar();
     void StartCheckPointMission(int level);
+    // Whether race `level` exists, has gates and a car to drive it; says why not in the log.
+    bool CanStartCheckPointMission(int level) const;
     void StartOWMission(TVX_CarController* SelectedCar);
     void ContinueOpenWorld();
 

@@ -22,6 +22,7 @@
 #include "missions/HuntingChallengeManager.h"
 #include "missions/HuntingPropsSpawner.h"
 #include "missions/MissionReminder.h"
+#include "missions/MissionTriggerPanel.h"
 #include "platform/Animation.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -493,19 +494,106 @@ void UiManager::ContainerChallenegeFinish() {
 
 void UiManager::DeactiveCarControls() {}
 
-void UiManager::OnClickStartDemolishMode() { NOT_BUILT(); }
+void UiManager::OnClickStartDemolishMode() {
+    const bool inArena = PrefsManager::GetGameMode() == PrefsManager::ArenaMode;
+    const int level = PrefsManager::OWDemolitionUnlockLevel();
+    PrefsManager::SetGameMode(PrefsManager::DemolitionMode);
+    PrefsManager::SetCurrentLevel(level);
+    LoadMissionScene(GameManager::Gameplay, inArena);
+    ModeEvent(Constant::OWDemolish, ProgressionStatus::Start, "Start", level);
+}
 
-void UiManager::OnclickStartChallengeLevel() { NOT_BUILT(); }
+void UiManager::OnclickStartChallengeLevel() {
+    const bool inArena = PrefsManager::GetGameMode() == PrefsManager::ArenaMode;
+    const int level = PrefsManager::OWCareerUnlockedLevel();
+    PrefsManager::SetGameMode(PrefsManager::CareerMode);
+    PrefsManager::SetCurrentLevel(level);
+    LoadMissionScene(GameManager::Gameplay, inArena);
+    ModeEvent(Constant::OWCareerMode, ProgressionStatus::Start, "Start", level);
+}
 
-void UiManager::OnClickStartParkingMode() { NOT_BUILT(); }
+// The parking level is not built: the scene comes again as it was.
+void UiManager::OnClickStartParkingMode() {
+    LoadMissionScene(GameManager::Gameplay, PrefsManager::GetGameMode() == PrefsManager::ArenaMode);
+}
 
-void UiManager::OnclickStartCheckPointMission() { NOT_BUILT(); }
+void UiManager::LoadMissionScene(const std::string& scene, bool inArena) {
+    // The pose is saved with the loading screen already up, before its wait ends.
+    StartCoroutine(LoadScene(scene, true));
+    SoundManager::Click();
+    PrefsManager::SetFromOpenWorld(1);
+    SaveReturnPose(inArena);
+}
 
-void UiManager::OnClickStartArenaMode() { NOT_BUILT(); }
+void UiManager::OnclickStartCheckPointMission() {
+    auto* lm = LevelManager::instance.get();
+    if (!lm) {
+        Debug::LogWarning("UiManager: no level manager to start a checkpoint race");
+        return;
+    }
+    // Everything that can stop the race is checked before anything is hidden
+    // or stopped, so a race that cannot start leaves the player roaming.
+    const int races = static_cast<int>(lm->CheckPointMissions.size());
+    if (races == 0) {
+        Debug::LogWarning("UiManager: this open world has no checkpoint races; nothing starts");
+        return;
+    }
+    int race = PrefsManager::CPMissionUnlock_();
+    if (race < 0 || race >= races) {
+        Debug::LogWarning("UiManager: checkpoint race " + std::to_string(race) + " is past the " +
+                          std::to_string(races) + " races; race 0 starts instead");
+        race = 0;
+        PrefsManager::SetCPMissionUnlock_(race);
+    }
+    if (!lm->CanStartCheckPointMission(race)) return;
+    Show(MissionTrigger_.get() ? MissionTrigger_.get()->gameObject() : nullptr, false);
+    SaveReturnPose(PrefsManager::GetGameMode() == PrefsManager::ArenaMode);
+    if (auto* reminder = Missionreminder.get()) reminder->StopReminder(true);
+    PrefsManager::SetFromOpenWorld(1);
+    lm->StartCheckPointMission(race);
+    SoundManager::Click();
+    ModeEvent(Constant::CheckPointMode, ProgressionStatus::Start, "Start", race);
+}
 
-void UiManager::onClickStartCityMode() { NOT_BUILT(); }
+void UiManager::OnClickStartArenaMode() {
+    const bool inArena = PrefsManager::GetGameMode() == PrefsManager::ArenaMode;
+    PrefsManager::SetGameMode(PrefsManager::ArenaMode);
+    LoadMissionScene(GameManager::Arena, inArena);
+}
 
-void UiManager::OnClickStartHuntingChallenge() { NOT_BUILT(); }
+void UiManager::onClickStartCityMode() {
+    PrefsManager::SetGameMode(PrefsManager::OpenWorld);
+    PrefsManager::SetCurrentLevel(PrefsManager::OpenWorldUnlockLevel());
+    StartCoroutine(LoadScene(GameManager::Gameplay, true));
+    SoundManager::Click();
+}
+
+void UiManager::OnClickStartHuntingChallenge() {
+    Show(MissionTrigger_.get() ? MissionTrigger_.get()->gameObject() : nullptr, false);
+    auto* lm = LevelManager::instance.get();
+    if (lm) Show(lm->AllMissionTriggers, false);
+    if (auto* reminder = Missionreminder.get()) reminder->StopReminder(true);
+    if (lm) {
+        lm->CurrentMission = MissionType::Hunting;
+        if (auto* container = lm->ContainerLevelmanager.get()) container->gameObject()->SetActive(false);
+        if (auto* hunting = lm->huntingChallengeManager.get())
+            hunting->GenerateHuntingLevel(PrefsManager::HuntingMissionUnlock());
+    }
+    SoundManager::Click();
+}
+
+void UiManager::SaveReturnPose(bool inArena) {
+    // The arena's car stands nowhere in the open world: the pose the open world
+    // saved before (or its start point) stays the way back.
+    if (inArena) {
+        Debug::Log("UiManager: a mission taken in the arena keeps the open world's return pose");
+        return;
+    }
+    if (auto* lm = LevelManager::instance.get())
+        lm->saveOpenWorldData();
+    else
+        Debug::LogWarning("UiManager: no level manager to save the open-world return pose");
+}
 
 bool UiManager::OnMessage(std::string_view name) {
     if (name == "TurnOnRateUsAfterDelay") {

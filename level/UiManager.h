@@ -190,4 +190,8 @@ private:
     // The challenge countdown shown on `timerText`; `timeUp` runs at its end.
     Routine ChallengeCountdown(Ref<Text> timerText, float duration, std::function<void()> timeUp);
     Routine FinishHuntingRoutine(bool Completed);
+    // The open-world return pose for a mission accepted here; kept as it was in the arena.
+    void SaveReturnPose(bool inArena);
+    // Loads a mission's scene after the loading screen, as a mission taken in the open world.
+    void LoadMissionScene(const std::string& scene, bool inArena);
 };

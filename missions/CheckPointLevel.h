@@ -23,4 +23,6 @@ public:
 
 private:
     Routine CompletionRoutine();
+    // The finish runs once however many times the last gate reports.
+    bool completing_ = false;
 };

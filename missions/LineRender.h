@@ -1,5 +1,6 @@
 #pragma once
-// Keeps a two-point line between two transforms.
+// Keeps a two-point line between two transforms. The line is drawn while this
+// component is enabled, so switching it off hides the line as well.
 #include "platform/Component.h"
 
 class LineRenderer;
@@ -11,5 +12,7 @@ public:
     Ref<Transform> end;
     Ref<LineRenderer> lineRenderer;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
 };

@@ -12,6 +12,9 @@ class Text;
 
 class MissionReminder : public Behaviour {
 public:
+    // The mission offered last, when offers go in turn; kept in the save by this component.
+    static constexpr const char* kMissionIndexKey = "missionindex";
+
     float reminderInterval = 90;
     float startTime = 0;
     Ref<Text> CountdownText;
@@ -42,4 +45,9 @@ public:
     Routine FillBar();
     Routine delayforad();
     Routine StartMission();
+
+private:
+    // (Re)arms the repeating reminder with delay and period `reminderInterval`.
+    void ArmTimer();
+    Coroutine fillBar_;
 };

@@ -2,6 +2,7 @@
 // A mission point of the open world: a portal with a floating banner and a
 // guide line; driving in opens the offer panel for its mission type.
 #include <string>
+#include <vector>
 
 #include "missions/MissionType.h"
 #include "platform/Component.h"
@@ -73,6 +74,9 @@ public:
 
 private:
     bool fromOpenworld = false;  // delays re-arming on exit
+    // The player's colliders inside: a car is several (body, doors, bumpers),
+    // and the point is left only when the last of them is out.
+    std::vector<Ref<Collider>> inside_;
 
     Routine ReArmRoutine();
 };

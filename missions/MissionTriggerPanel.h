@@ -24,10 +24,19 @@ public:
     Ref<Text> CheckPointRewardGems;
     Ref<Text> ParkingRewardCoins;
     Ref<Text> ParkingRewardGems;
+    // A race needs a car: its start button shows only while the player drives,
+    // and this note in its place while the player walks.
+    Ref<GameObject> CheckPointStartButton;
+    Ref<GameObject> CheckPointNeedsCar;
 
     // Fills the reward texts.
     void OnEnable() override;
+    // Keeps the race's start button to the player's car.
+    void Update() override;
 
     void ActivatePanel(MissionType Mission);
     void DeActivatePanel();
+
+private:
+    void ShowRaceStart();
 };

@@ -60,9 +60,13 @@ void ParticleSystem::EmitOne() {
     float phi = Random01() * 2.0f * Mathf::PI;
     Vector3 dir(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
     Particle p;
+    if (ringRadius > 0) {
+        const float around = Random01() * 2.0f * Mathf::PI;
+        p.position = Vector3(std::cos(around) * ringRadius, std::sin(around) * ringRadius, 0);
+    }
     Transform* t = transform();
     if (simulationSpace == ParticleSystemSimulationSpace::World && t) {
-        p.position = t->position();
+        p.position = t->TransformPoint(p.position);
         dir = t->rotation() * dir;
     }
     p.velocity = dir * startSpeed;

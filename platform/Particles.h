@@ -38,6 +38,9 @@ public:
     float emissionRate = 10;  // particles per second while emitting
     int maxParticles = 1000;
     float coneAngle = 25;  // degrees from the forward axis
+    // Particles leave from a random point of a circle this wide round the
+    // forward axis (a ring of sparks); 0: from the transform itself.
+    float ringRadius = 0;
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
     ParticleSystemStopAction stopAction = ParticleSystemStopAction::None;

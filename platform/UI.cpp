@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 
 namespace {
 struct Fit {
@@ -48,6 +49,44 @@ void RectTransform::SetRect(Rect r) {
     pivot = {0, 0};
     anchoredPosition = {r.x, r.y};
     sizeDelta = {r.width, r.height};
+}
+
+void Canvas::LateUpdate() {
+    if (renderMode != RenderMode::WorldSpace) return;
+    auto* rt = GetComponent<RectTransform>();
+    if (!rt) return;
+    const Vector3 local = transform()->localPosition();
+    const Vector3 placed(rt->anchoredPosition.x, rt->anchoredPosition.y, local.z);
+    if (placed != local) transform()->SetLocalPosition(placed);
+}
+
+Canvas* WorldCanvasOf(const RectTransform& rt) {
+    for (Transform* t = rt.transform(); t; t = t->parent())
+        if (auto* c = t->gameObject()->GetComponent<Canvas>())
+            return c->renderMode == RenderMode::WorldSpace ? c : nullptr;
+    return nullptr;
+}
+
+bool WorldCorners(const RectTransform& rt, Vector3 corners[4]) {
+    Canvas* canvas = WorldCanvasOf(rt);
+    auto* rootRt = canvas ? canvas->GetComponent<RectTransform>() : nullptr;
+    if (!rootRt) return false;
+    const Rect root = rootRt->canvasRect();
+    const Rect r = rt.canvasRect();
+    // Canvas pixels (y down) from the root's pivot.
+    const float px = root.x + root.width * rootRt->pivot.x;
+    const float py = root.y + root.height * rootRt->pivot.y;
+    Transform* t = canvas->transform();
+    const Vector3 scale = t->lossyScale() * canvas->worldUnitsPerPixel;
+    const Vector3 right = t->rotation() * Vector3::right() * scale.x;
+    const Vector3 up = t->rotation() * Vector3::up() * scale.y;
+    const Vector3 origin = t->position();
+    auto at = [&](float x, float y) { return origin + right * (x - px) - up * (y - py); };
+    corners[0] = at(r.x, r.y);
+    corners[1] = at(r.x + r.width, r.y);
+    corners[2] = at(r.x + r.width, r.y + r.height);
+    corners[3] = at(r.x, r.y + r.height);
+    return true;
 }
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }

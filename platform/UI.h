@@ -34,11 +34,27 @@ public:
     void SetRect(Rect r);
 };
 
-// A UI root; widgets below it are drawn in hierarchy order.
+enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+// A UI root; widgets below it are drawn in hierarchy order. A world-space
+// canvas stands in the 3D view (a banner over a mission point): its object
+// sits at its rect's anchored position in its parent, and a canvas pixel is
+// `worldUnitsPerPixel` metres before the object's scale.
 class Canvas : public Behaviour {
 public:
     int sortingOrder = 0;
+    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    float worldUnitsPerPixel = 0.01f;
+
+    // A world-space canvas moves its object to the anchored position.
+    void LateUpdate() override;
 };
+
+// The world-space canvas `rt` is drawn on, or null when it is on a screen canvas.
+Canvas* WorldCanvasOf(const RectTransform& rt);
+// The corners of a widget of a world-space canvas in the world, clockwise from
+// the top left; false (nothing written) when the widget is on a screen canvas.
+bool WorldCorners(const RectTransform& rt, Vector3 corners[4]);
 
 class Graphic : public Behaviour {
 public:

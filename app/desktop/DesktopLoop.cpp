@@ -139,6 +139,9 @@ public:
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
+        Camera* eye = renderer_->lastCamera();
+        drawer_.SetWorldView(eye ? &renderer_->lastViewProj() : nullptr,
+                             eye ? eye->transform()->position() : Vector3::zero());
         drawer_.Draw(static_cast<float>(windowW_), static_cast<float>(windowH_),
                      windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f);
         ImGui::Render();
@@ -208,6 +211,16 @@ public:
             if (GameObject* go = t.object.get(); go && t.own)
                 r["pointer_targets"].push_back(
                     {{"name", go->name}, {"rect", {t.rect.x, t.rect.y, t.rect.width, t.rect.height}}});
+        // Where the world's canvases (a mission point's banner) and the maps' markers were drawn.
+        r["world_canvases"] = json::array();
+        for (const auto& w : drawer_.worldCanvases())
+            if (GameObject* go = w.object.get())
+                r["world_canvases"].push_back(
+                    {{"path", PathOf(go)}, {"rect", {w.rect.x, w.rect.y, w.rect.width, w.rect.height}}});
+        r["map_markers"] = json::array();
+        for (const auto& m : drawer_.maps())
+            if (GameObject* go = m.object.get())
+                r["map_markers"].push_back({{"name", go->name}, {"count", m.marks}});
         r["car_inputs"] = nullptr;
         auto* gpm = GamePlayManager::Instance.get();
         if (TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
@@ -220,6 +233,13 @@ public:
     }
 
 private:
+    static std::string PathOf(GameObject* go) {
+        std::string path = go->name;
+        for (Transform* t = go->transform()->parent(); t; t = t->parent())
+            path = t->gameObject()->name + "/" + path;
+        return path;
+    }
+
     void UpdateScreen() {
         window_->Size(windowW_, windowH_);
         window_->DrawableSize(drawableW_, drawableH_);

@@ -7,10 +7,15 @@
 #include <cmath>
 #include <filesystem>
 
+#include "core/LayerTable.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
+#include "platform/Layers.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/minimap/MinimapMarker.h"
+#include "platform/minimap/MinimapRenderer.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 constexpr float kFontPixels = 48;
@@ -120,15 +125,40 @@ void WidgetDrawer::Init() {
     if (!font_) font_ = io.Fonts->AddFontDefault();
 }
 
+void WidgetDrawer::SetWorldView(const Matrix4x4* viewProj, Vector3 eye) {
+    worldView_ = viewProj != nullptr;
+    if (viewProj) viewProj_ = *viewProj;
+    eye_ = eye;
+}
+
 void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale) {
     fit_ = CanvasFit::For(windowWidth, windowHeight);
+    window_ = Vector2(windowWidth, windowHeight);
     hits_.clear();
     targets_.clear();
+    world_.clear();
+    maps_.clear();
     std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Canvases in the world first, the farthest first, so the screen's widgets stay on top.
+    std::vector<std::pair<float, Canvas*>> world;
+    for (Canvas* c : canvases)
+        if (c->renderMode == RenderMode::WorldSpace && c->enabled && c->gameObject()->activeInHierarchy())
+            world.emplace_back((viewProj_ * Vector4(c->transform()->position(), 1)).w, c);
+    std::stable_sort(world.begin(), world.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    // A building between the eye and a canvas hides it, as it hides the portal below.
+    const int walls = LayerMask::Bit(Layers::Default) | LayerMask::Bit(Layers::WallBricks);
+    if (worldView_)
+        for (auto& [depth, c] : world) {
+            const Vector3 at = c->transform()->position();
+            if (!Physics::Raycast(eye_, at - eye_, nullptr, Vector3::Distance(eye_, at), walls))
+                DrawWorldCanvas(*c);
+        }
     const Rect window{0, 0, windowWidth, windowHeight};
     for (Canvas* c : canvases) {
+        if (c->renderMode == RenderMode::WorldSpace) continue;
         // A canvas under another canvas is drawn with its parent.
         Transform* parent = c->transform()->parent();
         if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;
@@ -209,6 +239,8 @@ void WidgetDrawer::Walk(GameObject* go, Rect clip) {
                 if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(img->color), round);
             }
         }
+        if (auto* map = go->GetComponent<MinimapRenderer>(); map && map->shown())
+            DrawMapIcons(*map, Intersect(r, clip));
         if (auto* t = go->GetComponent<Text>(); t && t->enabled)
             DrawLabel(dl, font_, r, t->text, static_cast<float>(t->fontSize) * fit_.scale, t->alignment,
                       t->color);
@@ -266,6 +298,84 @@ void WidgetDrawer::Walk(GameObject* go, Rect clip) {
         dl->PopClipRect();
     }
     for (Transform* child : go->transform()->children()) Walk(child->gameObject(), childClip);
+}
+
+// The map's markers over its image: a car as an arrow along its heading,
+// anything else (a mission point) as a disc with a light rim.
+void WidgetDrawer::DrawMapIcons(const MinimapRenderer& map, Rect clip) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
+    const std::vector<MinimapRenderer::Icon> icons = map.Icons();
+    maps_.push_back({map.gameObject(), clip, static_cast<int>(icons.size())});
+    for (const MinimapRenderer::Icon& icon : icons) {
+        const Vector2 c = fit_.ToWindow(icon.centre);
+        const float w = icon.size.x * fit_.scale * 0.5f, h = icon.size.y * fit_.scale * 0.5f;
+        const Color color = icon.marker->color;
+        if (icon.marker->rotateWithObject) {
+            const float a = icon.rotation * kPi / 180.0f;
+            auto at = [&](float x, float y) {
+                return ImVec2(c.x + x * std::cos(a) - y * std::sin(a),
+                              c.y + x * std::sin(a) + y * std::cos(a));
+            };
+            dl->AddTriangleFilled(at(0, -h), at(w * 0.8f, h), at(-w * 0.8f, h), Col(color));
+            dl->AddTriangle(at(0, -h), at(w * 0.8f, h), at(-w * 0.8f, h), IM_COL32(20, 20, 24, 220), 1.5f);
+        } else {
+            const float radius = std::min(w, h);
+            dl->AddCircleFilled(ImVec2(c.x, c.y), radius, Col(color), 24);
+            dl->AddCircle(ImVec2(c.x, c.y), radius, IM_COL32(245, 245, 250, 230), 24,
+                          std::max(1.5f, radius * 0.18f));
+        }
+    }
+    dl->PopClipRect();
+}
+
+// Each widget of a canvas standing in the world, projected into the window:
+// images as quads, texts scaled with their projected rect.
+void WidgetDrawer::DrawWorldCanvas(Canvas& canvas) {
+    ImDrawList* dl = ImGui::GetBackgroundDrawList();
+    auto project = [this](Vector3 p, ImVec2& out) {
+        const Vector4 c = viewProj_ * Vector4(p, 1);
+        if (c.w <= 0.05f) return false;
+        out = ImVec2((c.x / c.w * 0.5f + 0.5f) * window_.x, (0.5f - c.y / c.w * 0.5f) * window_.y);
+        return true;
+    };
+    canvas.gameObject()->VisitDepthFirst(false, [&](const GameObject& g) {
+        auto* rt = g.GetComponent<RectTransform>();
+        Vector3 corners[4];
+        if (!rt || !WorldCorners(*rt, corners)) return true;
+        ImVec2 q[4];
+        for (int i = 0; i < 4; ++i)
+            if (!project(corners[i], q[i])) return true;
+        if (&g == canvas.gameObject()) {
+            const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x});
+            const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y});
+            world_.push_back(
+                {canvas.gameObject(), Rect{x0, y0, std::max({q[0].x, q[1].x, q[2].x, q[3].x}) - x0,
+                                           std::max({q[0].y, q[1].y, q[2].y, q[3].y}) - y0}});
+        }
+        if (auto* img = g.GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
+            ImVec2 end = q[2], low = q[3];
+            if (img->type == Image::Type::Filled) {
+                const float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
+                end = ImVec2(q[3].x + (q[2].x - q[3].x) * f, q[3].y + (q[2].y - q[3].y) * f);
+                const ImVec2 top(q[0].x + (q[1].x - q[0].x) * f, q[0].y + (q[1].y - q[0].y) * f);
+                dl->AddQuadFilled(q[0], top, end, low, Col(img->color));
+            } else {
+                dl->AddQuadFilled(q[0], q[1], q[2], q[3], Col(img->color));
+            }
+        }
+        if (auto* t = g.GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
+            const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                        x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+            const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
+                        y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+            const Rect cr = rt->canvasRect();
+            const float k = cr.height > 0 ? (y1 - y0) / cr.height : 0;
+            DrawLabel(dl, font_, Rect{x0, y0, x1 - x0, y1 - y0}, t->text, static_cast<float>(t->fontSize) * k,
+                      t->alignment, t->color);
+        }
+        return true;
+    });
 }
 
 void WidgetDrawer::DrawGuiRecords(float pixelScale) {

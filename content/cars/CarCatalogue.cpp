@@ -147,14 +147,12 @@ bool ParseCarCatalogue(const std::string& text, std::vector<CarModel>& cars, std
 }
 
 bool LoadCarCatalogue(const std::string& path, std::vector<CarModel>& cars, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!content::ReadContentFile(path, text)) {
         error = "cannot read the car catalogue " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!ParseCarCatalogue(ss.str(), cars, error)) {
+    if (!ParseCarCatalogue(text, cars, error)) {
         error = "car catalogue " + path + ": " + error;
         return false;
     }

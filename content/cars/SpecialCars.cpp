@@ -23,6 +23,7 @@
 #include "platform/MeshRenderer.h"
 #include "platform/Particles.h"
 #include "platform/Resources.h"
+#include "platform/minimap/MinimapMarker.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
@@ -48,6 +49,12 @@ void AddGameParts(GameObject* car, int index) {
     shadow->thisTransform = car->transform();
     shadow->_layerMask = LayerMask::Bit(Layers::Ground) | LayerMask::Bit(Layers::Road);
     tvx->ThisCarShaddow = shadow;
+    // Its arrow on the maps, pointing the way it faces.
+    if (!car->GetComponentInChildren<MinimapMarker>(true)) {
+        auto* marker = car->AddComponent<MinimapMarker>();
+        marker->size = Vector3(24, 0, 24);
+        marker->order = 4;
+    }
 
     auto* damage = car->GetComponent<TVX_Damage>();
     if (!damage) {

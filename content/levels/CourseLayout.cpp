@@ -347,14 +347,12 @@ bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLay
 }
 
 bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!ReadContentFile(path, text)) {
         error = "cannot read the layout " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ParseCourseLayout(ss.str(), path, out, error);
+    return ParseCourseLayout(text, path, out, error);
 }
 
 float RouteLength(const CourseLayout& layout) { return PathLength(layout.route); }

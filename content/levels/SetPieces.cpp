@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "camera/Lookat.h"
 #include "content/JsonFields.h"
@@ -774,14 +772,12 @@ bool ReadSetPiece(std::string_view text, const std::string& where, SetPiece& out
 bool LoadSetPieceFile(const std::string& path, std::vector<SetPiece>& out, std::string& error) {
     out.clear();
     error.clear();
-    std::ifstream in(path);
-    if (!in) {
+    std::string text;
+    if (!ReadContentFile(path, text)) {
         error = "cannot read the set pieces " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json j = json::parse(ss.str(), nullptr, false);
+    json j = json::parse(text, nullptr, false);
     const std::string prefix = "set pieces " + path + ": ";
     if (j.is_discarded() || !j.is_object()) {
         error = prefix + "must be a JSON object {\"pieces\": [...]}";

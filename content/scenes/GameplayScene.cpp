@@ -7,6 +7,7 @@
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
 #include "content/levels/SetPieces.h"
+#include "content/scenes/MissionPoints.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
 #include "core/LayerTable.h"
@@ -161,6 +162,7 @@ void BuildOpenWorld(PlayScene& s) {
          {Vector3(10, 0, -60), Vector3(-10, 0, -200), Vector3(160, 0, -60), Vector3(-160, 0, 60)})
         MakeSwitchingProp("CrateStack", roadside->transform(), at, 0, kPropSwitchDistance);
     lm->AllMissionTriggers = GameObject::Create("MissionTriggers", e);
+    BuildMissionPoints(lm, e);
 
     // Traffic follows the player; no traffic car templates are placed yet.
     auto* trafficGo = GameObject::Create("TrafficSpawner", e);
@@ -183,6 +185,11 @@ void BuildOpenWorld(PlayScene& s) {
     // The figure is drawn only; the capsule is the walker's collider.
     Object::DestroyImmediate(figure->GetComponent<BoxCollider>());
     walker->body = figure;
+    // On the maps the player on foot is a yellow arrow, gone with the figure while driving.
+    auto* onMap = figure->AddComponent<MinimapMarker>();
+    onMap->size = Vector3(20, 0, 20);
+    onMap->order = 4;
+    onMap->color = Color(0.95f, 0.8f, 0.2f);
     Transform* foot = s.footControls->transform();
     for (auto* child : foot->children()) {
         auto* pedal = child->gameObject()->GetComponent<PedalButton>();

@@ -131,7 +131,8 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
         if (auto* u = target.get()) u->OpenBigMap();
     });
     mini->gameObject()->SetActive(false);
-    auto* full = MakeImage("FullMap", canvas, {260, 60, 1400, 960}, kTrack);
+    // Opaque: the full map stands in for the view while it is open.
+    auto* full = MakeImage("FullMap", canvas, {260, 60, 1400, 960}, Color(0.1f, 0.11f, 0.13f, 0.97f));
     ui->fullMapObj = full->gameObject()->AddComponent<MinimapRenderer>();
     UiButton(
         "CloseBigMap", full->transform(), {1280, 10, 110, 80}, ui, [](UiManager& u) { u.CloseBigMap(); },

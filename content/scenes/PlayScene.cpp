@@ -11,6 +11,7 @@
 #include "content/levels/SetPieces.h"
 #include "content/scenes/Common.h"
 #include "content/scenes/Hud.h"
+#include "content/scenes/MissionPoints.h"
 #include "core/LayerTable.h"
 #include "damage/stable.h"
 #include "driving/NewSpeedometer.h"
@@ -264,6 +265,7 @@ PlayScene BuildPlayScene() {
     ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {660, 100, 600, 120});
     ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {660, 100, 600, 120});
     BuildHudWidgets(ui, c, hud);
+    BuildMissionUi(ui, c);
     ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
     ui->BlackScreen.get()->gameObject()->SetActive(false);
 

@@ -56,6 +56,9 @@ public:
     // Wheel centre on its suspension and its rotation (steer and spin).
     void GetWorldPose(Vector3& pos, Quaternion& quat) const;
     float rpm() const;
+    // How fast the wheel turns (rad/s, positive rolling forward), as when the
+    // car is put down at a new speed.
+    void SetAngularVelocity(float radiansPerSecond) { angularVelocity_ = radiansPerSecond; }
     // The part of the body's mass (kg) this wheel carries, as of the last
     // step; split by where all the body's wheels sit, disabled ones included.
     float sprungMass() const { return sprungMass_; }

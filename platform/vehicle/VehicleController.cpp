@@ -97,7 +97,13 @@ void VehicleController::SetSpeed(float kmh) {
         flat = Vector3(fwd.x, 0, fwd.z) * target;
     }
     rb->SetVelocity(flat + vertical);
-    if (kmh == 0) rb->SetAngularVelocity(Vector3::zero());
+    if (kmh == 0) {
+        rb->SetAngularVelocity(Vector3::zero());
+        // Stopped means the wheels too: a car left with its wheels spinning
+        // would set off again by itself.
+        for (auto& w : wheels)
+            if (auto* wc = w.wheelCollider.get()) wc->SetAngularVelocity(0);
+    }
     speed = speedWritten_ = kmh;
 }
 

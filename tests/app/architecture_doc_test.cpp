@@ -17,6 +17,7 @@
 #include "content/Content.h"
 #include "content/levels/CourseLayout.h"
 #include "core/PrefsManager.h"
+#include "missions/MissionReminder.h"
 #include "platform/Scene.h"
 #include "platform/widgets/RewardCalendar.h"
 #include "tests/support/Process.h"
@@ -341,8 +342,10 @@ TEST(ArchitectureDoc, SaveKeysAreTheGamesKeysWithTheirTypesAndDefaults) {
     };
     for (const auto& k : PrefsManager::KnownKeys()) check(k, k.key);
     for (const auto& p : PrefsManager::KeyPrefixes()) check(p, std::string(p.key) + "<n>");
+    // Keys that their components keep themselves.
     const Names calendar{RewardCalendar::kLastDayKey, RewardCalendar::kStreakKey,
-                         RewardCalendar::kTimedIndexKey, RewardCalendar::kTimedLastKey};
+                         RewardCalendar::kTimedIndexKey, RewardCalendar::kTimedLastKey,
+                         MissionReminder::kMissionIndexKey};
     for (const auto& key : calendar)
         EXPECT_EQ(rows.count(key), 1u) << key << " is not in the Save keys table";
 

@@ -147,6 +147,72 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
     EXPECT_GT(double(changed) / total, 0.02);
 }
 
+// In the open world, on foot: the mission point's banner stands where its
+// projected rect says, in its colour, and the minimap shows its markers; in the
+// car the full map shows every mission point.
+TEST(DesktopWindow, BannersStandInTheViewAndTheMapsShowThePoints) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    struct Run {
+        const char* script;
+        const char* at;
+        nlohmann::json report;
+        Png png;
+    } runs[] = {// Turned towards the demolition point and a few steps on.
+                {"{\"at\": 1.0, \"input\": {\"steer\": 1}}\n{\"at\": 1.33, \"input\": {\"steer\": 0}}\n"
+                 "{\"at\": 1.6, \"input\": {\"gas\": 1}}\n{\"at\": 4.2, \"input\": {\"gas\": 0}}\n",
+                 "5",
+                 {},
+                 {}},
+                // Into the car beside the start, then the full map.
+                {"{\"at\": 0.5, \"input\": {\"gas\": 1}}\n{\"at\": 1.5, \"input\": {\"gas\": 0}}\n"
+                 "{\"at\": 1.6, \"click\": \"DriveCar\"}\n{\"at\": 3.0, \"click\": \"MiniMap\"}\n",
+                 "4",
+                 {},
+                 {}}};
+    for (size_t i = 0; i < std::size(runs); ++i) {
+        Run& run = runs[i];
+        const std::string n = std::to_string(i);
+        {
+            std::ofstream script(dir / ("run" + n + ".jsonl"));
+            script << run.script;
+        }
+        auto r =
+            UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
+                       dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
+                       run.at, "--report", dir / ("run" + n + ".json"), "--data-dir", dir / ("data" + n)});
+        ASSERT_EQ(r.status, 0) << r.err;
+        run.report = ReadJson(dir / ("run" + n + ".json"));
+        ASSERT_TRUE(run.png.Load(dir / ("run" + n + ".png")));
+    }
+    auto markers = [](const nlohmann::json& report, const std::string& map) {
+        for (const auto& m : report["map_markers"])
+            if (m["name"] == map) return m["count"].get<int>();
+        return -1;
+    };
+
+    const nlohmann::json* banner = nullptr;
+    for (const auto& w : runs[0].report["world_canvases"])
+        if (w["path"].get<std::string>().ends_with("MissionPointDemolish/BannerAnchor/Banner")) banner = &w;
+    ASSERT_NE(banner, nullptr) << runs[0].report["world_canvases"].dump();
+    const auto& rect = (*banner)["rect"];
+    const double x = rect[0].get<double>(), y = rect[1].get<double>(), w = rect[2].get<double>(),
+                 h = rect[3].get<double>();
+    EXPECT_GT(w, 60) << "a banner that reads";
+    EXPECT_NEAR(w / h, 520.0 / 170.0, 0.5) << "it faces the way the player looks";
+    EXPECT_TRUE(x > 0 && y > 0 && x + w < 1280 && y + h < 720) << rect.dump();
+    // Inside its middle band (past the emblem and the name) the banner's red.
+    const nlohmann::json band{{"x0", static_cast<int>(x + w * 0.3)},
+                              {"x1", static_cast<int>(x + w * 0.95)},
+                              {"y0", static_cast<int>(y + h * 0.1)},
+                              {"y1", static_cast<int>(y + h * 0.25)}};
+    EXPECT_GT(PaintCoverage(runs[0].png, band, nlohmann::json{0.92, 0.26, 0.2}).inside, 0.6);
+    EXPECT_GE(markers(runs[0].report, "MiniMap"), 2) << "the point and the player at least";
+
+    EXPECT_EQ(markers(runs[1].report, "MiniMap"), -1) << "the full map stands in for it";
+    EXPECT_GE(markers(runs[1].report, "FullMap"), 7) << "six mission points and the car";
+}
+
 // The splash draws its widgets scaled to the window: the loading bar's
 // orange is on screen where the canvas puts it, at a second window size too.
 TEST(DesktopWindow, SplashWidgetsScaleToTheWindow) {

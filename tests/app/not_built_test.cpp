@@ -19,6 +19,9 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           // level building and car doors
           "LevelProperties", "OW_LevelData", "ManageMissionData", "LevelManager", "GamePlayManager",
           "HumanCharacter", "DoorTrigger", "ManageParkingGate", "ParkingTrigger",
+          // mission offers, the reminder and checkpoint races
+          "MissionTrigger", "MissionTriggerPanel", "LineRender", "MissionReminder", "CheckPointLevel",
+          "CheckPointTrigger", "UiManager",
           // level triggers
           "FinishTrigger", "TriggerCheck", "FallCollisionFail", "WaterTrigger", "BoundryTrigger",
           "DeactivateTrigger", "CarUnlockTrigger", "TriggerDetection",

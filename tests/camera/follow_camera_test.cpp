@@ -32,6 +32,7 @@ protected:
         ASSERT_TRUE(GameManager::instance.get());
         GameManager::instance.get()->OpenworldPlayerPos = kParked;
         GameManager::instance.get()->OpenworldPlayerRot = Vector3(0, 0, 0);
+        GameManager::instance.get()->OpenworldPoseSaved = true;
         PrefsManager::SetGameMode(PrefsManager::OpenWorld);
         PrefsManager::SetCurrentLevel(0);
         PrefsManager::SetSelectedPlayer(0);

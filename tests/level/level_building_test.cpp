@@ -149,6 +149,7 @@ TEST_F(LevelBuilding, OpenWorldReturnPutsTheCarAtTheSavedPose) {
     ASSERT_TRUE(GameManager::instance.get());
     GameManager::instance.get()->OpenworldPlayerPos = Vector3(30, 0.5f, 60);
     GameManager::instance.get()->OpenworldPlayerRot = Vector3(0, 90, 0);
+    GameManager::instance.get()->OpenworldPoseSaved = true;
     Enter(PrefsManager::OpenWorld, 0, 2, true);
     ASSERT_NE(Driven(), nullptr);
     EXPECT_EQ(CarNumber(Driven()), 2);

@@ -17,6 +17,7 @@
 #include "platform/Particles.h"
 #include "platform/RenderSettings.h"
 #include "platform/RenderTexture.h"
+#include "platform/UI.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -404,6 +405,70 @@ TEST_F(EngineTest, ParticlesStopPauseAndMoveFromTheirEmitter) {
 
     ps->Emit(3);
     EXPECT_EQ(ps->particleCount(), 3);
+}
+
+// A ring emitter: each particle leaves from its circle round the forward
+// axis (a portal's sparks rising round its rim), in the world or its own space.
+TEST_F(EngineTest, RingParticlesLeaveFromTheRing) {
+    for (auto space : {ParticleSystemSimulationSpace::World, ParticleSystemSimulationSpace::Local}) {
+        auto* go = ctx.Create("ring");
+        go->transform()->SetPosition({5, 0, 0});
+        go->transform()->SetRotation(Quaternion::LookRotation(Vector3::up(), Vector3::forward()));
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->simulationSpace = space;
+        ps->ringRadius = 3;
+        ps->coneAngle = 0;
+        ps->startSpeed = 1;
+        ps->emissionRate = 30;
+        ctx.Seconds(0.5f);
+        ASSERT_GT(ps->particleCount(), 10);
+        for (const auto& p : ps->particles()) {
+            const Vector3 at = ps->WorldPosition(p);
+            // Rising straight up at 1 m/s from a point 3 m round the emitter.
+            EXPECT_NEAR(Vector2(at.x - 5, at.z).magnitude(), 3, 1e-3f);
+            EXPECT_NEAR(at.y, p.age, 1e-3f);
+        }
+        Object::DestroyImmediate(go);
+    }
+}
+
+// A world-space canvas stands at its rect's anchored position in its parent;
+// its widgets' corners are its pixels times the metres per pixel and scale,
+// turned with it, from its pivot.
+TEST_F(EngineTest, WorldCanvasWidgetsStandInTheWorld) {
+    auto* point = ctx.Create("point");
+    point->transform()->SetPosition({10, 0, 20});
+    auto* go = ctx.Create("banner", point->transform());
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvas->worldUnitsPerPixel = 0.01f;
+    auto* root = go->AddComponent<RectTransform>();
+    root->pivot = {0.5f, 1};  // the bottom edge's middle
+    root->sizeDelta = {400, 100};
+    root->anchoredPosition = {0, 3};
+    go->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    auto* child = ctx.Create("label", go->transform());
+    child->AddComponent<RectTransform>()->SetRect({0, 0, 200, 50});  // the top left quarter
+    auto* screen = ctx.Create("screen");
+    screen->AddComponent<Canvas>();
+    auto* hud = ctx.Create("hud", screen->transform())->AddComponent<RectTransform>();
+
+    ctx.Frames(1);
+    EXPECT_EQ(go->transform()->position(), Vector3(10, 3, 20)) << "at its anchored height";
+    Vector3 c[4];
+    ASSERT_TRUE(WorldCorners(*root, c));
+    EXPECT_LT(Vector3::Distance(c[0], {9, 3.5f, 20}), 1e-4f) << ToString(c[0]);
+    EXPECT_LT(Vector3::Distance(c[2], {11, 3, 20}), 1e-4f) << ToString(c[2]);
+    ASSERT_TRUE(WorldCorners(*child->GetComponent<RectTransform>(), c));
+    EXPECT_LT(Vector3::Distance(c[0], {9, 3.5f, 20}), 1e-4f);
+    EXPECT_LT(Vector3::Distance(c[2], {10, 3.25f, 20}), 1e-4f);
+    // Turned to face east: its right runs south.
+    go->transform()->SetRotation(Quaternion::Euler(0, 90, 0));
+    ASSERT_TRUE(WorldCorners(*root, c));
+    EXPECT_LT(Vector3::Distance(c[1], {10, 3.5f, 19}), 1e-4f) << ToString(c[1]);
+    EXPECT_EQ(WorldCanvasOf(*child->GetComponent<RectTransform>()), canvas);
+    EXPECT_FALSE(WorldCorners(*hud, c)) << "a screen canvas's widget stands nowhere";
+    EXPECT_EQ(WorldCanvasOf(*hud), nullptr);
 }
 
 TEST_F(EngineTest, TrailDropsPointsOlderThanItsTime) {
