@@ -224,31 +224,37 @@ void BuildBrickWall(const SetPiece& p, Transform* parent) {
     }
 }
 
-// A block or a statue whose faces are fine grids; the car breaks off the part it hits.
+// A block or a statue whose faces are fine grids; the car breaks off the part
+// it hits. It collides where it is seen: one box for each of its solid parts.
 void BuildFracture(const SetPiece& p, Transform* parent) {
     TiledMesh m;
-    Vector3 bounds;
+    struct Part {
+        Vector3 centre, size;
+        float cell;
+    };
+    std::vector<Part> parts;
     if (p.statue) {
         const float s = std::max(0.5f, p.height / 3.4f);
-        m.Box(Vector3(0, 0.5f * s, 0), Vector3(2.0f, 1.0f, 2.0f) * s, 0.25f * s);  // plinth
-        m.Box(Vector3(0, 1.9f * s, 0), Vector3(1.0f, 1.8f, 0.6f) * s, 0.2f * s);   // figure
-        m.Box(Vector3(0, 3.1f * s, 0), Vector3(0.6f, 0.6f, 0.6f) * s, 0.15f * s);  // head
-        m.Box(Vector3(-0.7f * s, 2.1f * s, 0), Vector3(0.3f, 1.2f, 0.3f) * s, 0.15f * s);
-        m.Box(Vector3(0.7f * s, 2.5f * s, 0.2f * s), Vector3(0.3f, 1.2f, 0.3f) * s, 0.15f * s);
-        bounds = Vector3(2.0f, 3.4f, 2.0f) * s;
+        parts = {{Vector3(0, 0.5f, 0) * s, Vector3(2.0f, 1.0f, 2.0f) * s, 0.25f * s},      // plinth
+                 {Vector3(0, 1.9f, 0) * s, Vector3(1.0f, 1.8f, 0.6f) * s, 0.2f * s},       // figure
+                 {Vector3(0, 3.1f, 0) * s, Vector3(0.6f, 0.6f, 0.6f) * s, 0.15f * s},      // head
+                 {Vector3(-0.7f, 2.1f, 0) * s, Vector3(0.3f, 1.2f, 0.3f) * s, 0.15f * s},  // arms
+                 {Vector3(0.7f, 2.5f, 0.2f) * s, Vector3(0.3f, 1.2f, 0.3f) * s, 0.15f * s}};
     } else {
-        m.Box(Vector3(0, p.height * 0.5f, 0), Vector3(p.width, p.height, p.width), 0.3f);
-        bounds = Vector3(p.width, p.height, p.width);
+        parts = {{Vector3(0, p.height * 0.5f, 0), Vector3(p.width, p.height, p.width), 0.3f}};
     }
+    for (const Part& part : parts) m.Box(part.centre, part.size, part.cell);
     auto* prop = GameObject::Create(p.statue ? "Statue" : "FractureBlock", parent);
     prop->layer = Layers::LooseProps;
     prop->transform()->SetPositionAndRotation(At(p.at, p.y), Yaw(p.yaw));
     prop->AddComponent<MeshFilter>()->mesh = m.Finish(p.statue ? "Statue" : "FractureBlock");
     prop->AddComponent<MeshRenderer>()->materials = {
         Paint("Stone", p.statue ? kStone : Color(0.7f, 0.5f, 0.3f))};
-    auto* box = prop->AddComponent<BoxCollider>();
-    box->center = Vector3(0, bounds.y * 0.5f, 0);
-    box->size = bounds;
+    for (const Part& part : parts) {
+        auto* box = prop->AddComponent<BoxCollider>();
+        box->center = part.centre;
+        box->size = part.size;
+    }
     auto* fracture = prop->AddComponent<DynamicFracture>();
     fracture->impactRadius = p.radius;
 }
@@ -316,6 +322,23 @@ void BuildPane(const SetPiece& p, Transform* parent) {
     breakable->BreakByImpulse = true;
     breakable->BreakImpulse = 150;
 
+    if (p.shop) {
+        // A shop unit round the window: side walls, a back wall, a roof, its sign and a shelf.
+        constexpr float kDepth = 7;
+        const Color wall(0.72f, 0.66f, 0.55f);
+        for (float side : {-1.0f, 1.0f})
+            LocalBlock("ShopWall", g,
+                       Vector3(side * (p.width * 0.5f + 0.6f), p.height * 0.5f + 0.5f, kDepth * 0.5f),
+                       Vector3(0.6f, p.height + 1, kDepth), wall, Layers::Default);
+        LocalBlock("ShopBack", g, Vector3(0, p.height * 0.5f + 0.5f, kDepth),
+                   Vector3(p.width + 1.8f, p.height + 1, 0.6f), wall, Layers::Default);
+        LocalBlock("ShopRoof", g, Vector3(0, p.height + 1.25f, kDepth * 0.5f),
+                   Vector3(p.width + 1.8f, 0.5f, kDepth + 0.6f), Color(0.4f, 0.32f, 0.28f), Layers::Default);
+        Decor("ShopSign", g, Vector3(0, p.height + 0.55f, -0.2f), Vector3(p.width * 0.8f, 0.7f, 0.1f),
+              Color(0.15f, 0.45f, 0.65f));
+        LocalBlock("ShopShelf", g, Vector3(0, 0.6f, kDepth - 1.2f), Vector3(p.width * 0.7f, 1.2f, 0.8f),
+                   Color(0.55f, 0.38f, 0.22f), Layers::Default);
+    }
     if (p.crates)
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * std::max(0.8f, p.width * 0.5f - 1.0f);
@@ -695,6 +718,7 @@ bool ReadOne(const json& j, const std::string& where, SetPiece& p, std::string& 
             f.Number("width", p.width, 1, 30, false);
             f.Number("height", p.height, 0.5f, 8, false);
             f.Bool("crates", p.crates);
+            f.Bool("shop", p.shop);
             break;
         case Kind::Bumper:
             f.Number("force", p.force, 0, 100000, false);

@@ -39,6 +39,7 @@ struct SetPiece {
     float radius = 1;             // fracture: the fragment's reach round the impact
     bool statue = false;          // fracture: a statue on a plinth rather than a block
     bool crates = false;          // pane: crates in front that break it when thrown
+    bool shop = false;            // pane: a shop unit round it, the pane its window
     std::vector<Vector2> points;  // dummies: their walk, a closed loop
 };
 
