@@ -74,12 +74,8 @@ public:
 
 private:
     void ReadPoint(const json& v, const std::string& name, Vector2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail(name + " must be a point [x, z], not " + v.dump());
-        const double x = v[0].get<double>(), z = v[1].get<double>();
-        if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
-            return Fail(name + " lies outside the course area (" + Figure(kExtent) + " m), " + v.dump());
-        out = Vector2(static_cast<float>(x), static_cast<float>(z));
+        double x = 0, z = 0;
+        if (PointXZ(v, name, kExtent, x, z)) out = Vector2(static_cast<float>(x), static_cast<float>(z));
     }
 };
 
