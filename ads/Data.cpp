@@ -1,5 +1,7 @@
 #include "ads/Data.h"
 
+#include "ads/AdsManager.h"
+
 #include <string>
 
 #include "driving/TVX_MobileButtons.h"
@@ -7,7 +9,9 @@
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "menu/CarSelectionManager.h"
+#include "menu/GarageManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/ShopManager.h"
 #include "menu/StoreScipt.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -82,10 +86,19 @@ const Placement kPlacements[] = {
      [] { return With(LevelManager::instance, [](LevelManager& l) { l.RewardCarChange(); }); }, false},
     {12, "NosClaimed", "Rewarded_NosClaimed", "NosClaimed",
      [] { return With(TVX_MobileButtons::instance, [](TVX_MobileButtons& b) { b.RewardedNos(); }); }, false},
+    {13, "GarageUnlockCar", "Rewarded_GarageUnlockCar", "GarageUnlockCar",
+     [] { return With(GarageManager::instance, [](GarageManager& g) { g.UnlockCarByAd(); }); }, false},
+    {14, "ShopItem", "Rewarded_ShopItem", "ShopItem",
+     [] { return With(ShopManager::Instance, [](ShopManager& s) { s.shop(); }); }, false},
 };
 }  // namespace
 
 void Data::Awake() { DontDestroyOnLoad(gameObject()); }
+
+void Data::RequestRewardedVideo(int placement) {
+    AdType = placement;
+    if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
+}
 
 void Data::RewardedAdWatched() {
     const Placement* row = nullptr;

@@ -10,6 +10,9 @@ public:
     // A rewarded video paid: hand the reward to the screen that asked for it
     // and report it.
     static void RewardedAdWatched();
+    // A screen asks for a rewarded video: stores its placement code and asks
+    // the advert service; the reward comes back through RewardedAdWatched.
+    static void RequestRewardedVideo(int placement);
     static void ResetStatics() { AdType = 0; }
 
     void Awake() override;

@@ -101,8 +101,38 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
                 }
                 *field = value.get<float>();
             }
+        } else if (j.contains("pointer")) {
+            const auto& action = j["pointer"];
+            const std::string a = action.is_string() ? action.get<std::string>() : "";
+            if (a != "press" && a != "move" && a != "release") {
+                error = where + "\"pointer\" must be press, move or release";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Pointer;
+            line.pointer = a == "press"  ? ScriptLine::Pointer::Press
+                           : a == "move" ? ScriptLine::Pointer::Move
+                                         : ScriptLine::Pointer::Release;
+            const bool hasX = j.contains("x"), hasY = j.contains("y");
+            if (hasX != hasY || (!hasX && line.pointer != ScriptLine::Pointer::Release)) {
+                error = where + "a pointer " + a + " needs \"x\" and \"y\" on the 1920x1080 canvas";
+                return false;
+            }
+            if (hasX) {
+                for (const char* axis : {"x", "y"}) {
+                    const double limit = axis[0] == 'x' ? 1920 : 1080;
+                    if (!j[axis].is_number() ||
+                        !(j[axis].get<double>() >= 0 && j[axis].get<double>() <= limit)) {
+                        error = where + "pointer \"" + axis + "\" must be a number from 0 to " +
+                                (axis[0] == 'x' ? "1920" : "1080");
+                        return false;
+                    }
+                }
+                line.x = j["x"].get<float>();
+                line.y = j["y"].get<float>();
+                line.hasPoint = true;
+            }
         } else {
-            error = where + "needs one of \"click\", \"key\", \"reward\" or \"input\"";
+            error = where + "needs one of \"click\", \"key\", \"reward\", \"input\" or \"pointer\"";
             return false;
         }
         lines.push_back(std::move(line));
@@ -118,6 +148,11 @@ void ScriptPlayer::BeforeFrame(double realTime) {
     // A scripted key is held for exactly one frame.
     for (KeyCode k : keysToRelease_) Input::SetKey(k, false);
     keysToRelease_.clear();
+    if (axesToClear_) {
+        Input::SetAxis("Mouse X", 0);
+        Input::SetAxis("Mouse Y", 0);
+        axesToClear_ = false;
+    }
     while (next_ < lines_.size() && lines_[next_].at <= realTime + 1e-9) Apply(lines_[next_++]);
     if (heldInput_) {
         bool warn = warnMissingPedals_ && !SceneManager::loadPending();
@@ -173,6 +208,27 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
             heldInput_ = line;
             warnMissingPedals_ = true;
             break;
+        case ScriptLine::Kind::Pointer: {
+            const char* what = line.pointer == ScriptLine::Pointer::Press  ? "press"
+                               : line.pointer == ScriptLine::Pointer::Move ? "move"
+                                                                           : "release";
+            Debug::Log(std::string("script: pointer ") + what +
+                       (line.hasPoint ? " " + Figure(line.x) + " " + Figure(line.y) : std::string()));
+            if (line.hasPoint) {
+                const Vector2 to = ScreenPointFromCanvas({line.x, line.y});
+                const Vector2 from = Input::mousePosition();
+                Input::SetMousePosition(to);
+                if (line.pointer == ScriptLine::Pointer::Move) {
+                    // The mouse axes turn as the window's do: 1 for 10 pixels.
+                    Input::SetAxis("Mouse X", 0.1f * (to.x - from.x));
+                    Input::SetAxis("Mouse Y", 0.1f * (to.y - from.y));
+                    axesToClear_ = true;
+                }
+            }
+            if (line.pointer == ScriptLine::Pointer::Press) Input::SetMouseButton(0, true);
+            if (line.pointer == ScriptLine::Pointer::Release) Input::SetMouseButton(0, false);
+            break;
+        }
         case ScriptLine::Kind::Reward:
             Debug::Log("script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")");
             Data::RewardedAdWatched();

@@ -36,6 +36,16 @@
     I(fromOpenWorld, SetFromOpenWorld, "FromOpenWorld", 0)                                 \
     I(IsApplovinCampaign, SetIsApplovinCampaign, "IsApplovinCampaign", 0)
 
+// The garage's, paint screen's and shop's keys, in the same form.
+#define DW_MENU_PREFS(I, F)                                      \
+    I(GarageSelectedCar, SetGarageSelectedCar, "SelectedCar", 0) \
+    I(LastUsedCar, SetLastUsedCar, "LastUsedCar", 0)             \
+    F(GarageDistance, SetGarageDistance, "DISTANCE", 6.5f)       \
+    I(DecalID, SetDecalID, "DecalID", 0)                         \
+    I(PaintFinish, SetPaintFinish, "PaintFinish", 0)             \
+    I(PaintedCar, SetPaintedCar, "PaintedCar", -1)               \
+    I(ShopCase, SetShopCase, "ShopCase", 0)
+
 namespace {
 constexpr const char* kGameModeKey = "GameMode";
 constexpr const char* kTryCarNoKey = "TryCarNo";
@@ -43,6 +53,12 @@ constexpr const char* kTryCarKey = "TryCar";
 constexpr const char* kSetNetworkKey = "SetNetwork";
 constexpr const char* kPlayerPrefix = "player";
 constexpr const char* kVideoCountPrefix = "videoCount";
+constexpr const char* kXAIXKey = "XAIX";
+constexpr const char* kYAIXKey = "YAIX";
+constexpr const char* kCarColorKey = "CarColor";
+constexpr const char* kDecalColorKey = "DecalColor";
+constexpr const char* kGarageCarPrefix = "Car";
+constexpr const char* kShopAddsPrefix = "ADD";
 }  // namespace
 
 #define DW_DEFINE_INT(get, set, key, def)                       \
@@ -53,6 +69,7 @@ constexpr const char* kVideoCountPrefix = "videoCount";
     float PrefsManager::get() { return Prefs::GetFloat(key, def); } \
     void PrefsManager::set(float value) { Prefs::SetFloat(key, value); }
 DW_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
+DW_MENU_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
 #undef DW_DEFINE_INT
 #undef DW_DEFINE_FLOAT
 
@@ -63,6 +80,26 @@ std::string PrefsManager::PlayerKey(int playerNumber) { return kPlayerPrefix + s
 std::string PrefsManager::VideoCountKey(int characterNo) {
     return kVideoCountPrefix + std::to_string(characterNo);
 }
+
+std::string PrefsManager::GarageCarKey(int carNumber) { return kGarageCarPrefix + std::to_string(carNumber); }
+std::string PrefsManager::ShopAddsKey(int item) { return kShopAddsPrefix + std::to_string(item); }
+
+float PrefsManager::GarageXAIX(float fallback) { return Prefs::GetFloat(kXAIXKey, fallback); }
+void PrefsManager::SetGarageXAIX(float value) { Prefs::SetFloat(kXAIXKey, value); }
+float PrefsManager::GarageYAIX(float fallback) { return Prefs::GetFloat(kYAIXKey, fallback); }
+void PrefsManager::SetGarageYAIX(float value) { Prefs::SetFloat(kYAIXKey, value); }
+int PrefsManager::GarageCarState(int carNumber) { return Prefs::GetInt(GarageCarKey(carNumber), 0); }
+void PrefsManager::SetGarageCarState(int carNumber, int value) {
+    Prefs::SetInt(GarageCarKey(carNumber), value);
+}
+std::string PrefsManager::CarColor() { return Prefs::GetString(kCarColorKey); }
+void PrefsManager::SetCarColor(std::string_view encoded) { Prefs::SetString(kCarColorKey, encoded); }
+bool PrefsManager::HasCarColor() { return Prefs::HasKey(kCarColorKey); }
+std::string PrefsManager::DecalColor() { return Prefs::GetString(kDecalColorKey); }
+void PrefsManager::SetDecalColor(std::string_view encoded) { Prefs::SetString(kDecalColorKey, encoded); }
+bool PrefsManager::HasDecalColor() { return Prefs::HasKey(kDecalColorKey); }
+int PrefsManager::ShopAdds(int item) { return Prefs::GetInt(ShopAddsKey(item), 0); }
+void PrefsManager::SetShopAdds(int item, int value) { Prefs::SetInt(ShopAddsKey(item), value); }
 
 int PrefsManager::GetPlayerState(int playerNumber) { return Prefs::GetInt(PlayerKey(playerNumber), 0); }
 
@@ -104,6 +141,11 @@ const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
         {kTryCarNoKey, StoreType::Int, 0, 0.0f, ""},
         {kTryCarKey, StoreType::Int, 0, 0.0f, ""},
         {kSetNetworkKey, StoreType::String, 0, 0.0f, ""},
+        DW_MENU_PREFS(DW_INT_INFO, DW_FLOAT_INFO)  //
+        {kXAIXKey, StoreType::Float, 0, 0.0f, ""},
+        {kYAIXKey, StoreType::Float, 0, 0.0f, ""},
+        {kCarColorKey, StoreType::String, 0, 0.0f, ""},
+        {kDecalColorKey, StoreType::String, 0, 0.0f, ""},
     };
 #undef DW_INT_INFO
 #undef DW_FLOAT_INFO
@@ -114,6 +156,8 @@ const std::vector<PrefsManager::KeyInfo>& PrefsManager::KeyPrefixes() {
     static const std::vector<KeyInfo> prefixes{
         {kPlayerPrefix, StoreType::Int, 0, 0.0f, ""},
         {kVideoCountPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kGarageCarPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kShopAddsPrefix, StoreType::Int, 0, 0.0f, ""},
     };
     return prefixes;
 }

@@ -21,11 +21,6 @@
 namespace {
 bool Owned(int car) { return car == 0 || PrefsManager::GetPlayerState(car) != 0; }
 
-void RequestRewardedVideo(int placement) {
-    Data::AdType = placement;
-    // Until the advert service exists nothing answers; a paid video comes back through Data.
-    if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
-}
 }  // namespace
 
 void CarSelectionManager::Awake() { instance = this; }
@@ -157,7 +152,7 @@ void CarSelectionManager::BuyCar() {
     SoundManager::Click();
 }
 
-void CarSelectionManager::WatchCountVideoToUnlock() { RequestRewardedVideo(9); }
+void CarSelectionManager::WatchCountVideoToUnlock() { Data::RequestRewardedVideo(9); }
 
 void CarSelectionManager::CheckCharacterCountAfterVideo() {
     const int count = PrefsManager::GetVideosCountToUnlockCharacter(selectedCarIndex) + 1;
@@ -175,7 +170,7 @@ void CarSelectionManager::CheckCharacterCountAfterVideo() {
     }
 }
 
-void CarSelectionManager::WatchVideoToTry() { RequestRewardedVideo(10); }
+void CarSelectionManager::WatchVideoToTry() { Data::RequestRewardedVideo(10); }
 
 void CarSelectionManager::TryCar() {
     Show(playBtn, true);
@@ -188,14 +183,14 @@ void CarSelectionManager::TryCar() {
     lastDrivableCar_ = PrefsManager::SelectedPlayer();
 }
 
-void CarSelectionManager::FreeGems() { RequestRewardedVideo(4); }
+void CarSelectionManager::FreeGems() { Data::RequestRewardedVideo(4); }
 
 void CarSelectionManager::FreeGemsVideoWatched() {
     Show(gemsCongrats, true);
     PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + 50);
 }
 
-void CarSelectionManager::FreeGold() { RequestRewardedVideo(7); }
+void CarSelectionManager::FreeGold() { Data::RequestRewardedVideo(7); }
 
 void CarSelectionManager::FreeGoldVideoWatched() {
     Show(goldCongrats, true);

@@ -94,7 +94,8 @@ void Engine::Reset() {
     Application::openedURLCount = 0;
     Application::internetReachability = Application::Reachability::ViaLocalAreaNetwork;
     Application::targetFrameRate = -1;
-    SystemInfo::systemMemorySize = 8192;
+    Application::touchOnly = false;
+    SystemInfo::systemMemorySize = SystemInfo::kPinnedMemorySize;
     Screen::refreshRate = 60;
     Screen::width = 1920;
     Screen::height = 1080;

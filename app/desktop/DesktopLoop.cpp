@@ -181,6 +181,7 @@ public:
                                {"present", stats_.Median(&FrameSample::present, skip)},
                                {"costliest", stats_.Costliest(skip)}};
         r["meshes"] = {{"uploads", renderer_->uploads()},
+                       {"partial_uploads", renderer_->partialUploads()},
                        {"cached", renderer_->cachedMeshes()},
                        {"drawn", renderer_->drawnMeshes()}};
         r["camera"] = nullptr;

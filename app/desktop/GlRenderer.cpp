@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/Gl.h"
+#include "app/desktop/VertexPack.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
@@ -26,12 +27,14 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
+    vLocal = aPos;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
     vLight = uLightViewProj * w;
@@ -41,10 +44,20 @@ void main() {
 
 const char* kLitFs = R"(#version 330 core
 in vec3 vWorld;
+in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
 uniform vec4 uColor;
+// Paint: a pearl tint at grazing angles, a decal pattern in its own colour,
+// and the finish's gloss and metal.
+uniform int uPaint;
+uniform vec3 uPearl;
+uniform int uPattern;
+uniform vec4 uDecalColor;
+uniform float uDecalScale;
+uniform float uGloss;
+uniform float uMetal;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -68,17 +81,41 @@ float Lit() {
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias));
     return mix(1.0, s * 0.25, uShadowStrength);
 }
+// How much of the decal covers this point of the body (0..1).
+float Decal() {
+    vec3 p = vLocal * uDecalScale * 0.25;
+    if (uPattern == 1) return step(0.62, fract(p.x * 0.5 + 0.5));
+    if (uPattern == 2) return mod(floor(p.x * 2.0) + floor(p.y * 2.0) + floor(p.z * 2.0), 2.0);
+    if (uPattern == 3) {
+        float tongue = fract(p.z * 0.8 + 0.35 * abs(fract(p.y * 3.0) - 0.5) * 2.0 + 0.15 * sin(p.x * 9.0));
+        return step(tongue, 0.38) * step(p.y, 0.55 * uDecalScale * 0.25);
+    }
+    if (uPattern == 4) {
+        float grain = fract(p.x * 0.7 + 0.25 * sin(p.z * 1.3 + p.y * 2.1) + 0.05 * sin(p.z * 23.0));
+        return 0.35 + 0.65 * smoothstep(0.2, 0.5, grain) * (1.0 - smoothstep(0.6, 0.9, grain));
+    }
+    return 0.0;
+}
 void main() {
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCamPos - vWorld);
     // Meshes are drawn two-sided: light the face we see.
     if (dot(n, v) < 0.0) n = -n;
     vec4 base = uColor * vColor;
+    float metal = 0.0, expo = 32.0, strength = 0.2;
+    if (uPaint == 1) {
+        if (uPattern > 0) base.rgb = mix(base.rgb, uDecalColor.rgb, Decal() * uDecalColor.a);
+        base.rgb = mix(base.rgb, uPearl, pow(1.0 - max(dot(n, v), 0.0), 2.0) * 0.6);
+        metal = uMetal;
+        expo = mix(6.0, 96.0, uGloss);
+        strength = mix(0.03, 0.7, uGloss);
+    }
     float diff = max(dot(n, uToLight), 0.0);
     vec3 h = normalize(uToLight + v);
-    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.2 : 0.0;
+    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), expo) * strength : 0.0;
     float lit = diff > 0.0 ? Lit() : 1.0;
-    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit) + uLightColor * spec * lit;
+    vec3 shine = mix(uLightColor, uLightColor * base.rgb * 1.6, metal);
+    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
     float d = length(uCamPos - vWorld);
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -205,7 +242,35 @@ Light* Sun() {
     return nullptr;
 }
 
+// What a car paint adds to a plain colour; other materials draw as before.
+struct PaintLook {
+    Color pearl;
+    Color decal;
+    int pattern = 0;
+    float decalScale = 1;
+    float gloss = 0.5f;
+    float metal = 0;
+    bool isPaint = false;
+};
+
 bool Transparent(const Material* m) { return m && (m->renderQueue >= 3000 || m->color().a < 0.999f); }
+
+PaintLook LookOf(const Material* m) {
+    PaintLook look;
+    if (!m) return look;
+    look.isPaint =
+        m->HasProperty("_PearlescentColor") || m->HasProperty("_Decal") || m->HasProperty("_Glossiness");
+    if (!look.isPaint) return look;
+    look.pearl = m->HasProperty("_PearlescentColor") ? m->GetColor("_PearlescentColor") : m->color();
+    if (const Texture* t = m->HasProperty("_Decal") ? m->GetTexture("_Decal") : nullptr) {
+        look.pattern = static_cast<int>(t->pattern);
+        look.decal = m->HasProperty("_DecalColor") ? m->GetColor("_DecalColor") : Color::white();
+        look.decalScale = m->HasProperty("_DecalUVScale") ? m->GetFloat("_DecalUVScale") : 1.0f;
+    }
+    if (m->HasProperty("_Glossiness")) look.gloss = Mathf::Clamp01(m->GetFloat("_Glossiness"));
+    if (m->HasProperty("_Metallic")) look.metal = Mathf::Clamp01(m->GetFloat("_Metallic"));
+    return look;
+}
 }  // namespace
 
 struct GlRenderer::Program {
@@ -228,8 +293,11 @@ struct GlRenderer::GpuMesh {
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    int vertexCount = 0;
     size_t vboBytes = 0, eboBytes = 0;
-    Vector3 center;  // local bounds, from the uploaded vertices
+    // Local bounds of the uploaded vertices (a span sent alone only grows them).
+    Vector3 lo, hi;
+    Vector3 center;
     float radius = 0;
     int64_t lastUsed = 0;
     ~GpuMesh() {
@@ -245,6 +313,7 @@ struct GlRenderer::Item {
     Color color;
     bool castShadows;
     float distance;
+    PaintLook paint;
 };
 
 namespace {
@@ -336,38 +405,38 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     GpuMesh* gpu = slot.get();
     gpu->lastUsed = frame_;
-    if (gpu->version == mesh->version()) return gpu;
+    const vertexpack::Send send =
+        vertexpack::WhatToSend(*mesh, gpu->version != ~0ull, gpu->version, gpu->vertexCount);
+    if (!send.full) {
+        // Only the vertices a dent or a repair moved (their normals with them).
+        if (send.span.count > 0) {
+            std::vector<float> data;
+            vertexpack::Pack(*mesh, mesh->normals(), send.span.first, send.span.count, data);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+            const GLintptr stride = vertexpack::kFloats * sizeof(float);
+            glBufferSubData(GL_ARRAY_BUFFER, send.span.first * stride, send.span.count * stride, data.data());
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            const auto& v = mesh->vertices();
+            for (int i = send.span.first; i < send.span.first + send.span.count; ++i) {
+                gpu->lo = Vector3::Min(gpu->lo, v[static_cast<size_t>(i)]);
+                gpu->hi = Vector3::Max(gpu->hi, v[static_cast<size_t>(i)]);
+            }
+            gpu->center = (gpu->lo + gpu->hi) * 0.5f;
+            gpu->radius = ((gpu->hi - gpu->lo) * 0.5f).magnitude();
+            ++partialUploads_;
+        }
+        gpu->version = mesh->version();
+        return gpu;
+    }
 
     const auto& v = mesh->vertices();
     const auto& tris = mesh->triangles();
     const size_t n = v.size();
-    // Normals as the mesh has them, else area-weighted ones of our own (the
-    // mesh itself is game state and stays as it is).
-    std::vector<Vector3> normals;
-    const std::vector<Vector3>* nrm = &mesh->normals();
-    if (nrm->size() != n) {
-        normals.assign(n, Vector3());
-        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-            size_t a = static_cast<size_t>(tris[i]), b = static_cast<size_t>(tris[i + 1]),
-                   c = static_cast<size_t>(tris[i + 2]);
-            if (a >= n || b >= n || c >= n) continue;
-            Vector3 f = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
-            normals[a] = normals[a] + f;
-            normals[b] = normals[b] + f;
-            normals[c] = normals[c] + f;
-        }
-        for (auto& nn : normals) nn = nn.normalized();
-        nrm = &normals;
-    }
-    const auto& colors = mesh->colors();
-    std::vector<float> data(n * 10);
+    std::vector<Vector3> scratch;
+    std::vector<float> data;
+    vertexpack::Pack(*mesh, vertexpack::DrawNormals(*mesh, scratch), 0, static_cast<int>(n), data);
     Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
     for (size_t i = 0; i < n; ++i) {
-        float* d = &data[i * 10];
-        d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
-        d[3] = (*nrm)[i].x, d[4] = (*nrm)[i].y, d[5] = (*nrm)[i].z;
-        Color c = colors.size() == n ? colors[i] : Color::white();
-        d[6] = c.r, d[7] = c.g, d[8] = c.b, d[9] = c.a;
         mn = Vector3::Min(mn, v[i]);
         mx = Vector3::Max(mx, v[i]);
     }
@@ -400,10 +469,12 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     glBindVertexArray(0);
     gpu->indexCount = static_cast<GLsizei>(idx.size());
+    gpu->vertexCount = static_cast<int>(n);
+    gpu->lo = mn;
+    gpu->hi = mx;
     gpu->center = n ? (mn + mx) * 0.5f : Vector3();
     gpu->radius = n ? ((mx - mn) * 0.5f).magnitude() : 0;
     gpu->version = mesh->version();
-    mesh->ClearChangedRange();
     ++uploads_;
     return gpu;
 }
@@ -485,8 +556,12 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, bool primary) {
         const float radius = gpu->radius * MaxScale(model);
         const float distance = Vector3::Dot(center - camPos, camFwd);
         const Material* mat = mr->sharedMaterial();
-        Item item{gpu, model, mat ? mat->color() : Color::white(), mr->castShadows,
-                  (center - camPos).magnitude()};
+        Item item{gpu,
+                  model,
+                  mat ? mat->color() : Color::white(),
+                  mr->castShadows,
+                  (center - camPos).magnitude(),
+                  LookOf(mat)};
         if (castsHere && (center - shadowCenter).magnitude() < shadowRadius * 1.5f + radius)
             casters.push_back(item);
         if (!inMask || !frustum.Sees(center, radius) ||
@@ -574,6 +649,14 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, bool primary) {
                              nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
         glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, n3);
         glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
+        const PaintLook& look = it.paint;
+        glUniform1i(p["uPaint"], look.isPaint ? 1 : 0);
+        glUniform3f(p["uPearl"], look.pearl.r, look.pearl.g, look.pearl.b);
+        glUniform1i(p["uPattern"], look.pattern);
+        glUniform4f(p["uDecalColor"], look.decal.r, look.decal.g, look.decal.b, look.decal.a);
+        glUniform1f(p["uDecalScale"], look.decalScale);
+        glUniform1f(p["uGloss"], look.gloss);
+        glUniform1f(p["uMetal"], look.metal);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnMeshes_;

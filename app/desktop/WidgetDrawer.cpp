@@ -16,6 +16,7 @@
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapRenderer.h"
 #include "platform/physics/Physics.h"
+#include "platform/widgets/ColorPicker.h"
 
 namespace {
 constexpr float kFontPixels = 48;
@@ -66,6 +67,32 @@ void SendPointer(GameObject* go, bool down) {
             else
                 b->OnPointerUp();
         }
+}
+
+// A colour picker: the saturation-value square in its hue, the hue bar from
+// red at the top round to red at the bottom, and a marker on each.
+void DrawPicker(ImDrawList* dl, const ColorPicker& picker, const CanvasFit& fit) {
+    const Rect sq = fit.ToWindow(picker.SquareRect()), bar = fit.ToWindow(picker.BarRect());
+    const ImVec2 a(sq.x, sq.y), b(sq.x + sq.width, sq.y + sq.height);
+    const ImU32 white = IM_COL32(255, 255, 255, 255), hue = Col(ColorPicker::HSVToRGB(picker.hue(), 1, 1));
+    dl->AddRectFilledMultiColor(a, b, white, hue, hue, white);
+    dl->AddRectFilledMultiColor(a, b, IM_COL32(0, 0, 0, 0), IM_COL32(0, 0, 0, 0), IM_COL32(0, 0, 0, 255),
+                                IM_COL32(0, 0, 0, 255));
+    for (int k = 0; k < 6; ++k) {
+        const float y0 = bar.y + bar.height * static_cast<float>(k) / 6,
+                    y1 = bar.y + bar.height * static_cast<float>(k + 1) / 6;
+        const ImU32 top = Col(ColorPicker::HSVToRGB(static_cast<float>(k) / 6, 1, 1)),
+                    bottom = Col(ColorPicker::HSVToRGB(static_cast<float>(k + 1) / 6, 1, 1));
+        dl->AddRectFilledMultiColor(ImVec2(bar.x, y0), ImVec2(bar.x + bar.width, y1), top, top, bottom,
+                                    bottom);
+    }
+    const ImVec2 at(sq.x + sq.width * picker.saturation(), sq.y + sq.height * (1 - picker.brightness()));
+    const float ring = std::max(6.0f, sq.height * 0.03f);
+    dl->AddCircle(at, ring + 2, IM_COL32(0, 0, 0, 200), 24, 3);
+    dl->AddCircle(at, ring, IM_COL32(255, 255, 255, 255), 24, 2);
+    const float hy = bar.y + bar.height * picker.hue();
+    dl->AddRect(ImVec2(bar.x - 4, hy - 5), ImVec2(bar.x + bar.width + 4, hy + 5),
+                IM_COL32(255, 255, 255, 255), 2, 0, 3);
 }
 
 void DrawLabel(ImDrawList* dl, ImFont* font, Rect r, const std::string& text, float size, TextAnchor anchor,
@@ -239,6 +266,8 @@ void WidgetDrawer::Walk(GameObject* go, Rect clip) {
                 if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(img->color), round);
             }
         }
+        if (auto* picker = go->GetComponent<ColorPicker>(); picker && picker->enabled)
+            DrawPicker(dl, *picker, fit_);
         if (auto* map = go->GetComponent<MinimapRenderer>(); map && map->shown())
             DrawMapIcons(*map, Intersect(r, clip));
         if (auto* t = go->GetComponent<Text>(); t && t->enabled)

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "content/cars/CarMeshes.h"
+#include "content/cars/Paintwork.h"
 #include "content/cars/SpecialCars.h"
 #include "content/scenes/Common.h"
+#include "content/scenes/MenuScreens.h"
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
 #include "core/SettingsController.h"
@@ -27,67 +29,12 @@
 
 namespace content {
 namespace {
-const Color kPanel(0.07f, 0.08f, 0.11f, 1);
-const Color kBar(0.04f, 0.05f, 0.07f, 0.85f);
-const Color kDialog(0.12f, 0.13f, 0.17f, 0.97f);
-const Color kShade(0, 0, 0, 0.6f);
-const Color kAccent(0.95f, 0.55f, 0.1f);
-const Color kGold(0.98f, 0.78f, 0.2f);
-const Color kGem(0.35f, 0.85f, 0.95f);
-const Color kLock(0.05f, 0.05f, 0.06f, 0.8f);
-
 // Cars unlocked by rewarded videos rather than bought: car number and videos needed.
 struct VideoCar {
     int car;
     int videos;
 };
 constexpr VideoCar kVideoCars[] = {{2, 3}, {11, 5}};
-
-GameObject* Panel(const std::string& name, Transform* parent, Rect rect, Color color, bool active = false) {
-    GameObject* go = MakeImage(name, parent, rect, color)->gameObject();
-    go->SetActive(active);
-    return go;
-}
-
-// A button named after what its click does; `fn` runs on each click.
-Button* Btn(const std::string& name, Transform* parent, Rect rect, const std::string& label,
-            std::function<void()> fn, int fontSize = 36) {
-    Button* b = MakeButton(name, parent, rect, label);
-    if (auto* text = b->gameObject()->GetComponentInChildren<Text>(true)) text->fontSize = fontSize;
-    b->onClick.AddListener(std::move(fn));
-    return b;
-}
-
-// Calls an operation of a component of this scene, if it is still there.
-template <class T>
-std::function<void()> Call(T* target, void (T::*op)()) {
-    Ref<T> ref = target;
-    return [ref, op] {
-        if (auto* t = ref.get()) (t->*op)();
-    };
-}
-template <class T, class A>
-std::function<void()> Call(T* target, void (T::*op)(A), A arg) {
-    Ref<T> ref = target;
-    return [ref, op, arg] {
-        if (auto* t = ref.get()) (t->*op)(arg);
-    };
-}
-
-std::function<void()> Hide(GameObject* go) {
-    Ref<GameObject> ref = go;
-    return [ref] {
-        if (auto* g = ref.get()) g->SetActive(false);
-    };
-}
-
-// A pop-up with a message and a button that closes it.
-GameObject* Popup(const std::string& name, Transform* parent, const std::string& message) {
-    GameObject* p = Panel(name, parent, {610, 360, 700, 340}, kDialog);
-    MakeText("Message", p->transform(), {30, 40, 640, 140}, message, 40);
-    Btn("ClosePopup", p->transform(), {230, 220, 240, 90}, "OK", Hide(p));
-    return p;
-}
 
 int Clamp100(float v) { return std::clamp(static_cast<int>(v + 0.5f), 5, 100); }
 
@@ -103,8 +50,10 @@ GameObject* DisplayCar(const CarModel& m, int index, Transform* turntable) {
     auto* car = GameObject::Create("DisplayCar" + std::to_string(index + 1), turntable);
     auto* body = GameObject::Create("Body", car->transform());
     body->AddComponent<MeshFilter>()->mesh = MakeCarBodyMesh(m.bodySize, 0.2f);
-    body->AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>("CarPaint", m.color)};
+    auto* paint = body->AddComponent<MeshRenderer>();
+    paint->materials = {std::make_shared<Material>("CarPaint", m.color)};
     body->transform()->SetLocalPosition(Vector3(0, m.wheelRadius * 0.6f, 0));
+    AddWornPaint(car, index, paint, m.color);
     auto wheel = MakeWheelMesh(m.wheelRadius, m.wheelWidth);
     auto rubber = std::make_shared<Material>("Rubber", Color(0.08f, 0.08f, 0.08f));
     for (int i = 0; i < 4; ++i) {
@@ -133,16 +82,6 @@ GameObject* DisplayCar(const CarModel& m, int index, Transform* turntable) {
     }
     car->SetActive(false);
     return car;
-}
-
-// The coin and gem counters of a top bar.
-void Balances(Transform* bar, Text*& gold, Text*& gems) {
-    MakeImage("CoinIcon", bar, {1100, 25, 60, 60}, kGold, "coin");
-    gold = MakeText("Gold", bar, {1170, 25, 200, 60}, "0", 44);
-    gold->alignment = TextAnchor::MiddleLeft;
-    MakeImage("GemIcon", bar, {1400, 25, 60, 60}, kGem, "gem");
-    gems = MakeText("Gems", bar, {1470, 25, 160, 60}, "0", 44);
-    gems->alignment = TextAnchor::MiddleLeft;
 }
 
 // A mode button whose first child is its lock icon, as the menu expects.
@@ -247,6 +186,9 @@ void BuildMenuScene() {
         Call(menu, &MainMenuManager::RateUsButtonEvent));
     Btn("QuitBtnEvent", m, {40, 940, 300, 90}, "Quit", Call(menu, &MainMenuManager::QuitBtnEvent));
     Btn("FreeMode", m, {1580, 290, 300, 90}, "Free Drive", Call(menu, &MainMenuManager::FreeMode));
+    Btn("ShowGarage", m, {1580, 400, 300, 90}, "Garage", Call(menu, &MainMenuManager::ShowGarage));
+    Btn("ShowShop", m, {1580, 510, 300, 90}, "Shop", Call(menu, &MainMenuManager::ShowShop));
+    Btn("ShowStore", m, {1580, 620, 300, 90}, "Store", Call(menu, &MainMenuManager::ShowStore));
     auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
     play->gameObject()->GetComponent<Image>()->color = kAccent;
@@ -443,6 +385,11 @@ void BuildMenuScene() {
     selection->successPanel = Popup("SuccessPanel", cs, "");
     selection->gemsCongrats = Popup("GemsCongrats", cs, "+50 gems");
     selection->goldCongrats = Popup("GoldCongrats", cs, "+10000 coins");
+
+    // The garage, the shop and the store, each over the whole screen.
+    BuildGarageScreen(c, menu, displayCars);
+    BuildShopScreen(c, menu);
+    BuildStoreScreen(c, menu);
 
     // Dialogs over every screen.
     auto* settings = Panel("SettingPanel", c, {510, 160, 900, 760}, kDialog);

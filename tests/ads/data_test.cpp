@@ -10,7 +10,9 @@
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "menu/CarSelectionManager.h"
+#include "menu/GarageManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/ShopManager.h"
 #include "menu/StoreScipt.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Events.h"
@@ -63,6 +65,10 @@ std::vector<Row> Rows() {
          "LevelManager::RewardCarChange", Claim(LevelManager::instance), false},
         {12, "NosClaimed", "Rewarded_NosClaimed", "NosClaimed", "TVX_MobileButtons::RewardedNos",
          Claim(TVX_MobileButtons::instance), false},
+        {13, "GarageUnlockCar", "Rewarded_GarageUnlockCar", "GarageUnlockCar", "GarageManager::UnlockCarByAd",
+         Claim(GarageManager::instance), false},
+        {14, "ShopItem", "Rewarded_ShopItem", "ShopItem", "ShopManager::shop", Claim(ShopManager::Instance),
+         false},
     };
 }
 
@@ -133,7 +139,7 @@ TEST_F(DataTest, WithoutTheScreenOnlyTheCalendarAndCarSelectionCodesReport) {
 
 TEST_F(DataTest, OtherCodesDoNothingAndTheCodeIsNeverCleared) {
     MainMenuManager::instance = ctx.Create("menu")->AddComponent<MainMenuManager>();
-    for (int code : {0, 13, 15, 16, 17, -1}) {
+    for (int code : {0, 15, 16, 17, -1}) {
         Data::AdType = code;
         Data::RewardedAdWatched();
     }

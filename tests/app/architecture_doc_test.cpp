@@ -220,10 +220,11 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
     // The example shows every kind.
     Names kinds;
     for (const ScriptLine& l : lines)
-        kinds.insert(l.kind == ScriptLine::Kind::Click    ? "click"
-                     : l.kind == ScriptLine::Kind::Key    ? "key"
-                     : l.kind == ScriptLine::Kind::Reward ? "reward"
-                                                          : "input");
+        kinds.insert(l.kind == ScriptLine::Kind::Click     ? "click"
+                     : l.kind == ScriptLine::Kind::Key     ? "key"
+                     : l.kind == ScriptLine::Kind::Reward  ? "reward"
+                     : l.kind == ScriptLine::Kind::Pointer ? "pointer"
+                                                           : "input");
     EXPECT_EQ(kinds, FirstColumn("Script-line kinds")) << "the example leaves a kind out";
 
     // The example command of the Command line section that runs `run.jsonl`.
@@ -250,10 +251,11 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
 
     // Every line was carried out, none was refused or found nothing.
     for (const ScriptLine& l : lines) {
-        const std::string applied = l.kind == ScriptLine::Kind::Click    ? "script: click " + l.name
-                                    : l.kind == ScriptLine::Kind::Key    ? "script: key " + l.name
-                                    : l.kind == ScriptLine::Kind::Reward ? "script: rewarded video pays"
-                                                                         : "script: input ";
+        const std::string applied = l.kind == ScriptLine::Kind::Click     ? "script: click " + l.name
+                                    : l.kind == ScriptLine::Kind::Key     ? "script: key " + l.name
+                                    : l.kind == ScriptLine::Kind::Reward  ? "script: rewarded video pays"
+                                    : l.kind == ScriptLine::Kind::Pointer ? "script: pointer "
+                                                                          : "script: input ";
         EXPECT_NE(r.err.find(applied), std::string::npos) << applied << " missing from\n" << r.err;
     }
     EXPECT_EQ(r.err.find("script line "), std::string::npos) << r.err;

@@ -134,7 +134,13 @@ TEST(ScriptLines, ParseInTimeOrderAndRefuseBadLines) {
     for (Bad b :
          {Bad{"{\"click\": \"X\"}", "line 1: needs \"at\""}, Bad{"{\"at\": -1, \"click\": \"X\"}", "\"at\""},
           Bad{"not json", "not a JSON object"}, Bad{"{\"at\": 1, \"key\": \"NoSuchKey\"}", "unknown key"},
-          Bad{"{\"at\": 1}", "needs one of"}, Bad{"{\"at\": 1, \"reward\": false}", "must be true"}}) {
+          Bad{"{\"at\": 1}", "needs one of"}, Bad{"{\"at\": 1, \"reward\": false}", "must be true"},
+          Bad{"{\"at\": 1, \"pointer\": \"drag\", \"x\": 1, \"y\": 1}", "press, move or release"},
+          Bad{"{\"at\": 1, \"pointer\": \"press\"}", "needs \"x\" and \"y\""},
+          Bad{"{\"at\": 1, \"pointer\": \"move\", \"x\": 5}", "needs \"x\" and \"y\""},
+          Bad{"{\"at\": 1, \"pointer\": \"press\", \"x\": 1921, \"y\": 5}",
+              "\"x\" must be a number from 0 to 1920"},
+          Bad{"{\"at\": 1, \"pointer\": \"press\", \"x\": 5, \"y\": \"top\"}", "\"y\" must be a number"}}) {
         std::vector<ScriptLine> out;
         std::string err;
         EXPECT_FALSE(ParseScript(b.text, out, err)) << b.text;
@@ -164,4 +170,37 @@ TEST_F(EngineTest, ScriptClicksTheFirstActiveButtonAndHoldsKeysForOneFrame) {
     ctx.Frames(1);
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
     EXPECT_TRUE(player.finished());
+}
+
+TEST_F(EngineTest, ScriptPointerLinesPressMoveAndReleaseTheMouseOnTheCanvas) {
+    Screen::width = 1280;
+    Screen::height = 720;
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(ParseScript(R"({"at": 0, "pointer": "press", "x": 960, "y": 540}
+{"at": 0.1, "pointer": "move", "x": 1260, "y": 540}
+{"at": 0.3, "pointer": "release"})",
+                            lines, error))
+        << error;
+    ScriptPlayer player(lines);
+    auto frame = [&](double t) {
+        player.BeforeFrame(t);
+        ctx.Frames(1);
+    };
+    frame(0);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_NEAR(Input::mousePosition().x, 640, 1e-3f) << "the canvas middle is the window's";
+    EXPECT_NEAR(Input::mousePosition().y, 360, 1e-3f);
+    frame(0.1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_NEAR(Input::mousePosition().x, 840, 1e-3f);
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 20, 1e-3f) << "200 window pixels";
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), 0, 1e-3f);
+    frame(0.2);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << "the axes turn for one frame";
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    frame(0.3);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_NEAR(Input::mousePosition().x, 840, 1e-3f) << "a release without a point lets go where it is";
+    EXPECT_TRUE(ctx.log().Contains("script: pointer move 1260 540"));
 }

@@ -340,3 +340,70 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
 }
+
+// The paint screen draws its picker, and the car painted in the garage
+// wears its colour and its pattern when it is driven.
+TEST(DesktopWindow, ThePickerIsDrawnAndThePaintedCarWearsItsPatternInPlay) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string data = dir / "data";
+    const std::string paint = "AAAAAD6amRk/AACAPwAAgD8=";  // (0.125, 0.6, 1, 1)
+    for (std::vector<std::string> set : {std::vector<std::string>{"policy", "1"},
+                                         {"player2", "1"},
+                                         {"LastUsedCar", "2"},
+                                         {"CarColor", paint},
+                                         {"PaintedCar", "2"},
+                                         {"DecalID", "2"}}) {
+        std::vector<std::string> args{GameBinary(), "prefs", "set", set[0], set[1], "--data-dir", data};
+        ASSERT_EQ(RunProcess(args).status, 0) << set[0];
+    }
+    {
+        std::ofstream script(dir / "paint.jsonl");
+        script << "{\"at\": 7, \"click\": \"ShowGarage\"}\n{\"at\": 7.3, \"click\": \"paintCar\"}\n";
+    }
+    const std::string shot = dir / "paint.png";
+    auto r = UnderXvfb({GameBinary(), "--script", dir / "paint.jsonl", "--screenshot", shot, "--at", "8",
+                        "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png img;
+    ASSERT_TRUE(img.Load(shot));
+    // The hue bar at canvas x 1825 runs from red at its top (y 320) through cyan halfway.
+    const auto canvas = [&](float x, float y) {
+        return img.At(static_cast<int>(x * 2 / 3), static_cast<int>(y * 2 / 3));
+    };
+    const unsigned char* red = canvas(1825, 335);
+    const unsigned char* cyan = canvas(1825, 510);
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[2], 80);
+    EXPECT_LT(cyan[0], 80);
+    EXPECT_GT(cyan[2], 200);
+    // The square is the stored blue at its top right corner and black at its bottom.
+    const unsigned char* corner = canvas(1755, 325);
+    EXPECT_GT(corner[2], 180);
+    EXPECT_LT(corner[0], 100);
+    const unsigned char* bottom = canvas(1500, 695);
+    EXPECT_LT(bottom[0] + bottom[1] + bottom[2], 90);
+
+    const std::string drive = dir / "drive.png", report = dir / "drive.json";
+    r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--car", "2", "--screenshot", drive,
+                   "--at", "2", "--report", report, "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json rep = ReadJson(report);
+    ASSERT_TRUE(rep["car_color"].is_array()) << rep.dump();
+    EXPECT_NEAR(rep["car_color"][0].get<double>(), 0.125, 1e-3);
+    EXPECT_NEAR(rep["car_color"][1].get<double>(), 0.6, 1e-3);
+    EXPECT_NEAR(rep["car_color"][2].get<double>(), 1.0, 1e-3);
+    ASSERT_TRUE(img.Load(drive));
+    const auto& box = rep["car_screen_box"];
+    long painted = 0, white = 0, total = 0;
+    for (int y = box["y0"].get<int>(); y < box["y1"].get<int>(); ++y)
+        for (int x = box["x0"].get<int>(); x < box["x1"].get<int>(); ++x) {
+            const unsigned char* p = img.At(x, y);
+            ++total;
+            if (LooksLike(p, rep["car_color"])) ++painted;
+            if (std::min({p[0], p[1], p[2]}) > 170) ++white;  // the checks, in the white decal colour
+        }
+    ASSERT_GT(total, 0);
+    EXPECT_GT(double(painted) / total, 0.2) << "the stored colour";
+    EXPECT_GT(double(white) / total, 0.03) << "the stored pattern";
+}

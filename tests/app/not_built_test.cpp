@@ -47,7 +47,13 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "DestroyableWall", "DynamicFracture", "BreakGlass", "GlassBreaker", "Cannon",
           "ApplyForceOnCollision", "RagdollEffect", "AddRigidbody", "impact", "impactReciever", "KeepUpright",
           "stable", "KeepItStraight", "RigidRotate", "Partsdata", "DummyCar",
+          // garage, paint, shop and store
+          "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
           // remote configuration and the analytics reporters
-          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
+          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport",
+          // opponents, traffic and ambient movers
+          "AiCarsManager", "TVX_AiCarController", "PedestrianSpawner2", "TrafficCarComponents",
+          "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript",
+          "MovementAnim"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }
