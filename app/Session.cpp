@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -10,6 +11,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "ads/AppOpenAdManager.h"
+#include "ads/Data.h"
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
 #include "app/PrefsCommand.h"
@@ -37,6 +40,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
@@ -48,6 +52,38 @@
 #include "services/Firebasecall.h"
 
 namespace {
+// "Interstitial", "rewarded interstitial", "app-open" -> "interstitial", "rewarded_interstitial", "app_open".
+std::string FormatKey(std::string format) {
+    for (char& c : format)
+        c = c == ' ' || c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return format;
+}
+
+// The adverts as the player meets them: what is on screen, what was shown, what paid.
+nlohmann::json AdvertsReport() {
+    using nlohmann::json;
+    json ads = json::object();
+    ads["on_screen"] = nullptr;
+    if (auto showing = AdSimulation::OnScreen())
+        ads["on_screen"] = {{"network", showing->network},
+                            {"format", FormatKey(showing->format)},
+                            {"rewarded", showing->rewarded}};
+    json shown = json::object();
+    for (const char* network : {"primary", "fallback"}) shown[network] = json::object();
+    for (const auto& [network, formats] : AdSimulation::ShownCounts())
+        for (const auto& [format, count] : formats) shown[network][FormatKey(format)] = count;
+    ads["shown"] = shown;
+    ads["rewards_paid"] = Data::rewardsPaid;
+    bool banner = false, rectangle = false;
+    for (const AdViewState& view : PrimaryAdNetwork::Views()) {
+        if (!view.onScreen) continue;
+        (view.formatName == "Banner" ? banner : rectangle) = true;
+    }
+    ads["banner"] = banner;
+    ads["rectangle"] = rectangle;
+    return ads;
+}
+
 // CPU time of this thread: a frame's own work, whatever else the machine runs.
 double ThreadCpuMs() {
     timespec t{};
@@ -114,6 +150,10 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     double seconds = frontEnd ? std::numeric_limits<double>::infinity() : 60.0;
     if (options_.seconds) seconds = *options_.seconds;
     auto wallStart = std::chrono::steady_clock::now();
+    // Started past the splash, its one chance of an app-open advert is over, as the menu's would be.
+    if (!options_.mode.empty() || (!options_.sceneName.empty() &&
+                                   options_.sceneName != SceneManager::NameOfBuildIndex(kSplashSceneIndex)))
+        AppOpenAdManager::Instance()->isFirstShow = true;
     if (!options_.mode.empty()) {
         // As the menu starts a drive: mode, level and car in the store, then the play scene.
         PrefsManager::SetGameMode(options_.mode);
@@ -268,6 +308,7 @@ std::string Session::Report() const {
         std::visit([&](const auto& v) { remote[key] = v; }, value.value);
     r["remote_config"] = remote;
     r["consent"] = ConsentStateName(Consent::State());
+    r["ads"] = AdvertsReport();
     r["arena"] = ArenaReport();
     r["open_world"] = OpenWorldReport();
     // What was broken since start, and the loose pieces against their cap.

@@ -25,8 +25,9 @@ void HeadlessMode(benchmark::State& state, const std::string& mode, int level, b
     for (auto _ : state) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::ofstream(dir / "settings.json") << R"({"device": {"memoryMB": 8192}, "world": {"populated": )"
-                                             << (populated ? "true" : "false") << "}}";
+        std::ofstream(dir / "settings.json")
+            << R"({"ads": {"max": {"simulation": {"fillRate": 0}}, "admob": {"simulation": {"fillRate": 0}}}, "device": {"memoryMB": 8192}, "world": {"populated": )"
+            << (populated ? "true" : "false") << "}}";
         Options o;
         o.headless = true;
         o.dataDir = dir.string();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerHideShow.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/Paintwork.h"
 #include "content/cars/SpecialCars.h"
@@ -189,7 +190,8 @@ void BuildMenuScene() {
     Btn("ShowGarage", m, {1580, 400, 300, 90}, "Garage", Call(menu, &MainMenuManager::ShowGarage));
     Btn("ShowShop", m, {1580, 510, 300, 90}, "Shop", Call(menu, &MainMenuManager::ShowShop));
     Btn("ShowStore", m, {1580, 620, 300, 90}, "Store", Call(menu, &MainMenuManager::ShowStore));
-    auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
+    // Above the bottom banner's strip.
+    auto* play = Btn("ShowModeSelection", m, {710, 850, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
     play->gameObject()->GetComponent<Image>()->color = kAccent;
     auto* dust = MakeWidget("DustParticles", m, {400, 700, 1120, 200});
@@ -303,6 +305,7 @@ void BuildMenuScene() {
     menu->carSelectionPanel = carsPanel;
     Transform* cs = carsPanel->transform();
     auto* selection = carsPanel->AddComponent<CarSelectionManager>();
+    carsPanel->AddComponent<BannerHideShow>();
     selection->selectedCarArray = displayCars;
     selection->garageCamera = cameraGo->transform();
     selection->refPos = refPos->transform();
@@ -390,6 +393,10 @@ void BuildMenuScene() {
     BuildGarageScreen(c, menu, displayCars);
     BuildShopScreen(c, menu);
     BuildStoreScreen(c, menu);
+    // The bottom banner stays off these screens, as off the car selection: their buttons run along the
+    // bottom.
+    for (const Ref<GameObject>& screen : {menu->garagePanel, menu->shopPanel, menu->storePanel})
+        if (GameObject* go = screen.get()) go->AddComponent<BannerHideShow>();
 
     // Dialogs over every screen.
     auto* settings = Panel("SettingPanel", c, {510, 160, 900, 760}, kDialog);

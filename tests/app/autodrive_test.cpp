@@ -17,13 +17,16 @@ ProcessResult Game(std::vector<std::string> args) {
 
 // The device memory the game plans with, from the data folder's settings, so
 // the run does not depend on the machine it runs on.
+// The device's memory, with the adverts off as in every data dir of these tests.
 void PinMemory(TempDir& data, const std::string& mb) {
-    std::ofstream(data / "settings.json") << R"({"device": {"memoryMB": )" << mb << "}}";
+    auto settings = nlohmann::json::parse(kNoAdvertFills);
+    settings["device"]["memoryMB"] = nlohmann::json::parse(mb);
+    std::ofstream(data / "settings.json") << settings.dump();
 }
 }  // namespace
 
 TEST(Autodrive, WinsTheCareerLevelAndUnlocksTheNext) {
-    TempDir data;
+    DataDir data;
     ASSERT_EQ(Game({"prefs", "set", "CareerUnlockedLevel", "4", "--data-dir", data.path()}).status, 0);
     // Events are written only for a player who accepted the privacy policy.
     ASSERT_EQ(Game({"prefs", "set", "policy", "1", "--data-dir", data.path()}).status, 0);
@@ -48,7 +51,7 @@ TEST(Autodrive, WinsTheCareerLevelAndUnlocksTheNext) {
 // In the open world it walks to the parked car first; in the arena it drives at once.
 TEST(Autodrive, LapsTheOpenWorldAndTheArena) {
     for (const char* mode : {"OpenWorldMode", "ArenaMode"}) {
-        TempDir data;
+        DataDir data;
         PinMemory(data, "8192");
         auto r = Game({"--headless", "--mode", mode, "--level", "0", "--car", "0", "--autodrive", "--seconds",
                        "60", "--report", "-", "--data-dir", data.path()});
@@ -60,7 +63,7 @@ TEST(Autodrive, LapsTheOpenWorldAndTheArena) {
 }
 
 TEST(Autodrive, NoArgumentsRunTheHeadlessDemo) {
-    TempDir data;
+    DataDir data;
     // Nothing but the data folder, which the demo takes from the environment.
     auto r = RunProcess({"/usr/bin/env", "XDG_DATA_HOME=" + data.path(), GameBinary()});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -51,6 +51,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
           // remote configuration and the analytics reporters
           "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport",
+          // the adverts
+          "AdsManager", "AdsMediatorManagerQN", "AdMob_InterstitialHandler", "AdMob_RewardedVideoHandler",
+          "AdMob_RewardedInderstitialHandler", "AppOpenAdLauncher", "AppOpenAdManager", "BannerHideShow",
+          "MrecBannerHandler", "HideRect", "Adscaller_PF", "checkInternet",
           // opponents, traffic and ambient movers
           "AiCarsManager", "TVX_AiCarController", "PedestrianSpawner2", "TrafficCarComponents",
           "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript",

@@ -14,7 +14,7 @@ ProcessResult Game(std::vector<std::string> args) {
 }  // namespace
 
 TEST(PlayCommand, OpenWorldRunReportsTheSceneAndTheCar) {
-    TempDir data;
+    DataDir data;
     auto r = Game({"--headless", "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--seconds", "10",
                    "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -29,7 +29,7 @@ TEST(PlayCommand, OpenWorldRunReportsTheSceneAndTheCar) {
 }
 
 TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
-    TempDir data;
+    DataDir data;
     auto career = Game({"--headless", "--mode", "CareerMode", "--level", "15", "--seconds", "1", "--report",
                         "-", "--data-dir", data.path()});
     ASSERT_EQ(career.status, 0) << career.err;
@@ -45,7 +45,7 @@ TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
 }
 
 TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
-    TempDir data;
+    DataDir data;
     const struct {
         std::vector<std::string> args;
         const char* reason;
@@ -76,7 +76,7 @@ TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
 
 // Escape or P stands for the pause button and, on the pause panel, for resume.
 TEST(PlayCommand, EscapeAndPPauseAndResume) {
-    TempDir data;
+    DataDir data;
     const std::string script = data / "pause.jsonl";
     {
         std::ofstream out(script);
@@ -94,7 +94,7 @@ TEST(PlayCommand, EscapeAndPPauseAndResume) {
 // The pause panel's Home runs the game again behind its loading screen, so the
 // menu arrives on time although the game was paused.
 TEST(PlayCommand, PauseThenHomeReachesTheMenuFivePointSixSecondsLater) {
-    TempDir data;
+    DataDir data;
     const std::string script = data / "home.jsonl";
     {
         std::ofstream out(script);
@@ -113,7 +113,7 @@ TEST(PlayCommand, PauseThenHomeReachesTheMenuFivePointSixSecondsLater) {
 // the report carries the engine's own frame times around it (how fast they
 // are is the benchmarks' business; here only that they add up).
 TEST(PlayCommand, ACrashAtSpeedIsPlayedAndTheEngineFrameTimesAreReported) {
-    TempDir data;
+    DataDir data;
     const std::string script = data / "crash.jsonl";
     {
         std::ofstream out(script);
