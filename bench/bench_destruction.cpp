@@ -21,6 +21,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,11 @@ void BM_WidestWall(benchmark::State& state) {
         state.PauseTiming();
         const auto dir = std::filesystem::temp_directory_path() / "dentworks-bench-destruction";
         std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        // No advert fills, and a fixed device memory, so the run does not depend on the machine.
+        std::ofstream(dir / "settings.json")
+            << R"({"ads": {"max": {"simulation": {"fillRate": 0}}, "admob": {"simulation": {"fillRate": 0}}}, )"
+            << R"("device": {"memoryMB": 8192}})";
         Options o;
         o.headless = true;
         o.dataDir = dir.string();

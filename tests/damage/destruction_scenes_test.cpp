@@ -23,6 +23,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "tests/support/NoAdverts.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
 
@@ -156,7 +157,7 @@ TEST_F(DestructionScenes, TheWalkerKnocksAnOpenWorldDummyLimp) {
 
 // ---------------------------------------------------------------- through the binary
 
-nlohmann::json Play(std::vector<std::string> args, const TempDir& data) {
+nlohmann::json Play(std::vector<std::string> args, const DataDir& data) {
     args.insert(args.begin(), GameBinary());
     for (const char* a : {"--headless", "--car", "0", "--report", "-", "--data-dir"}) args.emplace_back(a);
     args.push_back(data.path());
@@ -168,8 +169,10 @@ nlohmann::json Play(std::vector<std::string> args, const TempDir& data) {
 }
 
 TEST(DestructionRuns, AScriptedFullSpeedDemolitionRunBreaksAWallAndWinsUnderTheCap) {
-    TempDir data;
-    std::ofstream(data / "settings.json") << R"({"destruction": {"livePieceCap": 60}})";
+    DataDir data;
+    auto settings = nlohmann::json::parse(kNoAdvertFills);
+    settings["destruction"]["livePieceCap"] = 60;
+    std::ofstream(data / "settings.json") << settings.dump();
     std::ofstream(data / "run.jsonl") << R"({"at": 0.1, "input": {"gas": 1}})"
                                       << "\n";
     auto report =
@@ -184,7 +187,7 @@ TEST(DestructionRuns, AScriptedFullSpeedDemolitionRunBreaksAWallAndWinsUnderTheC
 }
 
 TEST(DestructionRuns, TheAutodriverIsFiredThroughACareerCannonAndWins) {
-    TempDir data;
+    DataDir data;
     auto report = Play({"--mode", "CareerMode", "--level", "10", "--autodrive", "--seconds", "110"}, data);
     EXPECT_EQ(report["outcome"], "complete");
     EXPECT_EQ(report["destruction"]["cannon_shots"], 1);
