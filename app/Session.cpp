@@ -22,6 +22,8 @@
 #include "content/cars/SpecialCars.h"
 #include "content/levels/CourseLayout.h"
 #include "core/PrefsManager.h"
+#include "damage/DestructionCount.h"
+#include "damage/PieceBudget.h"
 #include "damage/TVX_Damage.h"
 #include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
@@ -314,6 +316,11 @@ std::string Session::Report() const {
     r["ads"] = AdvertsReport();
     r["arena"] = ArenaReport();
     r["open_world"] = OpenWorldReport();
+    // What was broken since start, and the loose pieces against their cap.
+    r["destruction"] = {{"walls", DestructionCount::walls},   {"props", DestructionCount::props},
+                        {"panes", DestructionCount::panes},   {"cannon_shots", DestructionCount::cannonShots},
+                        {"live_pieces", PieceBudget::Live()}, {"most_live_pieces", PieceBudget::MostLive()},
+                        {"piece_cap", PieceBudget::Cap()}};
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }
