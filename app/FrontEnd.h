@@ -18,6 +18,10 @@ public:
     virtual bool finished() const = 0;
     // Front-end figures for the report (frame times, the screenshot).
     virtual void AddToReport(nlohmann::json& report) const = 0;
-    // Saves the next frame drawn as a PNG at `path` (a script's screenshot line).
-    virtual bool RequestScreenshot(const std::string& path) = 0;
+    // Saves the next frame drawn as a PNG at `path` (a script's screenshot line);
+    // false where nothing is drawn.
+    virtual bool RequestScreenshot(const std::string& path) {
+        (void)path;
+        return false;
+    }
 };

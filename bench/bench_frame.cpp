@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include "content/Content.h"
-#include "core/GameStatics.h"
 #include "core/PrefsManager.h"
 #include "level/UiManager.h"
 #include "platform/Engine.h"
@@ -57,7 +56,6 @@ BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond
 // the widget under a point and the focus, as the window does each frame.
 void BM_UiReach(benchmark::State& state) {
     Engine::Reset();
-    ResetGameStatics();
     Prefs::Install(std::make_unique<MemoryStore>());
     // No advert over the pause panel.
     Settings::SetProcessLayer(

@@ -5,7 +5,7 @@
 #include "camera/CameraShaker.h"
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -14,15 +14,12 @@
 #include "platform/vehicle/VehicleController.h"
 
 void TVX_ChaseCamera::OnCarBlast() {
-    TVX_CarController* car = nullptr;
-    if (auto* gpm = GamePlayManager::Instance.get()) car = gpm->activePlayerVehicle.get();
-    if (car) {
-        blastFocus_ = car->transform();
-        if (auto* health = car->CarDamageControllerSC.get()) {
-            health->cameraIsFar = true;
-            // The wreck is what is left to see (it leaves the car once it falls).
-            if (GameObject* wreck = health->DestroyedCar.get()) blastFocus_ = wreck->transform();
-        }
+    TVX_CarController* car = ActivePlayerCar();
+    if (car) blastFocus_ = car->transform();
+    if (auto* health = ActivePlayerCarHealth()) {
+        health->cameraIsFar = true;
+        // The wreck is what is left to see (it leaves the car once it falls).
+        if (GameObject* wreck = health->DestroyedCar.get()) blastFocus_ = wreck->transform();
     }
 
     if (!camera) camera = GetComponent<VehicleCamera>();

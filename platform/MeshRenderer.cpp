@@ -1,15 +1,9 @@
 #include "platform/MeshRenderer.h"
 
+#include "platform/Registry.h"
+
 #include "platform/GameObject.h"
 #include "platform/physics/Collider.h"
-
-void MeshRenderer::OnEnable() {
-    if (auto* go = gameObject()) Collider::RendererSwitched(*go);
-}
-
-void MeshRenderer::OnDisable() {
-    if (auto* go = gameObject()) Collider::RendererSwitched(*go);
-}
 
 Bounds MeshRenderer::bounds() const {
     auto* mf = GetComponent<MeshFilter>();
@@ -22,4 +16,15 @@ Bounds MeshRenderer::bounds() const {
         world.Encapsulate(transform()->TransformPoint(local.center + corner));
     }
     return world;
+}
+
+MeshRenderer::~MeshRenderer() { Registry<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() {
+    Registry<MeshRenderer>::Add(this);
+    if (auto* go = gameObject()) Collider::RendererSwitched(*go);
+}
+
+void MeshRenderer::OnDisable() {
+    Registry<MeshRenderer>::Remove(this);
+    if (auto* go = gameObject()) Collider::RendererSwitched(*go);
 }

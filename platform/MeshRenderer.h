@@ -23,6 +23,8 @@ public:
     bool receiveShadows = true;
     // World-space bounds of the mesh on this object.
     Bounds bounds() const;
+
+    ~MeshRenderer() override;
     // Switched off, the object is hidden: its colliders leave the physics until it shows again.
     void OnEnable() override;
     void OnDisable() override;

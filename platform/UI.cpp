@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
@@ -191,6 +192,9 @@ CaptionFit FitCaption(std::string_view text, Vector2 box, float size, const Meas
     return best;
 }
 
+Canvas::~Canvas() { Registry<Canvas>::Remove(this); }
+void Canvas::OnEnable() { Registry<Canvas>::Add(this); }
+void Canvas::OnDisable() { Registry<Canvas>::Remove(this); }
 void Show(const Ref<GameObject>& go, bool shown) {
     if (auto* g = go.get()) g->SetActive(shown);
 }

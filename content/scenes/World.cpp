@@ -5,8 +5,8 @@
 #include "content/cars/CarMeshes.h"
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/BoundryTrigger.h"
-#include "level/GamePlayManager.h"
 #include "level/PropsSelector.h"
 #include "level/UiManager.h"
 #include "platform/GameObject.h"
@@ -100,8 +100,7 @@ GameObject* MakePlayArea(Transform* parent, Vector3 centre, Vector3 size) {
     const Vector3 lo = centre - size * 0.5f, hi = centre + size * 0.5f;
     // Any of the car's colliders leaving (a panel flying off) says nothing: the car itself must be out.
     boundary->OnBoundaryExit.AddListener([lo, hi] {
-        auto* gpm = GamePlayManager::Instance.get();
-        auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+        auto* car = ActivePlayerCar();
         if (!car) return;
         const Vector3 p = car->transform()->position();
         const bool inside =

@@ -33,6 +33,8 @@ public:
     Vector3 ClosestPointOnBounds(Vector3 p) const { return bounds().ClosestPoint(p); }
     // The nearest Rigidbody on this object or a parent.
     Rigidbody* attachedRigidbody() const;
+    // The farthest one up: the whole vehicle when its parts are bodies of their own.
+    Rigidbody* outermostRigidbody() const;
 
     // Whether the object shows: it has no mesh renderer of its own, or one that
     // is on. A hidden object does not collide until it shows again.
