@@ -52,8 +52,9 @@ void BM_HeadlessFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-// The career scene's UI with the pause panel up: the walk in drawing order,
-// the widget under a point and the focus, as the window does each frame.
+// The career scene's UI with the pause panel up: the walk in drawing order and
+// the focus, as the render snapshot takes them each frame, and the widget under
+// a point, as the window asks on a press.
 void BM_UiReach(benchmark::State& state) {
     Engine::Reset();
     Prefs::Install(std::make_unique<MemoryStore>());

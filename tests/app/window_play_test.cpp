@@ -291,7 +291,7 @@ TEST(WindowPlay, TheBurntCarStaysInTheFrameWhereItsBoxSays) {
     REQUIRE_XVFB();
     TempDir dir;
     // Once the fire of the blast has died down, and later.
-    const std::vector<std::string> times{"30", "36"};
+    const std::vector<std::string> times{"35.5", "38.5"};
     std::vector<std::future<ProcessResult>> runs;
     for (const std::string& at : times)
         runs.push_back(std::async(std::launch::async, [&dir, at] {

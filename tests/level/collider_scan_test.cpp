@@ -78,7 +78,11 @@ TEST_F(ColliderScan, NoSceneHasASolidColliderWithNothingDrawnThere) {
          PrefsManager::DemolitionMode, 0,
          [](TestContext& c) {
              if (auto* driver = FindObjectOfType<AutoDriver>(true)) driver->enabled = true;
-             c.Seconds(15);
+             // Through the course's set pieces to its end.
+             for (float t = 0;
+                  t < 45 && !(UiManager::instance.get() && UiManager::instance.get()->isLevelComplete);
+                  t += 1)
+                 c.Seconds(1);
          },
          [] { return UiManager::instance.get() && UiManager::instance.get()->isLevelComplete; }},
         {"the open world on foot", "Gameplay", PrefsManager::OpenWorld, 0,
