@@ -27,6 +27,7 @@
 #include "platform/physics/Physics.h"
 
 class btBroadphaseInterface;
+struct btDbvtNode;
 class btBroadphaseProxy;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -295,6 +296,12 @@ public:
         int matrixLayer = -1;  // also apply the layer matrix against this layer
     };
     bool RayClosest(Vector3 from, Vector3 dir, float maxDistance, const RayFilter& f, RaycastHit* hit);
+    // Rays close together (a body's wheels): the broadphase walked once for a
+    // box round all of them (GatherLeaves), then each ray meets what lies in
+    // it, in the order the world's own ray test takes: the same hit as RayClosest.
+    void GatherLeaves(Vector3 min, Vector3 max, std::vector<const btDbvtNode*>& leaves);
+    bool RayClosestAmong(const std::vector<const btDbvtNode*>& leaves, Vector3 from, Vector3 dir,
+                         float maxDistance, const RayFilter& f, RaycastHit* hit);
 
     // Events, delivered after every step and by InjectCollision.
     enum class Phase { Enter, Stay, Exit };
@@ -379,6 +386,7 @@ private:
     Vector3 gravity_;
     bool anyWheels_ = false;
     std::vector<std::pair<int, BodyState*>> writeOrder_;
+    std::vector<const btDbvtNode*> wheelLeaves_;
     // The step's contact points (each pair's a run of them), the pairs touching
     // after it and the pairs of the step before, both sorted by key.
     std::vector<ContactPoint> points_;
