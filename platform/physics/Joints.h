@@ -4,6 +4,16 @@
 // or torque in a step exceeds breakForce / breakTorque breaks: the object's
 // behaviours get the message "OnJointBreak" (Joint::lastBreakForce holds the
 // force) and the joint component is destroyed.
+//
+// A ConfigurableJoint to a body with all six motions locked (and the bodies
+// not colliding with each other) welds its body to the connected one: it is
+// carried in that body's shape rather than solved, which is what keeps a car
+// with its panels cheap. Nothing changes for the game: contacts on its
+// colliders name it, its Rigidbody tells where it is and how it moves, pushes
+// on it move the pair, and currentForce/currentTorque and breaking use the
+// force a rigid joint would carry. Freeing any motion, another joint on the
+// body, a kinematic side, or the joint breaking or going ends the weld: the
+// body moves on by itself as it was carried.
 #include <limits>
 
 #include "platform/Component.h"

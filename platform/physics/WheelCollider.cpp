@@ -199,6 +199,7 @@ void World::StepWheelsOf(BodyState& b, float dt) {
         }
 
         BodyState* ground = hit.rigidbody ? StateOf(hit.rigidbody) : nullptr;
+        if (ground && ground->host) ground = ground->host;  // a welded body moves with its host
         btRigidBody* groundBody =
             ground && ground->body && ground->inWorld && !ground->kinematic ? ground->body.get() : nullptr;
         Vector3 p = hit.point;
