@@ -151,8 +151,17 @@ void World::RebuildBody(BodyState& b) {
         Vector3 v = FromBt(b.body->getLinearVelocity());
         Vector3 wv = FromBt(b.body->getAngularVelocity());
         b.body->setCenterOfMassTransform(w);
-        b.body->setLinearVelocity(ToBt(v + Vector3::Cross(wv, rot * (com - oldCom))));
+        const Vector3 shift = rot * (com - oldCom);
+        b.body->setLinearVelocity(ToBt(v + Vector3::Cross(wv, shift)));
+        if (!b.kinematic && (b.joinMomentum != Vector3() || b.joinAngular != Vector3())) {
+            // Bodies welded on: their motion shared with the whole.
+            const Vector3 angular = b.joinAngular - Vector3::Cross(shift, b.joinMomentum);
+            b.body->setLinearVelocity(b.body->getLinearVelocity() +
+                                      ToBt(b.joinMomentum) * b.body->getInvMass());
+            b.body->setAngularVelocity(ToBt(wv) + b.body->getInvInertiaTensorWorld() * ToBt(angular));
+        }
     }
+    b.joinMomentum = b.joinAngular = Vector3();
     if (!b.inWorld && !b.host) AddBodyToWorld(b);
     ++b.poseVersion;
     if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());

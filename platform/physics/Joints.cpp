@@ -80,6 +80,7 @@ JointSettings JointSettings::Capture(const ConfigurableJoint& joint) {
     s.breakForce = joint.breakForce;
     s.breakTorque = joint.breakTorque;
     s.enableCollision = joint.enableCollision;
+    s.weldWhileLocked = joint.weldWhileLocked;
     return s;
 }
 
@@ -109,6 +110,7 @@ void JointSettings::ApplyTo(ConfigurableJoint& joint) const {
     joint.breakForce = breakForce;
     joint.breakTorque = breakTorque;
     joint.enableCollision = enableCollision;
+    joint.weldWhileLocked = weldWhileLocked;
 }
 
 void JointSettings::LockAll(ConfigurableJoint& joint) {

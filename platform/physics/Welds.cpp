@@ -14,11 +14,10 @@
 // Welds. A configurable joint with all six motions locked holds its body
 // still on the connected body, and a car carries six of those (its panels):
 // solved as constraints they cost more than the rest of the car. So such a
-// body is welded instead: its colliders ride in the connected body's shape,
-// its mass and inertia join that body's, and its own body leaves the world.
-// Contacts on its colliders still name it, its Rigidbody answers for where it
-// is and how it moves, and pushes on it go to the body carrying it. Freeing a
-// motion, another joint on it, a kinematic side, breaking or destroying the
+// body, when its joint asks for it (weldWhileLocked), is welded instead: its colliders ride in the connected
+// body's shape, its mass and inertia join that body's, and its own body leaves the world. Contacts on its
+// colliders still name it, its Rigidbody answers for where it is and how it moves, and pushes on it go to the
+// body carrying it. Freeing a motion, another joint on it, a kinematic side, breaking or destroying the
 // joint: it is a body of its own again, moving as it was carried.
 namespace dw::physics {
 namespace {
@@ -95,7 +94,8 @@ void World::NotePush(BodyState& g, Vector3 force, Vector3 torque) {
 bool World::CanWeld(const JointState& j, const BodyState& a, const BodyState& b) const {
     const Joint* joint = j.joint;
     if (joint->kind_ != Joint::Kind::Configurable || joint->enableCollision) return false;
-    if (!AllLocked(*static_cast<const ConfigurableJoint*>(joint))) return false;
+    const auto& cj = *static_cast<const ConfigurableJoint*>(joint);
+    if (!cj.weldWhileLocked || !AllLocked(cj)) return false;
     if (&a == &b || !a.body || !b.body || !b.inWorld || b.host) return false;
     if (a.kinematic || b.kinematic || a.rb->isKinematic || b.rb->isKinematic) return false;
     // What a weld cannot carry: wheels, bodies welded on it, frozen axes, a different gravity.
@@ -133,6 +133,16 @@ void World::Weld(JointState& j, BodyState& a, BodyState& b) {
     Quaternion toHost = Quaternion::Inverse(hr);
     a.weldRot = toHost * gr;
     a.weldPos = toHost * (target - gr * anchor - hp);
+
+    // What it moved with beyond the host's motion where it sits now joins the host's.
+    const btRigidBody& hb = *b.body;
+    const btVector3 arm = ToBt(target - gr * anchor + gr * a.com) - hb.getCenterOfMassPosition();
+    const Vector3 momentum =
+        FromBt(a.body->getLinearVelocity() - hb.getVelocityInLocalPoint(arm)) * MassOf(a);
+    const btVector3 spin =
+        WorldInertia(*a.body, gr) * (a.body->getAngularVelocity() - hb.getAngularVelocity());
+    b.joinMomentum += momentum;
+    b.joinAngular += Vector3::Cross(FromBt(arm), momentum) + FromBt(spin);
 
     RemoveBodyFromWorld(a);
     a.host = &b;

@@ -220,6 +220,10 @@ struct BodyState {
     Vector3 weldImpulse, weldAngImpulse, weldForce, weldTorque;
     uint64_t impulseStep = 0, pushStep = 0;  // the steps those belong to
     bool leaving = false;                    // being removed from the world: nothing rejoins it
+    // Momentum and angular momentum (about this body's centre of mass then)
+    // that bodies welded on since the last rebuild brought beyond moving as
+    // this one did: the rebuild adds them, so welding conserves both.
+    Vector3 joinMomentum, joinAngular;
 };
 
 // A joint's settings as its constraint was built: rebuilt when any differ.

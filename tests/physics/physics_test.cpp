@@ -546,6 +546,7 @@ TEST_F(PhysicsTest, ConfigurableJointLocksAndFreesAxes) {
     EXPECT_GT(part->position().z, 1.0f) << "slides along the free axis";
 
     // Captured and written back onto a fresh joint after the part was moved away.
+    joint->weldWhileLocked = true;
     JointSettings saved = JointSettings::Capture(*joint);
     Vector3 home = part->transform()->localPosition();
     Object::DestroyImmediate(joint);
@@ -556,6 +557,7 @@ TEST_F(PhysicsTest, ConfigurableJointLocksAndFreesAxes) {
     EXPECT_EQ(again->connectedBody.get(), anchorBody);
     EXPECT_EQ(again->zMotion, ConfigurableJointMotion::Free);
     EXPECT_EQ(again->angularXMotion, ConfigurableJointMotion::Locked);
+    EXPECT_TRUE(again->weldWhileLocked);
 }
 
 // A part held with every motion locked (a car's panel) is carried as part of
@@ -569,6 +571,7 @@ TEST_F(PhysicsTest, ALockedPartRidesWithItsBodyAndHearsItsOwnContacts) {
     auto* joint = part->gameObject()->AddComponent<ConfigurableJoint>();
     joint->connectedBody = car;
     JointSettings::LockAll(*joint);
+    joint->weldWhileLocked = true;
     auto* partLog = part->gameObject()->AddComponent<ContactLog>();
     auto* carLog = car->gameObject()->AddComponent<ContactLog>();
     ctx.Seconds(2);
@@ -619,6 +622,30 @@ TEST_F(PhysicsTest, ALockedPartRidesWithItsBodyAndHearsItsOwnContacts) {
         << "the car stopped, the part did not";
 }
 
+TEST_F(PhysicsTest, JoiningAMovingBodyKeepsTheMomentumWeldedOrSolved) {
+    // A car coasting at 10 m/s takes on a part at rest above its centre: the
+    // pair keeps the car's momentum and pitches, whether the joint is solved or welded.
+    float spin[2];
+    for (int weld = 0; weld < 2; ++weld) {
+        Engine::Reset();
+        Physics::gravity = Vector3();
+        Rigidbody* car = Box("Car", {0, 0, 0}, 100, {2, 1, 4});
+        Rigidbody* part = Box("Roof", {0, 1.2f, 0}, 10, {1, 0.2f, 1});
+        ctx.Frames(1, Time::fixedDeltaTime);
+        car->SetVelocity({0, 0, 10});
+        auto* joint = part->gameObject()->AddComponent<ConfigurableJoint>();
+        joint->connectedBody = car;
+        JointSettings::LockAll(*joint);
+        joint->weldWhileLocked = weld == 1;
+        ctx.Frames(25, Time::fixedDeltaTime);
+        const float momentum = 100 * car->velocity().z + 10 * part->velocity().z;
+        EXPECT_NEAR(momentum, 1000.0f, 10.0f) << (weld ? "welded" : "solved");
+        spin[weld] = car->angularVelocity().x;
+    }
+    EXPECT_LT(spin[0], -0.1f) << "the part held back above the centre pitches the car";
+    EXPECT_NEAR(spin[1], spin[0], std::fabs(spin[0]) * 0.2f);
+}
+
 TEST_F(PhysicsTest, ALockedPartBreaksOffAboveItsBreakForce) {
     class BreakListener : public Behaviour {
     public:
@@ -636,6 +663,7 @@ TEST_F(PhysicsTest, ALockedPartBreaksOffAboveItsBreakForce) {
     auto* joint = part->gameObject()->AddComponent<ConfigurableJoint>();
     joint->connectedBody = car;
     JointSettings::LockAll(*joint);
+    joint->weldWhileLocked = true;
     joint->breakForce = 500;
     auto* listener = part->gameObject()->AddComponent<BreakListener>();
     ctx.Seconds(1);
