@@ -35,6 +35,13 @@ void PedalButton::Update() {
     input = PedalTravel(input, pressing ? holdValue : 0.0f, sensitivity, releaseSensitivity, Time::deltaTime);
 }
 
+void PedalButton::OnEnable() {
+    // Shown while its key is already down (it went down under a panel, or before
+    // the scene was built): the key presses it now, or it would wait for the next press.
+    for (KeyCode k : {key, altKey})
+        if (k != KeyCode::None && Input::GetKey(k)) Hold(1);
+}
+
 void PedalButton::OnDisable() {
     pressing = false;
     input = 0;

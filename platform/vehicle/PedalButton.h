@@ -29,5 +29,6 @@ public:
     void OnPointerDown() override;
     void OnPointerUp() override;
     void Update() override;
+    void OnEnable() override;
     void OnDisable() override;
 };

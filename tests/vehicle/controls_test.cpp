@@ -68,6 +68,18 @@ TEST_F(Controls, PedalKeysPressOnTheEdgesOnly) {
     ctx.Frames(3);
     EXPECT_FALSE(pedal->pressing);
     Input::SetKey(KeyCode::W, false);
+    ctx.Frames(1);
+
+    // A key that went down while the pedal was hidden (under a panel) presses it once it shows.
+    pedal->gameObject()->SetActive(false);
+    Input::SetKey(KeyCode::UpArrow, true);
+    ctx.Frames(2);
+    pedal->gameObject()->SetActive(true);
+    ctx.Frames(1);
+    EXPECT_TRUE(pedal->pressing) << "the held key was lost while the pedal was hidden";
+    Input::SetKey(KeyCode::UpArrow, false);
+    ctx.Frames(1);
+    EXPECT_FALSE(pedal->pressing);
 }
 
 TEST_F(Controls, SteeringWheelFollowsThePointerAndSpringsBack) {
