@@ -138,6 +138,8 @@ void DrawLabel(ImDrawList* dl, ImFont* font, Rect r, const std::string& text, fl
 
 void WidgetDrawer::Init() {
     ImGuiIO& io = ImGui::GetIO();
+    // Latin text, and the rating stars.
+    static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
     for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
         std::error_code ec;
@@ -145,7 +147,7 @@ void WidgetDrawer::Init() {
         ImFontConfig cfg;
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
-        font_ = io.Fonts->AddFontFromFileTTF(path, kFontPixels, &cfg);
+        font_ = io.Fonts->AddFontFromFileTTF(path, kFontPixels, &cfg, kGlyphs);
         if (font_) break;
     }
     // Without the system font, ImGui's own (small and pixelated when scaled, but there).

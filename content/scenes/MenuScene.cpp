@@ -13,9 +13,16 @@
 #include "core/SettingsController.h"
 #include "menu/CarInfo.h"
 #include "menu/CarSelectionManager.h"
+#include "menu/DailyRewardsRef.h"
+#include "menu/IntegrationTimedRewards.h"
 #include "menu/LevelLockingCheck.h"
 #include "menu/LevelSelectionManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/MobileReward.h"
+#include "menu/PromoScreen.h"
+#include "menu/RemoveAllAdsController.h"
+#include "menu/UnlockAllCarsController.h"
+#include "menu/UnlockAllLevelsController.h"
 #include "menu/WatchVideoToUnlockCar.h"
 #include "menu/filled.h"
 #include "platform/Camera.h"
@@ -35,6 +42,13 @@ struct VideoCar {
     int videos;
 };
 constexpr VideoCar kVideoCars[] = {{2, 3}, {11, 5}};
+constexpr int kCareerLevels = 30;
+constexpr int kDemolitionLevels = 5;
+
+// A promotion's controller is enabled while the screen it serves shows.
+void Serves(GameObject* screen, Behaviour* promotion) {
+    screen->AddComponent<PromoScreen>()->promotions.push_back(promotion);
+}
 
 int Clamp100(float v) { return std::clamp(static_cast<int>(v + 0.5f), 5, 100); }
 
@@ -189,6 +203,8 @@ void BuildMenuScene() {
     Btn("ShowGarage", m, {1580, 400, 300, 90}, "Garage", Call(menu, &MainMenuManager::ShowGarage));
     Btn("ShowShop", m, {1580, 510, 300, 90}, "Shop", Call(menu, &MainMenuManager::ShowShop));
     Btn("ShowStore", m, {1580, 620, 300, 90}, "Store", Call(menu, &MainMenuManager::ShowStore));
+    Btn("ShowAchievements", m, {1580, 730, 300, 90}, "Achievements",
+        Call(menu, &MainMenuManager::ShowAchievements), 34);
     auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
     play->gameObject()->GetComponent<Image>()->color = kAccent;
@@ -267,7 +283,7 @@ void BuildMenuScene() {
     careerScroll->vertical = false;
     auto* careerContent = MakeWidget("Content", careerList->transform(), {0, 0, 1800, 720});
     careerScroll->content = careerContent->GetComponent<RectTransform>();
-    for (int id = 1; id <= 30; ++id) {
+    for (int id = 1; id <= kCareerLevels; ++id) {
         const int col = (id - 1) % 10, row = (id - 1) / 10;
         LevelButton(careerContent->transform(), id, {col * 180.0f + 10, row * 240.0f, 160, 220},
                     levelSelection);
@@ -277,7 +293,7 @@ void BuildMenuScene() {
     demolitionScroll->vertical = false;
     auto* demolitionContent = MakeWidget("Content", demolitionList->transform(), {0, 0, 1800, 720});
     demolitionScroll->content = demolitionContent->GetComponent<RectTransform>();
-    for (int id = 1; id <= 5; ++id)
+    for (int id = 1; id <= kDemolitionLevels; ++id)
         LevelButton(demolitionContent->transform(), id, {(id - 1) * 360.0f + 20, 150, 320, 400},
                     levelSelection);
     levelSelection->scrollView = careerScroll;
@@ -390,6 +406,7 @@ void BuildMenuScene() {
     BuildGarageScreen(c, menu, displayCars);
     BuildShopScreen(c, menu);
     BuildStoreScreen(c, menu);
+    BuildAchievementsScreen(c, menu);
 
     // Dialogs over every screen.
     auto* settings = Panel("SettingPanel", c, {510, 160, 900, 760}, kDialog);
@@ -469,6 +486,7 @@ void BuildMenuScene() {
     Transform* dr = daily->transform();
     auto* calendar = daily->AddComponent<RewardCalendar>();
     calendar->panel = daily;
+    daily->AddComponent<DailyRewardsRef>()->dailyrewardPopUp = daily;
     MakeText("Title", dr, {0, 20, 1300, 90}, "DAILY REWARD", 56);
     const char* rewards[] = {"200 gems", "100K coins", "400 gems", "150K coins",
                              "900 gems", "300K coins", "A car"};
@@ -493,6 +511,19 @@ void BuildMenuScene() {
                                })->gameObject();
         menu->dailyRewardBtn.get()->SetActive(false);
     }
+    // The timed gifts are paid while the menu is up.
+    canvas->AddComponent<IntegrationTimedRewards>();
+
+    // The rewards panel, and over it the promotions' pop-ups, each served by its screen.
+    Promotions promos =
+        BuildPromotions(c, {static_cast<int>(catalogue.size()), kCareerLevels, kDemolitionLevels});
+    MobileReward* rewardsPanel = BuildRewardsPanel(c, calendar, promos);
+    for (GameObject* holder : promos.holders) holder->transform()->SetAsLastSibling();
+    Btn("ToggleThis", m, {40, 620, 300, 90}, "Rewards", Call(rewardsPanel, &MobileReward::ToggleThis));
+    Serves(main, promos.removeAds);
+    Serves(levels, promos.levels);
+    Serves(carsPanel, promos.cars);
+
     // A save that never accepted the policy may also be offered its daily reward: the policy comes first.
     privacy->transform()->SetAsLastSibling();
 

@@ -45,6 +45,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "LogDebug", "ObjectManager",
           // garage, paint, shop and store
           "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
+          // promotions, achievements, daily and timed rewards, rate-us
+          "UnlockAllCarsController", "UnlockAllLevelsController", "RemoveAllAdsController", "Achivements",
+          "AchievementsManager", "DailyRewardsRef", "IntegrationTimedRewards", "MobileReward", "RateUsCaller",
+          "RateUsHandler", "ReviewManger",
           // remote configuration and the analytics reporters
           "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
