@@ -265,7 +265,11 @@ void WidgetDrawer::Walk(GameObject* go, Rect clip) {
             } else {
                 if (img->type == Image::Type::Filled) hi.x = lo.x + (hi.x - lo.x) * fill;
                 const float round = img->sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
-                if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(img->color), round);
+                // A button that cannot be pressed shows it, tinted as the engine's buttons are.
+                Color color = img->color;
+                if (auto* btn = go->GetComponent<Button>(); btn && !btn->interactable)
+                    color = Color(color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a);
+                if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(color), round);
             }
         }
         if (auto* picker = go->GetComponent<ColorPicker>(); picker && picker->enabled)

@@ -60,10 +60,11 @@ T* BuildPromotion(Transform* c, const PopupText& t, void (*art)(Transform*), Ref
         Btn("OnPromoClosePressed", d, {900, 20, 80, 80}, "X", Call(promo, &T::OnPromoClosePressed), 44);
     promo->CloseBtn = close->gameObject();
 
-    auto* done = Panel("AllUnlocked", d, {0, 300, 1000, 460}, Color(0.1f, 0.22f, 0.14f, 1));
-    MakeText("Title", done->transform(), {0, 40, 1000, 100}, t.awarded, 56);
-    MakeText("Note", done->transform(), {60, 150, 880, 100}, t.awardedNote, 34);
-    Button* claim = Btn("OnClaimPressed", done->transform(), {300, 290, 400, 120}, "CLAIM",
+    // Over the captions and the button, below the art and its line.
+    auto* done = Panel("AllUnlocked", d, {0, 335, 1000, 425}, Color(0.1f, 0.22f, 0.14f, 1));
+    MakeText("Title", done->transform(), {0, 30, 1000, 100}, t.awarded, 56);
+    MakeText("Note", done->transform(), {60, 130, 880, 100}, t.awardedNote, 34);
+    Button* claim = Btn("OnClaimPressed", done->transform(), {300, 265, 400, 120}, "CLAIM",
                         Call(promo, &T::OnClaimPressed), 48);
     claim->gameObject()->GetComponent<Image>()->color = t.accent;
     promo->AllUnlockedInst = done;
@@ -75,8 +76,10 @@ void CarsArt(Transform* d) {
                             Color(0.25f, 0.75f, 0.35f), Color(0.75f, 0.3f, 0.85f)};
     for (int i = 0; i < 5; ++i) {
         auto* car =
-            MakeImage("Car" + std::to_string(i + 1), d, {135.0f + i * 150, 170, 130, 70}, paints[i], "car");
-        MakeImage("Wheels", car->transform(), {15, 55, 100, 25}, Color(0.08f, 0.08f, 0.08f), "wheel");
+            MakeImage("Car" + std::to_string(i + 1), d, {135.0f + i * 150, 175, 130, 55}, paints[i], "car");
+        MakeImage("Cabin", car->transform(), {30, -22, 70, 30}, paints[i], "car");
+        for (float x : {14.0f, 86.0f})
+            MakeImage("Wheel", car->transform(), {x, 40, 30, 30}, Color(0.08f, 0.08f, 0.08f), "wheel");
     }
     MakeText("Cars", d, {0, 260, 1000, 50}, "Every car of the garage and the car selection", 30);
 }
@@ -94,7 +97,7 @@ void LevelsArt(Transform* d) {
 void RemoveAdsArt(Transform* d) {
     auto* ad = MakeImage("Advert", d, {400, 150, 200, 120}, Color(0.25f, 0.27f, 0.33f), "advert");
     MakeText("Ad", ad->transform(), {0, 0, 200, 120}, "ADS", 52);
-    MakeImage("Cross", ad->transform(), {-20, 50, 240, 18}, Color(0.9f, 0.2f, 0.2f));
+    MakeImage("Cross", ad->transform(), {-20, 56, 240, 8}, Color(0.9f, 0.2f, 0.2f));
     MakeText("Kept", d, {0, 275, 1000, 50}, "The videos you choose to watch still pay", 30);
 }
 }  // namespace

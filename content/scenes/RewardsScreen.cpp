@@ -23,7 +23,7 @@ const std::vector<TimedGift>& TimedGifts() {
 long long TimedGiftInterval() { return 4 * 3600; }
 
 namespace {
-constexpr Rect kPanelRect{310, 140, 1300, 800};
+constexpr Rect kPanelRect{310, 120, 1300, 760};
 
 GameObject* Page(const std::string& name, Transform* panel, const std::string& title) {
     auto* page = MakeWidget(name, panel, {0, 0, kPanelRect.width, kPanelRect.height});
@@ -55,12 +55,12 @@ MobileReward* BuildRewardsPanel(Transform* c, RewardCalendar* calendar, const Pr
     };
 
     auto* overview = Page("Overview", p, "REWARDS");
-    Tile(overview->transform(), {50, 170, 380, 470}, "FREE GIFT",
+    Tile(overview->transform(), {50, 165, 380, 440}, "FREE GIFT",
          "Coins or gems, free every " + std::to_string(TimedGiftInterval() / 3600) + " hours.",
          "ShowVehiclePanel1", "OPEN", Call(rewards, &MobileReward::ShowVehiclePanel, 1));
-    Tile(overview->transform(), {460, 170, 380, 470}, "VIDEO OFFERS", "Watch videos: every car, every level.",
+    Tile(overview->transform(), {460, 165, 380, 440}, "VIDEO OFFERS", "Watch videos: every car, every level.",
          "ShowVehiclePanel2", "OPEN", Call(rewards, &MobileReward::ShowVehiclePanel, 2));
-    Tile(overview->transform(), {870, 170, 380, 470}, "NO ADVERTS",
+    Tile(overview->transform(), {870, 165, 380, 440}, "NO ADVERTS",
          "Watch videos and adverts are gone for good.", "ShowVehiclePanel3", "OPEN",
          Call(rewards, &MobileReward::ShowVehiclePanel, 3));
     back(overview->transform(), "Close");
@@ -74,14 +74,14 @@ MobileReward* BuildRewardsPanel(Transform* c, RewardCalendar* calendar, const Pr
         for (const TimedGift& g : TimedGifts()) calendar->timedRewards.push_back({g.unit, g.amount});
         calendar->timedIntervalSeconds = TimedGiftInterval();
     }
-    MakeImage("Gift", t, {550, 170, 200, 160}, kGold, "gift");
-    view->rewardText = MakeText("Reward", t, {0, 350, w, 90}, "", 64);
-    view->countdownText = MakeText("Countdown", t, {0, 445, w, 60}, "", 38);
-    view->claimedText = MakeText("Claimed", t, {0, 510, w, 50}, "", 34);
+    MakeImage("Gift", t, {560, 150, 180, 140}, kGold, "gift");
+    view->rewardText = MakeText("Reward", t, {0, 300, w, 80}, "", 64);
+    view->countdownText = MakeText("Countdown", t, {0, 385, w, 50}, "", 38);
+    view->claimedText = MakeText("Claimed", t, {0, 440, w, 45}, "", 34);
     {
         Ref<RewardCalendar> cal = calendar;
         auto* claim = Btn(
-            "ClaimTimed", t, {w / 2 - 200, 560, 400, 110}, "CLAIM",
+            "ClaimTimed", t, {w / 2 - 200, 495, 400, 105}, "CLAIM",
             [cal] {
                 if (auto* k = cal.get()) k->ClaimTimed();
             },
@@ -92,15 +92,15 @@ MobileReward* BuildRewardsPanel(Transform* c, RewardCalendar* calendar, const Pr
     back(t, "Back");
 
     auto* offers = Page("VideoOffers", p, "VIDEO OFFERS");
-    Tile(offers->transform(), {90, 170, 540, 470}, "ALL CARS",
+    Tile(offers->transform(), {90, 165, 540, 440}, "ALL CARS",
          "Every car in the game is yours after a few videos.", "OpenCarsPromo", "SEE OFFER",
          Call(promos.cars, &UnlockAllCarsController::OpenCarsPromo));
-    Tile(offers->transform(), {670, 170, 540, 470}, "ALL LEVELS", "Every career and demolition level opens.",
+    Tile(offers->transform(), {670, 165, 540, 440}, "ALL LEVELS", "Every career and demolition level opens.",
          "OpenLevelsPromo", "SEE OFFER", Call(promos.levels, &UnlockAllLevelsController::OpenLevelsPromo));
     back(offers->transform(), "Back");
 
     auto* noAds = Page("NoAdverts", p, "NO ADVERTS");
-    Tile(noAds->transform(), {330, 170, 640, 470}, "PLAY WITHOUT ADVERTS",
+    Tile(noAds->transform(), {330, 165, 640, 440}, "PLAY WITHOUT ADVERTS",
          "No advert breaks your game again; the videos you choose still pay.", "OpenRemoveAdsPromo",
          "SEE OFFER", Call(promos.removeAds, &RemoveAllAdsController::OpenRemoveAdsPromo));
     back(noAds->transform(), "Back");
