@@ -5,7 +5,9 @@
 #include "ads/AdsMediatorManagerQN.h"
 #include "ads/AppOpenAdLauncher.h"
 #include "ads/AppOpenAdManager.h"
+#include "ads/BannerHideShow.h"
 #include "ads/Data.h"
+#include "ads/checkInternet.h"
 
 void ResetAdsStatics() {
     AdsManager::Insatance.reset();
@@ -19,4 +21,6 @@ void ResetAdsStatics() {
     AppOpenAdLauncher::instance.reset();
     AppOpenAdManager::ResetStatics();
     Data::ResetStatics();
+    BannerHideShow::panelsUp = 0;
+    checkInternet::instance.reset();
 }

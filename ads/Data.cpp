@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/KeepFirst.h"
 #include "driving/TVX_MobileButtons.h"
 #include "level/LevelCompleteScript.h"
 #include "level/LevelManager.h"
@@ -114,7 +115,9 @@ const Placement kPlacements[] = {
 };
 }  // namespace
 
-void Data::Awake() { DontDestroyOnLoad(gameObject()); }
+void Data::Awake() {
+    if (!KeepFirst(instance, this)) return;
+}
 
 void Data::RequestRewardedVideo(int placement) {
     AdType = placement;
@@ -122,11 +125,16 @@ void Data::RequestRewardedVideo(int placement) {
 }
 
 void Data::RewardedAdWatched() {
+    // Whatever else reports the same video later (a second listener, a late
+    // close, a script's reward) finds nothing pending.
+    const int code = AdType;
+    AdType = 0;
     const Placement* row = nullptr;
     for (const auto& p : kPlacements)
-        if (p.code == AdType) row = &p;
+        if (p.code == code) row = &p;
     if (!row) return;  // codes without a row grant nothing here
     bool granted = row->grant();
+    if (granted) ++rewardsPaid;
     if (!granted && !row->reportWithoutScreen) return;
     if (auto* firebase = Firebasecall::Instance.get()) firebase->Event(row->firebaseEvent);
     GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, "Rewarded_",

@@ -12,7 +12,9 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ScreenCover.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/vehicle/PedalButton.h"
 
 bool LoadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
@@ -101,6 +103,20 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
                 }
                 *field = value.get<float>();
             }
+        } else if (j.contains("network")) {
+            const std::string value = j["network"].is_string() ? j["network"].get<std::string>() : "";
+            if (value == "none")
+                line.reachability = Application::Reachability::NotReachable;
+            else if (value == "local")
+                line.reachability = Application::Reachability::ViaLocalAreaNetwork;
+            else if (value == "carrier")
+                line.reachability = Application::Reachability::ViaCarrierDataNetwork;
+            else {
+                error = where + "\"network\" must be \"none\", \"local\" or \"carrier\"";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Network;
+            line.name = value;
         } else if (j.contains("pointer")) {
             const auto& action = j["pointer"];
             const std::string a = action.is_string() ? action.get<std::string>() : "";
@@ -132,7 +148,8 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
                 line.hasPoint = true;
             }
         } else {
-            error = where + "needs one of \"click\", \"key\", \"reward\", \"input\" or \"pointer\"";
+            error =
+                where + "needs one of \"click\", \"key\", \"reward\", \"input\", \"pointer\" or \"network\"";
             return false;
         }
         lines.push_back(std::move(line));
@@ -186,7 +203,28 @@ void ScriptPlayer::HoldInput(bool warnMissing) {
 }
 
 void ScriptPlayer::Apply(const ScriptLine& line) {
+    // A full-screen advert takes presses and keys as the window would give them to it.
+    const bool press = line.kind == ScriptLine::Kind::Pointer && line.pointer == ScriptLine::Pointer::Press;
+    if (ScreenCover::Up() &&
+        (line.kind == ScriptLine::Kind::Click || line.kind == ScriptLine::Kind::Key || press)) {
+        const bool click = line.kind == ScriptLine::Kind::Click;
+        if (click && line.name == AdSimulation::kSkipButton && AdSimulation::SkipShowing()) {
+            Debug::Log("script: click " + line.name + " closes the advert");
+            return;
+        }
+        if (click || press) AdSimulation::ClickShowing();
+        Debug::Log(std::string("script: ") +
+                   (click   ? "click " + line.name
+                    : press ? "pointer press"
+                            : "key " + line.name) +
+                   " lands on the advert on screen");
+        return;
+    }
     switch (line.kind) {
+        case ScriptLine::Kind::Network:
+            Debug::Log("script: network " + line.name);
+            Application::internetReachability = line.reachability;
+            break;
         case ScriptLine::Kind::Click:
             if (Button* b = FindButton(line.name)) {
                 Debug::Log("script: click " + line.name);
@@ -230,7 +268,9 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
             break;
         }
         case ScriptLine::Kind::Reward:
-            Debug::Log("script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")");
+            Debug::Log(Data::AdType
+                           ? "script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")"
+                           : std::string("script: rewarded video pays (no request pending: nothing)"));
             Data::RewardedAdWatched();
             break;
     }

@@ -1,16 +1,17 @@
 #pragma once
 // Timed script lines: {"at": 2.5, "click": "PauseGame"}, {"at": 9, "reward": true},
 // {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}},
-// {"at": 4, "pointer": "press", "x": 1300, "y": 300} (canvas coordinates).
-// `at` is real time since start.
+// {"at": 4, "pointer": "press", "x": 1300, "y": 300} (canvas coordinates),
+// {"at": 30, "network": "none"}. `at` is real time since start.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Time.h"
 
 struct ScriptLine {
-    enum class Kind { Click, Key, Reward, Input, Pointer } kind = Kind::Click;
+    enum class Kind { Click, Key, Reward, Input, Pointer, Network } kind = Kind::Click;
     double at = 0;
     std::string name;  // button name for Click
     KeyCode key = KeyCode::None;
@@ -22,6 +23,8 @@ struct ScriptLine {
     enum class Pointer { Press, Move, Release } pointer = Pointer::Press;
     float x = 0, y = 0;
     bool hasPoint = false;
+    // Network: what the device reports from now on.
+    Application::Reachability reachability = Application::Reachability::ViaLocalAreaNetwork;
 };
 
 // Reads a script file; on a bad line returns false with a one-line reason.

@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/cars/SpecialCars.h"
+#include "content/cars/TrafficCars.h"
 #include "content/levels/CourseLayout.h"
 #include "core/LayerTable.h"
 #include "platform/Scene.h"
@@ -19,6 +20,7 @@ void RegisterContent() {
     SceneManager::Register("Menu", kMenuSceneIndex, content::BuildMenuScene);
     // The catalogue's cars with the game's parts, and their small substitutes.
     RegisterGameCars();
+    RegisterTrafficCars();
     content::RegisterCourseLayouts();
     SceneManager::Register("Gameplay", kGameplaySceneIndex, content::BuildGameplayScene);
     SceneManager::Register("Arena", kArenaSceneIndex, content::BuildArenaScene);

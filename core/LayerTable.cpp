@@ -14,6 +14,7 @@ void ApplyLayerTable() {
           Named{Layers::LooseProps, "LooseProps"}, Named{Layers::Road, "Road"},
           Named{Layers::WallBricksBroken, "BrokenBricks"}, Named{Layers::KeptStraight, "KeptStraight"},
           Named{Layers::WallBricks, "WallBricks"}, Named{Layers::Debris, "Debris"},
+          Named{Layers::AiCar, "AiCar"}, Named{Layers::Traffic, "Traffic"},
           Named{Layers::EndPropPieces, "EndPropPieces"}, Named{Layers::EndProp, "EndProp"}})
         LayerMask::SetLayerName(n.layer, n.name);
     Physics::ResetLayerCollisions();

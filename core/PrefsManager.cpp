@@ -35,7 +35,8 @@
     I(GameStartABTesting, SetGameStartABTesting, "FreeModeABTesting", 0)                   \
     I(fromOpenWorld, SetFromOpenWorld, "FromOpenWorld", 0)                                 \
     I(IsApplovinCampaign, SetIsApplovinCampaign, "IsApplovinCampaign", 0)                  \
-    I(RemoveAds, SetRemoveAds, "RemoveAds", 0)
+    I(RemoveAds, SetRemoveAds, "RemoveAds", 0)                                             \
+    I(SingleSkip, SetSingleSkip, "SingleSkip", 0)
 
 // The garage's, paint screen's and shop's keys, in the same form.
 #define DW_MENU_PREFS(I, F)                                      \
@@ -158,6 +159,7 @@ void PrefsManager::SetAttributionNetwork(std::string_view network) {
     Prefs::SetString(kSetNetworkKey, network);
 }
 bool PrefsManager::HasAttributionNetwork() { return Prefs::HasKey(kSetNetworkKey); }
+bool PrefsManager::HasSingleSkip() { return Prefs::HasKey("SingleSkip"); }
 
 const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
 #define DW_INT_INFO(get, set, key, def) {key, StoreType::Int, def, 0.0f, ""},

@@ -76,9 +76,13 @@ public:
     // 1 once the attribution network named the primary ad network's campaigns.
     static int IsApplovinCampaign();
     static void SetIsApplovinCampaign(int value);
-    // 1 once the adverts are removed (the remove-ads promotion's award).
+    // 1 once the player has had the adverts removed: only the videos they ask for show.
     static int RemoveAds();
     static void SetRemoveAds(int value);
+    // Written 1 when the first-ever interstitial of a panel was skipped; its presence is what counts.
+    static int SingleSkip();
+    static void SetSingleSkip(int value);
+    static bool HasSingleSkip();
 
     static std::string GetGameMode();
     static void SetGameMode(std::string_view gamemode);

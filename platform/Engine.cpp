@@ -12,6 +12,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
+#include "platform/ScreenCover.h"
 #include "platform/Time.h"
 
 namespace {
@@ -89,13 +90,14 @@ void Engine::Reset() {
     e.Shutdown();
     Time::Reset();
     Input::Reset();
+    ScreenCover::Set(false);
     Random::InitState(0);
     Application::quitRequested = false;
     Application::openedURLCount = 0;
     Application::internetReachability = Application::Reachability::ViaLocalAreaNetwork;
     Application::targetFrameRate = -1;
     Application::touchOnly = false;
-    SystemInfo::systemMemorySize = 8192;
+    SystemInfo::systemMemorySize = SystemInfo::kPinnedMemorySize;
     Screen::refreshRate = 60;
     Screen::width = 1920;
     Screen::height = 1080;
@@ -115,7 +117,8 @@ void Engine::RunFrame(float realDelta) {
     Time::unscaledDeltaTime = realDelta;
     Time::realtimeAsDouble += realDelta;
     Time::realtimeSinceStartup = static_cast<float>(Time::realtimeAsDouble);
-    float scaled = realDelta * std::max(0.0f, Time::timeScale);
+    // A cover over the game (a full-screen advert) stops its clock without touching the time scale.
+    float scaled = ScreenCover::Up() ? 0.0f : realDelta * std::max(0.0f, Time::timeScale);
     Time::deltaTime = scaled;
     Time::timeAsDouble += scaled;
     Time::time = static_cast<float>(Time::timeAsDouble);
@@ -200,7 +203,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::FixedSteps() {
-    if (Time::timeScale <= 0) return;
+    if (Time::timeScale <= 0 || Time::deltaTime <= 0) return;
     fixedAccumulator_ += Time::deltaTime;
     float frameDelta = Time::deltaTime;
     int steps = 0;

@@ -42,7 +42,13 @@ struct Application {
 };
 
 struct SystemInfo {
-    static inline int systemMemorySize = 8192;  // MB
+    // What the game takes the device's memory to be (MB). An engine reset
+    // pins it to 8192 so tests never depend on the host; the game sets it from
+    // the machine, or from a setting that overrides it, when it starts.
+    static inline int systemMemorySize = 8192;
+    static constexpr int kPinnedMemorySize = 8192;
+    // The machine's physical memory in MB (0 when it cannot be told).
+    static int MachineMemorySize();
 };
 
 struct Screen {

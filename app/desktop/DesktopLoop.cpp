@@ -14,6 +14,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/Options.h"
+#include "app/desktop/AdCard.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/FrameStats.h"
 #include "app/desktop/Gl.h"
@@ -32,6 +33,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
@@ -104,6 +106,15 @@ public:
             ImGui_ImplSDL2_ProcessEvent(&e);
             input_.Handle(e, w, h);
             if (e.type == SDL_QUIT) quit_ = true;
+            // Minimised and brought back: the game leaves the foreground and returns.
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                minimised_ = true;
+                FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Background);
+            }
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
+                minimised_ = false;
+                FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Foreground);
+            }
         }
         UpdateScreen();
         // The title names the scene, so tools driving the window can wait for it.
@@ -139,11 +150,13 @@ public:
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
+        const float ww = static_cast<float>(windowW_), wh = static_cast<float>(windowH_);
+        adCard_.TakePointer(ww, wh);
         Camera* eye = renderer_->lastCamera();
         drawer_.SetWorldView(eye ? &renderer_->lastViewProj() : nullptr,
                              eye ? eye->transform()->position() : Vector3::zero());
-        drawer_.Draw(static_cast<float>(windowW_), static_cast<float>(windowH_),
-                     windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f);
+        drawer_.Draw(ww, wh, windowW_ > 0 ? static_cast<float>(drawableW_) / ww : 1.0f);
+        adCard_.Draw(ww, wh);
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glFinish();
@@ -181,6 +194,7 @@ public:
                                {"present", stats_.Median(&FrameSample::present, skip)},
                                {"costliest", stats_.Costliest(skip)}};
         r["meshes"] = {{"uploads", renderer_->uploads()},
+                       {"partial_uploads", renderer_->partialUploads()},
                        {"cached", renderer_->cachedMeshes()},
                        {"drawn", renderer_->drawnMeshes()}};
         r["camera"] = nullptr;
@@ -288,10 +302,12 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     WidgetDrawer drawer_;
+    AdCard adCard_;
     InputFeed input_;
     AudioOut audio_;
     bool imgui_ = false;
     bool quit_ = false;
+    bool minimised_ = false;
     bool shotTaken_ = false;
     double shotTime_ = 0;
     long long shotFrame_ = 0;

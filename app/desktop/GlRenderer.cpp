@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/desktop/Gl.h"
+#include "app/desktop/VertexPack.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Light.h"
@@ -292,8 +293,11 @@ struct GlRenderer::GpuMesh {
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    int vertexCount = 0;
     size_t vboBytes = 0, eboBytes = 0;
-    Vector3 center;  // local bounds, from the uploaded vertices
+    // Local bounds of the uploaded vertices (a span sent alone only grows them).
+    Vector3 lo, hi;
+    Vector3 center;
     float radius = 0;
     int64_t lastUsed = 0;
     ~GpuMesh() {
@@ -401,38 +405,38 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     GpuMesh* gpu = slot.get();
     gpu->lastUsed = frame_;
-    if (gpu->version == mesh->version()) return gpu;
+    const vertexpack::Send send =
+        vertexpack::WhatToSend(*mesh, gpu->version != ~0ull, gpu->version, gpu->vertexCount);
+    if (!send.full) {
+        // Only the vertices a dent or a repair moved (their normals with them).
+        if (send.span.count > 0) {
+            std::vector<float> data;
+            vertexpack::Pack(*mesh, mesh->normals(), send.span.first, send.span.count, data);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+            const GLintptr stride = vertexpack::kFloats * sizeof(float);
+            glBufferSubData(GL_ARRAY_BUFFER, send.span.first * stride, send.span.count * stride, data.data());
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            const auto& v = mesh->vertices();
+            for (int i = send.span.first; i < send.span.first + send.span.count; ++i) {
+                gpu->lo = Vector3::Min(gpu->lo, v[static_cast<size_t>(i)]);
+                gpu->hi = Vector3::Max(gpu->hi, v[static_cast<size_t>(i)]);
+            }
+            gpu->center = (gpu->lo + gpu->hi) * 0.5f;
+            gpu->radius = ((gpu->hi - gpu->lo) * 0.5f).magnitude();
+            ++partialUploads_;
+        }
+        gpu->version = mesh->version();
+        return gpu;
+    }
 
     const auto& v = mesh->vertices();
     const auto& tris = mesh->triangles();
     const size_t n = v.size();
-    // Normals as the mesh has them, else area-weighted ones of our own (the
-    // mesh itself is game state and stays as it is).
-    std::vector<Vector3> normals;
-    const std::vector<Vector3>* nrm = &mesh->normals();
-    if (nrm->size() != n) {
-        normals.assign(n, Vector3());
-        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-            size_t a = static_cast<size_t>(tris[i]), b = static_cast<size_t>(tris[i + 1]),
-                   c = static_cast<size_t>(tris[i + 2]);
-            if (a >= n || b >= n || c >= n) continue;
-            Vector3 f = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
-            normals[a] = normals[a] + f;
-            normals[b] = normals[b] + f;
-            normals[c] = normals[c] + f;
-        }
-        for (auto& nn : normals) nn = nn.normalized();
-        nrm = &normals;
-    }
-    const auto& colors = mesh->colors();
-    std::vector<float> data(n * 10);
+    std::vector<Vector3> scratch;
+    std::vector<float> data;
+    vertexpack::Pack(*mesh, vertexpack::DrawNormals(*mesh, scratch), 0, static_cast<int>(n), data);
     Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
     for (size_t i = 0; i < n; ++i) {
-        float* d = &data[i * 10];
-        d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
-        d[3] = (*nrm)[i].x, d[4] = (*nrm)[i].y, d[5] = (*nrm)[i].z;
-        Color c = colors.size() == n ? colors[i] : Color::white();
-        d[6] = c.r, d[7] = c.g, d[8] = c.b, d[9] = c.a;
         mn = Vector3::Min(mn, v[i]);
         mx = Vector3::Max(mx, v[i]);
     }
@@ -465,10 +469,12 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     glBindVertexArray(0);
     gpu->indexCount = static_cast<GLsizei>(idx.size());
+    gpu->vertexCount = static_cast<int>(n);
+    gpu->lo = mn;
+    gpu->hi = mx;
     gpu->center = n ? (mn + mx) * 0.5f : Vector3();
     gpu->radius = n ? ((mx - mn) * 0.5f).magnitude() : 0;
     gpu->version = mesh->version();
-    mesh->ClearChangedRange();
     ++uploads_;
     return gpu;
 }

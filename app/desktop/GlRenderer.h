@@ -32,8 +32,10 @@ public:
     // view-projection, for the report's screen box.
     Camera* lastCamera() const { return lastCamera_; }
     const Matrix4x4& lastViewProj() const { return lastViewProj_; }
-    // Mesh uploads since start (a new mesh, or a changed version).
-    int64_t uploads() const { return uploads_; }
+    // Mesh uploads since start (a new mesh, or a changed version); those
+    // that sent only the span of vertices a dent or a repair changed.
+    int64_t uploads() const { return uploads_ + partialUploads_; }
+    int64_t partialUploads() const { return partialUploads_; }
     int drawnMeshes() const { return drawnMeshes_; }
     // Meshes with buffers on the GPU now.
     int cachedMeshes() const { return static_cast<int>(meshes_.size()); }
@@ -57,7 +59,7 @@ private:
     unsigned fxVao_ = 0, fxVbo_ = 0;
     Camera* lastCamera_ = nullptr;
     Matrix4x4 lastViewProj_ = Matrix4x4::identity();
-    int64_t uploads_ = 0;
+    int64_t uploads_ = 0, partialUploads_ = 0;
     int64_t frame_ = 0;
     int drawnMeshes_ = 0;
 };

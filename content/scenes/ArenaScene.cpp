@@ -1,10 +1,11 @@
 // The arena scene: the shared play scene and a walled square with ramps and
-// spawn points round the middle.
+// spawn points round the middle, and its opponents.
 #include <cmath>
 #include <string>
 
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
+#include "content/scenes/WorldLife.h"
 #include "core/LayerTable.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
@@ -45,6 +46,7 @@ void BuildArenaScene() {
         props->SpawnPoints.push_back(MakePoint("SpawnPoint" + std::to_string(i), e, at, yaw));
     }
     s.levelManager->ArenaEnv = props;
+    BuildArenaLife(s, e);
     env->SetActive(false);
 }
 }  // namespace content

@@ -9,6 +9,7 @@
 #include "content/scenes/MissionPoints.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
+#include "content/scenes/WorldLife.h"
 #include "core/LayerTable.h"
 #include "driving/CarShadow.h"
 #include "level/GamePlayManager.h"
@@ -163,7 +164,7 @@ void BuildOpenWorld(PlayScene& s) {
     lm->AllMissionTriggers = GameObject::Create("MissionTriggers", e);
     BuildMissionPoints(lm, e);
 
-    // Traffic follows the player; no traffic car templates are placed yet.
+    // Traffic follows the player; its lanes and cars come with the world's life below.
     auto* trafficGo = GameObject::Create("TrafficSpawner", e);
     auto* traffic = trafficGo->AddComponent<TrafficSpawner>();
     traffic->trafficParent = GameObject::Create("TrafficCars", e);
@@ -202,6 +203,7 @@ void BuildOpenWorld(PlayScene& s) {
     s.gamePlay->HumanChracter = human;
     // The map follows the player on foot.
     if (auto* mapCam = s.ui->CharacterCamera.get()) mapCam->target = human->transform();
+    BuildOpenWorldLife(s, e);
     env->SetActive(false);
 }
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerHideShow.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/Paintwork.h"
 #include "content/cars/SpecialCars.h"
@@ -205,7 +206,8 @@ void BuildMenuScene() {
     Btn("ShowStore", m, {1580, 620, 300, 90}, "Store", Call(menu, &MainMenuManager::ShowStore));
     Btn("ShowAchievements", m, {1580, 730, 300, 90}, "Achievements",
         Call(menu, &MainMenuManager::ShowAchievements), 34);
-    auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
+    // Above the bottom banner's strip.
+    auto* play = Btn("ShowModeSelection", m, {710, 850, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
     play->gameObject()->GetComponent<Image>()->color = kAccent;
     auto* dust = MakeWidget("DustParticles", m, {400, 700, 1120, 200});
@@ -319,6 +321,7 @@ void BuildMenuScene() {
     menu->carSelectionPanel = carsPanel;
     Transform* cs = carsPanel->transform();
     auto* selection = carsPanel->AddComponent<CarSelectionManager>();
+    carsPanel->AddComponent<BannerHideShow>();
     selection->selectedCarArray = displayCars;
     selection->garageCamera = cameraGo->transform();
     selection->refPos = refPos->transform();
@@ -407,6 +410,11 @@ void BuildMenuScene() {
     BuildShopScreen(c, menu);
     BuildStoreScreen(c, menu);
     BuildAchievementsScreen(c, menu);
+    // The bottom banner stays off these screens, as off the car selection: their buttons run along the
+    // bottom.
+    for (const Ref<GameObject>& screen :
+         {menu->garagePanel, menu->shopPanel, menu->storePanel, menu->achievementsPanel})
+        if (GameObject* go = screen.get()) go->AddComponent<BannerHideShow>();
 
     // Dialogs over every screen.
     auto* settings = Panel("SettingPanel", c, {510, 160, 900, 760}, kDialog);

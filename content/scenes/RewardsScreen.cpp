@@ -23,7 +23,8 @@ const std::vector<TimedGift>& TimedGifts() {
 long long TimedGiftInterval() { return 4 * 3600; }
 
 namespace {
-constexpr Rect kPanelRect{310, 120, 1300, 760};
+// Clear of the main screen's play button and the banner below it.
+constexpr Rect kPanelRect{310, 95, 1300, 740};
 
 GameObject* Page(const std::string& name, Transform* panel, const std::string& title) {
     auto* page = MakeWidget(name, panel, {0, 0, kPanelRect.width, kPanelRect.height});

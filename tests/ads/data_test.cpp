@@ -149,18 +149,23 @@ TEST_F(DataTest, WithoutTheScreenOnlyTheCalendarAndCarSelectionCodesReport) {
     }
 }
 
-TEST_F(DataTest, OtherCodesDoNothingAndTheCodeIsNeverCleared) {
+TEST_F(DataTest, OtherCodesDoNothingAndARequestPaysOnce) {
     MainMenuManager::instance = ctx.Create("menu")->AddComponent<MainMenuManager>();
     for (int code : {0, 18, -1}) {
         Data::AdType = code;
         Data::RewardedAdWatched();
     }
     EXPECT_EQ(Events::Count(), 0);
+    PrefsManager::SetCurrentGold(0);
     Data::AdType = 1;
     Data::RewardedAdWatched();
-    Data::RewardedAdWatched();  // a second reward repeats the last placement
-    EXPECT_EQ(Data::AdType, 1);
-    EXPECT_EQ(Events::Count(), 6);
+    // A second call for the same video (a repeated listener, a late close, a script's reward) finds nothing
+    // pending.
+    Data::RewardedAdWatched();
+    EXPECT_EQ(Data::AdType, 0);
+    EXPECT_EQ(Events::Count(), 3);
+    EXPECT_EQ(PrefsManager::CurrentGold(), 10000);
+    EXPECT_EQ(Data::rewardsPaid, 1);
 }
 
 TEST_F(DataTest, AScriptRewardLineReachesTheDispatch) {

@@ -223,6 +223,7 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
                      : l.kind == ScriptLine::Kind::Key     ? "key"
                      : l.kind == ScriptLine::Kind::Reward  ? "reward"
                      : l.kind == ScriptLine::Kind::Pointer ? "pointer"
+                     : l.kind == ScriptLine::Kind::Network ? "network"
                                                            : "input");
     EXPECT_EQ(kinds, FirstColumn("Script-line kinds")) << "the example leaves a kind out";
 
@@ -244,7 +245,7 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
     }
     for (std::string& a : args)
         if (a == "run.jsonl") a = dir / "run.jsonl";
-    args.insert(args.end(), {"--data-dir", dir / "data"});
+    args.insert(args.end(), {"--data-dir", AdFreeDataDir(dir / "data")});
     auto r = Game(args);
     ASSERT_EQ(r.status, 0) << r.err;
 
@@ -254,6 +255,7 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
                                     : l.kind == ScriptLine::Kind::Key     ? "script: key " + l.name
                                     : l.kind == ScriptLine::Kind::Reward  ? "script: rewarded video pays"
                                     : l.kind == ScriptLine::Kind::Pointer ? "script: pointer "
+                                    : l.kind == ScriptLine::Kind::Network ? "script: network " + l.name
                                                                           : "script: input ";
         EXPECT_NE(r.err.find(applied), std::string::npos) << applied << " missing from\n" << r.err;
     }

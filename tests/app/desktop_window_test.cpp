@@ -2,6 +2,7 @@
 // pixels where its projected box says, clicks and keys reaching the game.
 #include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,7 +110,7 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
         const std::string report = dir / (std::string("shot") + s.at + ".json");
         auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--car", "0", "--script",
                             dir / "drive.jsonl", "--screenshot", png, "--at", s.at, "--report", report,
-                            "--data-dir", dir / (std::string("data") + s.at)});
+                            "--data-dir", AdFreeDataDir(dir / (std::string("data") + s.at))});
         ASSERT_EQ(r.status, 0) << r.err;
         s.report = ReadJson(report);
         ASSERT_TRUE(s.png.Load(png)) << png;
@@ -177,10 +178,10 @@ TEST(DesktopWindow, BannersStandInTheViewAndTheMapsShowThePoints) {
             std::ofstream script(dir / ("run" + n + ".jsonl"));
             script << run.script;
         }
-        auto r =
-            UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
-                       dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
-                       run.at, "--report", dir / ("run" + n + ".json"), "--data-dir", dir / ("data" + n)});
+        auto r = UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
+                            dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
+                            run.at, "--report", dir / ("run" + n + ".json"), "--data-dir",
+                            AdFreeDataDir(dir / ("data" + n))});
         ASSERT_EQ(r.status, 0) << r.err;
         run.report = ReadJson(dir / ("run" + n + ".json"));
         ASSERT_TRUE(run.png.Load(dir / ("run" + n + ".png")));
@@ -225,7 +226,7 @@ TEST(DesktopWindow, SplashWidgetsScaleToTheWindow) {
         const std::string png = dir / "splash.png";
         auto r =
             UnderXvfb({GameBinary(), "--screenshot", png, "--at", "1.5", "--width", std::to_string(size.w),
-                       "--height", std::to_string(size.h), "--data-dir", dir / "data"});
+                       "--height", std::to_string(size.h), "--data-dir", AdFreeDataDir(dir / "data")});
         ASSERT_EQ(r.status, 0) << r.err;
         Png img;
         ASSERT_TRUE(img.Load(png));
@@ -250,7 +251,7 @@ TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
     // Where the widgets are, from a first run's report.
     const std::string first = dir / "first.json";
     auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--screenshot", dir / "a.png",
-                        "--at", "5", "--report", first, "--data-dir", dir / "data"});
+                        "--at", "5", "--report", first, "--data-dir", AdFreeDataDir(dir / "data")});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json before = ReadJson(first);
     EXPECT_EQ(before["time_scale"], 1.0);
@@ -290,7 +291,7 @@ TEST(DesktopWindow, HeldKeysDriveTheCar) {
     const std::string report = dir / "keys.json";
     const std::string line =
         "\"" + GameBinary() + "\" --mode CareerMode --level 0 --seconds 16 --report " + report +
-        " --data-dir " + dir / "data" +
+        " --data-dir " + AdFreeDataDir(dir / "data") +
         // A game that dies before its window shows must not leave the search waiting for ever.
         " & game=$!; w=$(timeout 30 xdotool search --sync --name 'Dentworks - Gameplay' | head -n1); "
         "xdotool windowfocus --sync $w; sleep 5; xdotool keydown Up; sleep 3; "
@@ -309,7 +310,7 @@ TEST(DesktopWindow, HeldKeysDriveTheCar) {
 
 // Without a display the game says so in one line and plays headless.
 TEST(DesktopWindow, NoDisplayFallsBackToTheHeadlessGame) {
-    TempDir data;
+    DataDir data;
     auto r = RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
                          GameBinary(), "--seconds", "1", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -324,7 +325,7 @@ TEST(DesktopWindow, NoDisplayFallsBackToTheHeadlessGame) {
 }
 
 TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
-    TempDir data;
+    DataDir data;
     const std::vector<std::vector<std::string>> bad = {
         {"--screenshot", "x.png"},                                 // no time
         {"--at", "1"},                                             // no file
@@ -341,12 +342,67 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
     }
 }
 
+// The window shows the menu's banner at the bottom centre and a full-screen
+// advert as a card over everything; a click on the card is the advert's, not
+// the menu button under it, and after its 5 s the Skip button closes it.
+TEST(DesktopWindow, TheAdvertCardCoversTheMenuAndTakesItsClicks) {
+    REQUIRE_XVFB();
+    if (!std::filesystem::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TempDir dir;
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/settings.json")
+        << R"({"ads": {"max": {"simulation": {"fillRate": 1}}, "admob": {"simulation": {"fillRate": 0}}}})";
+    ASSERT_EQ(RunProcess({GameBinary(), "prefs", "set", "policy", "1", "--data-dir", data}).status, 0);
+
+    // Pictures: the banner on the menu, then the card of the video the free coins ask for.
+    {
+        std::ofstream(dir / "free.jsonl") << "{\"at\": 7, \"click\": \"FreeGold\"}\n";
+        const std::string banner = dir / "banner.png", card = dir / "card.png";
+        ASSERT_EQ(UnderXvfb({GameBinary(), "--screenshot", banner, "--at", "6.5", "--data-dir", data}).status,
+                  0);
+        ASSERT_EQ(UnderXvfb({GameBinary(), "--screenshot", card, "--at", "9", "--script", dir / "free.jsonl",
+                             "--data-dir", data})
+                      .status,
+                  0);
+        Png b, c;
+        ASSERT_TRUE(b.Load(banner) && c.Load(card));
+        // The banner's light card at the bottom centre (canvas 596..1324 x 990..1080).
+        const unsigned char* p = b.At(640, 700);
+        EXPECT_GT(p[0], 200);
+        EXPECT_GT(p[2], 200);
+        // The advert card's frame over the middle of the window, the menu's turntable gone under it.
+        p = c.At(640, 400);
+        EXPECT_LT(std::abs(p[0] - 34) + std::abs(p[1] - 40) + std::abs(p[2] - 56), 30) << int(p[0]);
+        p = c.At(640, 610);  // the PLAY button lies under the card's dark edge
+        EXPECT_LT(p[0], 60);
+    }
+
+    // Clicks: on the card while it runs (where the menu's free-coins button is), then on Skip.
+    const std::string report = dir / "clicks.json";
+    const std::string line =
+        "\"" + GameBinary() + "\" --seconds 15 --report " + report + " --data-dir " + data +
+        " & game=$!; timeout 30 xdotool search --sync --name 'Dentworks - Menu' >/dev/null; sleep 1; "
+        "xdotool mousemove 1183 37 click 1; sleep 2; xdotool click 1; sleep 4; xdotool mousemove 1120 640 "
+        "click 1; "
+        "wait $game";
+    auto r = UnderXvfb({"/bin/sh", "-c", line});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json after = ReadJson(report);
+    EXPECT_EQ(after["gold"], 10000) << "one video, paid once";
+    EXPECT_EQ(after["ads"]["shown"]["primary"]["rewarded"], 1);
+    EXPECT_EQ(after["ads"]["rewards_paid"], 1);
+    EXPECT_NE(r.err.find("Rewarded ad clicked"), std::string::npos)
+        << "the click under the card was the advert's";
+    EXPECT_EQ(r.err.find("Rewarded_Max_Interstitial_Show"), std::string::npos);
+}
+
 // The paint screen draws its picker, and the car painted in the garage
 // wears its colour and its pattern when it is driven.
 TEST(DesktopWindow, ThePickerIsDrawnAndThePaintedCarWearsItsPatternInPlay) {
     REQUIRE_XVFB();
     TempDir dir;
-    const std::string data = dir / "data";
+    const std::string data = AdFreeDataDir(dir / "data");
     const std::string paint = "AAAAAD6amRk/AACAPwAAgD8=";  // (0.125, 0.6, 1, 1)
     for (std::vector<std::string> set : {std::vector<std::string>{"policy", "1"},
                                          {"player2", "1"},

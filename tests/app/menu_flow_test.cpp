@@ -47,7 +47,7 @@ const std::vector<std::string> kToTheModes = {
 }  // namespace
 
 TEST(MenuFlow, AFreshGameGoesFromTheSplashThroughTheMenuIntoTheOpenWorld) {
-    TempDir data;
+    DataDir data;
     auto lines = kToTheModes;
     lines.push_back(R"({"at": 7.6, "click": "FreeGold"})");
     lines.push_back(R"({"at": 7.7, "reward": true})");        // the video pays: placement 1, free coins
@@ -71,7 +71,7 @@ TEST(MenuFlow, AFreshGameGoesFromTheSplashThroughTheMenuIntoTheOpenWorld) {
 }
 
 TEST(MenuFlow, TenKilometresOpenTheCareerAndAWonLevelPaysAndGoesOn) {
-    TempDir data;
+    DataDir data;
     ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
     auto lines = kToTheModes;
     lines.push_back(R"({"at": 8, "click": "SelectMode0"})");
@@ -108,7 +108,7 @@ TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEithe
     for (const char* answer : {"AcceptPolicy", "DeclinePolicy"}) {
         SCOPED_TRACE(answer);
         const bool accepted = std::string(answer) == "AcceptPolicy";
-        TempDir data;
+        DataDir data;
         ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
         std::ofstream(data / "remote_config.json")
             << R"({"AdFrequency": 30, "UnlockMode": 2, "AutoMissionPanel": 5})";
@@ -164,7 +164,7 @@ TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEithe
 // shop and the store by their buttons, a drag and paid videos; then the car
 // painted is driven.
 TEST(MenuFlow, TheGaragePaintShopAndStoreSpendAndGrantIntoTheSave) {
-    TempDir data;
+    DataDir data;
     ASSERT_EQ(Game({"prefs", "set", "CurrentGold", "6000", "--data-dir", data.path()}).status, 0);
     std::vector<std::string> lines = {
         R"({"at": 7, "click": "AcceptPolicy"})", R"({"at": 7.5, "click": "ShowGarage"})",
@@ -240,7 +240,7 @@ TEST(MenuFlow, TheGaragePaintShopAndStoreSpendAndGrantIntoTheSave) {
 // achievements, the rewards panel's free gift and its three video offers by
 // their buttons and paid videos; then the last career level in the last car.
 TEST(MenuFlow, AchievementsTheFreeGiftAndTheVideoOffersPayIntoTheSaveAndOpenEverything) {
-    TempDir data;
+    DataDir data;
     ASSERT_EQ(Game({"prefs", "set", "CareerUnlockedLevel", "10", "--data-dir", data.path()}).status, 0);
     ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
     std::vector<std::string> lines;

@@ -50,6 +50,14 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "AchievementsManager", "DailyRewardsRef", "IntegrationTimedRewards", "MobileReward", "RateUsCaller",
           "RateUsHandler", "ReviewManger",
           // remote configuration and the analytics reporters
-          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
+          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport",
+          // the adverts
+          "AdsManager", "AdsMediatorManagerQN", "AdMob_InterstitialHandler", "AdMob_RewardedVideoHandler",
+          "AdMob_RewardedInderstitialHandler", "AppOpenAdLauncher", "AppOpenAdManager", "BannerHideShow",
+          "MrecBannerHandler", "HideRect", "Adscaller_PF", "checkInternet",
+          // opponents, traffic and ambient movers
+          "AiCarsManager", "TVX_AiCarController", "PedestrianSpawner2", "TrafficCarComponents",
+          "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript",
+          "MovementAnim"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }

@@ -49,6 +49,7 @@ const std::vector<IntPref> kIntPrefs = {
     {"TryCar", PrefsManager::GetTryCar, PrefsManager::SetTryCar, 0},
     {"IsApplovinCampaign", PrefsManager::IsApplovinCampaign, PrefsManager::SetIsApplovinCampaign, 0},
     {"RemoveAds", PrefsManager::RemoveAds, PrefsManager::SetRemoveAds, 0},
+    {"SingleSkip", PrefsManager::SingleSkip, PrefsManager::SetSingleSkip, 0},
     // The garage's, the paint screen's and the shop's.
     {"SelectedCar", PrefsManager::GarageSelectedCar, PrefsManager::SetGarageSelectedCar, 0},
     {"LastUsedCar", PrefsManager::LastUsedCar, PrefsManager::SetLastUsedCar, 0},

@@ -243,7 +243,8 @@ TEST_F(GarageTest, TheCelebrationClosesBackToTheGarage) {
     garage->prevCar();
     Data::RewardedAdWatched();
     EXPECT_EQ(PrefsManager::GetPlayerState(2), 0);
-    EXPECT_TRUE(ctx.log().Contains("counts for nothing"));
+    EXPECT_EQ(Data::AdType, 0)
+        << "the video that paid used its request up: the late reward reaches no screen";
 }
 
 TEST_F(GarageTest, AnOldSavesGarageCarIsOwnedAndDrivenWhenStarted) {
