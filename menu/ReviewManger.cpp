@@ -29,7 +29,10 @@ Routine ReviewManger::RequestReview() {
         requested->code = code;
         requested->done = true;
     });
-    co_await wait_until([requested] { return requested->done; });
+    // The waits read through plain pointers: the routine's locals keep the
+    // answers alive, and a capture that owns something would be released twice
+    // by our compiler's handling of a co_await's temporaries.
+    co_await wait_until([r = requested.get()] { return r->done; });
     if (requested->code != ReviewErrorCode::NoError || !requested->ticket) {
         Report(std::string("RateUs_Error_") + ReviewErrorCodeName(requested->code));
         co_return;
@@ -41,7 +44,7 @@ Routine ReviewManger::RequestReview() {
         launched->code = code;
         launched->done = true;
     });
-    co_await wait_until([launched] { return launched->done; });
+    co_await wait_until([l = launched.get()] { return l->done; });
     _playReviewInfo.reset();
     if (launched->code != ReviewErrorCode::NoError)
         Report(std::string("RateUs_Error_Lunch_") + ReviewErrorCodeName(launched->code));
