@@ -17,6 +17,7 @@
 #include "menu/StoreScipt.h"
 #include "menu/UnlockAllCarsController.h"
 #include "menu/UnlockAllLevelsController.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -24,6 +25,10 @@
 #include "platform/widgets/RewardCalendar.h"
 #include "services/AppmetricaAnalytics.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] { Data::ResetStatics(); });
+}  // namespace
 
 namespace {
 struct Placement {

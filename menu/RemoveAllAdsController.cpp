@@ -4,13 +4,20 @@
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
 #include "menu/PromoRules.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/UI.h"
 
 namespace {
 constexpr int kPlacement = 17;
 constexpr const char* kCaption = " Videos \n to Remove All Ads";
 constexpr float kAwardDelay = 0.15f;
+
+const StaticReset kStatics([] {
+    RemoveAllAdsController::instance.reset();
+    RemoveAllAdsController::FirstTime = false;
+});
 }  // namespace
 
 void RemoveAllAdsController::Awake() { instance = this; }

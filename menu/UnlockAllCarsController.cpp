@@ -5,6 +5,7 @@
 #include "core/SoundManager.h"
 #include "menu/CarSelectionManager.h"
 #include "menu/PromoRules.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -13,6 +14,11 @@ namespace {
 constexpr int kPlacement = 15;
 constexpr const char* kCaption = " Videos \n to Unlock All Cars";
 constexpr float kAwardDelay = 0.15f;
+
+const StaticReset kStatics([] {
+    UnlockAllCarsController::instance.reset();
+    UnlockAllCarsController::iapPanelCountCars = 1;
+});
 }  // namespace
 
 void UnlockAllCarsController::Awake() { instance = this; }

@@ -7,13 +7,20 @@
 #include "core/SoundManager.h"
 #include "menu/LevelLockingCheck.h"
 #include "menu/PromoRules.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/UI.h"
 
 namespace {
 constexpr int kPlacement = 16;
 constexpr const char* kCaption = " Videos \n to Unlock All Levels";
 constexpr float kAwardDelay = 0.15f;
+
+const StaticReset kStatics([] {
+    UnlockAllLevelsController::instance.reset();
+    UnlockAllLevelsController::iapPanelCountLevels = 0;
+});
 }  // namespace
 
 void UnlockAllLevelsController::Awake() { instance = this; }
