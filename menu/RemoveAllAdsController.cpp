@@ -1,5 +1,6 @@
 #include "menu/RemoveAllAdsController.h"
 
+#include "ads/AdsManager.h"
 #include "ads/Data.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
@@ -56,8 +57,13 @@ void RemoveAllAdsController::OpenRemoveAdsPromo() {
 
 Routine RemoveAllAdsController::AwardAllBusesRoutine() {
     PromoRules::Award(*this);
-    // The advert service shows no advert the player did not ask for while this is 1.
+    // The advert service shows no advert the player did not ask for while this is 1,
+    // and the banner or rectangle up at this moment goes now, not at its next hiding.
     PrefsManager::SetRemoveAds(1);
+    if (auto* ads = AdsManager::Insatance.get()) {
+        ads->HideBanner();
+        ads->HideMRecAdBanner();
+    }
     co_await wait_seconds(kAwardDelay);
     Show(AllUnlockedInst, true);
 }
