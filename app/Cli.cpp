@@ -49,6 +49,12 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     auto* levelOpt = app.add_option("--level", level, "Level index of the mode (0-based)");
     auto* carOpt = app.add_option("--car", car, "Car number (0-based; 0 is always owned)");
     app.add_flag("--autodrive", o.autodrive, "A built-in driver plays the player's car");
+    app.add_flag(
+        "--until-done", o.untilDone,
+        "With --mode: end the run once the level is over (won: when its reward is paid; lost: at once)");
+    app.add_flag("--watch-levels", o.watchLevels,
+                 "Rebuild the level when its layout file changes (always on in the window; headless, frames "
+                 "then keep to the wall clock)");
 
     float at = 0;
     app.add_option("--screenshot", o.screenshotPath,
@@ -110,6 +116,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     }
     if (!o.mode.empty() && !o.sceneName.empty()) {
         error = "--mode and --scene cannot be used together";
+        return std::nullopt;
+    }
+    if (o.untilDone && o.mode.empty()) {
+        error = "--until-done needs --mode";
         return std::nullopt;
     }
     if (prefs->parsed()) {

@@ -20,6 +20,10 @@ struct Options {
     std::optional<int> car;
     // --autodrive: the built-in driver plays the player's car.
     bool autodrive = false;
+    // --until-done: the run ends once the level is over and settled.
+    bool untilDone = false;
+    // --watch-levels: the level's layout reloads when its file changes (always so in the window).
+    bool watchLevels = false;
     // --screenshot FILE --at S [--width W --height H]: the window saves the
     // frame drawn at S seconds of real time as a PNG and exits.
     std::string screenshotPath;
