@@ -80,6 +80,25 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     del->add_option("KEY", o.prefsKey, "Key")->required();
     del->fallthrough();
 
+    auto* balance = app.add_subcommand(
+        "balance",
+        "Play levels headless with the autodriver, several at once, and write balance.json, balance.csv and "
+        "balance.html");
+    balance->footer(
+        "A level whose layout does not load is a row with its reason; exit 1 when a run crashed the game.");
+    balance->add_option("--levels", o.balanceLevels,
+                        "Levels to play: MODE or MODE:A-B or MODE:N, comma-separated; modes career and "
+                        "demolition (default career:0-29,demolition:0-4)");
+    balance->add_option("--seeds", o.balanceSeeds, "Seeds 0..N-1 each level is played with (default 3)")
+        ->check(CLI::Range(1, 100));
+    balance->add_option("--jobs", o.balanceJobs, "Levels played at once (default: one per core)")
+        ->check(CLI::Range(1, 256));
+    balance->add_option("--out", o.balanceOut,
+                        "Folder for balance.json, balance.csv, balance.html and the runs (default balance)");
+    balance->add_option(
+        "--data-dir", o.dataDir,
+        "Where changed layouts (layouts/...) and settings.json come from; each run gets its own copy");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -122,6 +141,7 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
         error = "--until-done needs --mode";
         return std::nullopt;
     }
+    if (balance->parsed()) o.command = Options::Command::Balance;
     if (prefs->parsed()) {
         o.command = Options::Command::Prefs;
         for (auto* sub : prefs->get_subcommands()) o.prefsAction = sub->get_name();

@@ -14,6 +14,7 @@
 
 #include "ads/AppOpenAdManager.h"
 #include "ads/Data.h"
+#include "app/Balance.h"
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
 #include "app/LevelWatch.h"
@@ -432,6 +433,7 @@ int RunMain(int argc, const char* const* argv) {
     }
     try {
         if (options->command == Options::Command::Prefs) return RunPrefsCommand(*options);
+        if (options->command == Options::Command::Balance) return RunBalanceCommand(*options);
         return Play(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dentworks: %s\n", e.what());
