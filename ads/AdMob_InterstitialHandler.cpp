@@ -4,6 +4,7 @@
 #include "ads/Data.h"
 #include "ads/FallbackHop.h"
 #include "core/PrefsManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -13,6 +14,8 @@
 #include "services/Firebasecall.h"
 
 namespace {
+const StaticReset kStatics([] { AdMob_InterstitialHandler::OnAdmobInterClosed = EventList<>{}; });
+
 void FirebaseEvent(const std::string& name) {
     if (auto* firebase = Firebasecall::Instance.get()) firebase->Event(name);
 }

@@ -8,6 +8,7 @@
 #include "core/KeepFirst.h"
 #include "core/PrefsManager.h"
 #include "level/UiManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -21,6 +22,15 @@
 #include "services/Firebasecall.h"
 
 namespace {
+const StaticReset kStatics([] {
+    AdsManager::Insatance.reset();
+    AdsManager::TimeDurationThreshold = 20;
+    AdsManager::failOverAds = false;
+    AdsManager::isInterstialAdPresent = false;
+    AdsManager::isBannerAdPresent = false;
+    AdsManager::isRectBannerAdPresent = false;
+});
+
 constexpr float kRewardedGuardSeconds = 0.25f;
 // 2^6: retries never wait longer than a minute and a bit.
 constexpr int kLongestRetryExponent = 6;

@@ -7,6 +7,7 @@
 #include "ads/AdMob_RewardedVideoHandler.h"
 #include "ads/AdsManager.h"
 #include "core/KeepFirst.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -16,6 +17,8 @@
 #include "services/Firebasecall.h"
 
 namespace {
+const StaticReset kStatics([] { AdsMediatorManagerQN::instance.reset(); });
+
 constexpr float kFirstWait = 10.0f;
 constexpr float kBetweenFormats = 0.1f;
 constexpr float kBetweenHandlers = 0.3f;

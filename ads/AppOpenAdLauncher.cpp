@@ -4,11 +4,16 @@
 #include "ads/AppOpenAdManager.h"
 #include "ads/FallbackHop.h"
 #include "core/KeepFirst.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/services/Consent.h"
 #include "platform/services/Settings.h"
+
+namespace {
+const StaticReset kStatics([] { AppOpenAdLauncher::instance.reset(); });
+}  // namespace
 
 void AppOpenAdLauncher::Awake() {
     if (!KeepFirst(instance, this)) return;

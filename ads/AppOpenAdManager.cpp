@@ -7,6 +7,10 @@
 #include "platform/services/AdNetworks.h"
 #include "services/AdRevenueReport.h"
 
+namespace {
+const StaticReset kStatics([] { AppOpenAdManager::ResetStatics(); });
+}  // namespace
+
 AppOpenAdManager* AppOpenAdManager::Instance() {
     if (!instance) instance = std::make_unique<AppOpenAdManager>();
     return instance.get();

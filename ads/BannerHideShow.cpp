@@ -1,6 +1,11 @@
 #include "ads/BannerHideShow.h"
 
 #include "ads/AdsManager.h"
+#include "platform/Engine.h"
+
+namespace {
+const StaticReset kStatics([] { BannerHideShow::panelsUp = 0; });
+}  // namespace
 
 void BannerHideShow::OnEnable() {
     ++panelsUp;

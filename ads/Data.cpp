@@ -14,6 +14,7 @@
 #include "menu/MainMenuManager.h"
 #include "menu/ShopManager.h"
 #include "menu/StoreScipt.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -21,6 +22,10 @@
 #include "platform/widgets/RewardCalendar.h"
 #include "services/AppmetricaAnalytics.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] { Data::ResetStatics(); });
+}  // namespace
 
 namespace {
 struct Placement {

@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "core/KeepFirst.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
@@ -11,6 +12,8 @@ namespace {
 constexpr float kFirstReading = 5.0f;
 constexpr float kOnlineInterval = 10.0f;
 constexpr float kRetryWait = 0.1f;
+
+const StaticReset kStatics([] { checkInternet::instance.reset(); });
 
 bool Reachable() { return Application::internetReachability != Application::Reachability::NotReachable; }
 }  // namespace

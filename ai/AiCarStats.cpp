@@ -4,7 +4,7 @@
 
 #include "damage/TVX_Damage.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Time.h"
@@ -47,8 +47,7 @@ void AiCarStats::FixedUpdate() {
 }
 
 void AiCarStats::OnCollisionEnter(Collision& collision) {
-    auto* gpm = GamePlayManager::Instance.get();
-    TVX_CarController* player = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    TVX_CarController* player = ActivePlayerCar();
     if (!player || collision.gameObject != player->gameObject()) return;
     ++hits;
     // The same contact reaches the player's car, whose damage component reports it to its health.

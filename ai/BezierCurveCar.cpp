@@ -2,8 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/LineRenderer.h"
+
+namespace {
+const StaticReset kStatics([] { BezierCurveCar::instance.reset(); });
+}  // namespace
 
 void BezierCurveCar::Awake() {
     instance = this;

@@ -1,5 +1,6 @@
 #include "ai/PedestrianSpawner2.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/traffic/TrafficSpawner.h"
@@ -10,6 +11,8 @@ constexpr int kCapableMemoryMB = 3584;
 constexpr float kCapableRadius = 75;
 constexpr int kSmallBudget = 4;
 constexpr int kFullBudget = 6;
+
+const StaticReset kStatics([] { PedestrianSpawner2::instance.reset(); });
 }  // namespace
 
 void PedestrianSpawner2::Awake() {

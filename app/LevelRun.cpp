@@ -8,10 +8,10 @@
 #include "damage/TVX_Damage.h"
 #include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/AutoDriver.h"
 #include "level/Coin.h"
 #include "level/FallCollisionFail.h"
-#include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "level/WaterTrigger.h"
@@ -39,18 +39,13 @@ GameObject* Course() {
     return lm->Level.get();
 }
 
-TVX_CarController* DrivenCar() {
-    auto* gm = GamePlayManager::Instance.get();
-    return gm ? gm->activePlayerVehicle.get() : nullptr;
-}
-
 // Why the level was lost: what stopped the car.
-const char* FailCause(GameObject* course, TVX_CarController* car) {
+const char* FailCause(GameObject* course) {
     for (auto* fall : course->GetComponentsInChildren<FallCollisionFail>(true))
         if (fall->_once) return "fall";
     for (auto* water : course->GetComponentsInChildren<WaterTrigger>(true))
         if (water->_once) return "water";
-    auto* health = car ? car->CarDamageControllerSC.get() : nullptr;
+    auto* health = ActivePlayerCarHealth();
     if (health && health->exploded) return "exploded";
     return "other";
 }
@@ -66,27 +61,25 @@ void LevelRun::SceneLoaded() {
 }
 
 void LevelRun::TakeCar(Snapshot& s) const {
-    TVX_CarController* car = DrivenCar();
     s.damage = 0;
     s.wheels = s.panels = 0;
-    if (auto* health = car ? car->CarDamageControllerSC.get() : nullptr) {
+    if (auto* health = ActivePlayerCarHealth()) {
         s.damage = health->totalDamage;
         s.wheels = health->brokenWheelCount;
     }
-    for (TVX_DetachablePart* p : CarPanels(car)) s.panels += p->broken ? 1 : 0;
+    for (TVX_DetachablePart* p : CarPanels(ActivePlayerCar())) s.panels += p->broken ? 1 : 0;
 }
 
 LevelRun::Snapshot LevelRun::Take() const {
     Snapshot s;
     s.gameSeconds = Time::timeAsDouble - playStartedAt_;
-    TVX_CarController* car = DrivenCar();
     TakeCar(s);
     s.gold = PrefsManager::CurrentGold();
     s.gems = PrefsManager::CurrentGems();
     if (GameObject* course = Course()) {
         if (auto* driver = course->GetComponent<AutoDriver>()) s.passed = driver->passed;
         auto* ui = UiManager::instance.get();
-        if (ui && ui->isLevelFailed && !ui->isLevelComplete) s.failCause = FailCause(course, car);
+        if (ui && ui->isLevelFailed && !ui->isLevelComplete) s.failCause = FailCause(course);
         for (Coin* c : course->GetComponentsInChildren<Coin>(true))
             s.coins += c->gameObject()->activeSelf() ? 0 : 1;
     }

@@ -11,7 +11,7 @@
 #include "content/levels/CourseLayout.h"
 #include "content/levels/CourseReload.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -165,11 +165,10 @@ void LevelWatch::Apply(const std::string& name) {
             Debug::Log("layout " + c.file + " changed: " + r.why);
         }
     }
-    if (auto* gm = GamePlayManager::Instance.get())
-        if (auto* car = gm->activePlayerVehicle.get()) {
-            const Vector3 p = car->transform()->position();
-            c.car = {p.x, p.y, p.z};
-        }
+    if (auto* car = ActivePlayerCar()) {
+        const Vector3 p = car->transform()->position();
+        c.car = {p.x, p.y, p.z};
+    }
     c.latencyMs = std::chrono::duration<double, std::milli>(Clock::now() - firstChange_).count();
     c.appliedAt = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     if (c.result == "rebuilt")

@@ -24,11 +24,13 @@
 #include "content/Content.h"
 #include "content/cars/SpecialCars.h"
 #include "content/levels/CourseLayout.h"
-#include "core/GameStatics.h"
 #include "core/PrefsManager.h"
+#include "damage/DestructionCount.h"
+#include "damage/PieceBudget.h"
 #include "damage/TVX_Damage.h"
 #include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/AutoDriver.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
@@ -126,7 +128,6 @@ Session::Session(const Options& options) : options_(options) {
     Paths::SetDataDir(dataDir_);
     Engine::Reset();
     Services::Reset();
-    ResetGameStatics();
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
     ApplyDeviceMemory();
@@ -157,11 +158,16 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
                                    options_.sceneName != SceneManager::NameOfBuildIndex(kSplashSceneIndex)))
         AppOpenAdManager::Instance()->isFirstShow = true;
     if (!options_.mode.empty()) {
-        // As the menu starts a drive: mode, level and car in the store, then the play scene.
-        PrefsManager::SetGameMode(options_.mode);
-        if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
-        if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);
-        PrefsManager::SetFromOpenWorld(0);
+        // As the menu starts a drive: its stored quality level applied, mode,
+        // level and car in the store, then the play scene.
+        QualitySettings::SetQualityLevel(PrefsManager::GameQuality());
+        {
+            Prefs::Together oneWrite;
+            PrefsManager::SetGameMode(options_.mode);
+            if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
+            if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);
+            PrefsManager::SetFromOpenWorld(0);
+        }
         SceneManager::LoadSceneAsync(options_.mode == PrefsManager::ArenaMode ? kArenaSceneIndex
                                                                               : kGameplaySceneIndex);
     } else if (options_.sceneName.empty())
@@ -264,16 +270,14 @@ std::string Session::Report() const {
     // The driven car's panels; a torn-off panel leaves the car's children, so
     // they are read from the damage component that keeps them.
     r["car_panels"] = nullptr;
-    if (auto* gm = GamePlayManager::Instance.get())
-        if (auto* car = gm->activePlayerVehicle.get()) {
-            json states = json::object();
-            for (auto* p : CarPanels(car))
-                states[p->gameObject()->name] = p->broken ? "off"
-                                                : p->strength <= static_cast<float>(p->loosePoint)
-                                                    ? "loose"
-                                                    : "attached";
-            r["car_panels"] = states;
-        }
+    if (auto* car = ActivePlayerCar()) {
+        json states = json::object();
+        for (auto* p : CarPanels(car))
+            states[p->gameObject()->name] = p->broken                                          ? "off"
+                                            : p->strength <= static_cast<float>(p->loosePoint) ? "loose"
+                                                                                               : "attached";
+        r["car_panels"] = states;
+    }
     // Where the driven car is: the player's car, or in a scene without one (the
     // proving ground) the car its pedals drive.
     r["car_position"] = nullptr;
@@ -305,6 +309,9 @@ std::string Session::Report() const {
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
     r["events"] = Events::Count();
+    // How often the save was written: in steady play a few times a second at most.
+    const Prefs::WriteStats writes = Prefs::writeStats();
+    r["save_writes"] = {{"total", writes.total}, {"max_per_second", writes.maxPerSecond}};
     // The fetch's outcome and the seven remote values in force.
     json remote = json::object();
     auto* firebase = Firebasecall::Instance.get();
@@ -318,6 +325,11 @@ std::string Session::Report() const {
     r["open_world"] = OpenWorldReport();
     r["level_run"] = levelRun_.Report();
     r["level_watch"] = watch_ ? watch_->Report() : json(nullptr);
+    // What was broken since start, and the loose pieces against their cap.
+    r["destruction"] = {{"walls", DestructionCount::walls},   {"props", DestructionCount::props},
+                        {"panes", DestructionCount::panes},   {"cannon_shots", DestructionCount::cannonShots},
+                        {"live_pieces", PieceBudget::Live()}, {"most_live_pieces", PieceBudget::MostLive()},
+                        {"piece_cap", PieceBudget::Cap()}};
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

@@ -5,6 +5,7 @@
 //
 // A template over the JSON type only so that this header stays free of the JSON
 // library; the readers use it as JsonFields<nlohmann::json>.
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -122,6 +123,26 @@ public:
             return nullptr;
         }
         return v;
+    }
+
+    // A point [x, z] within `extent` metres of the origin on both axes; false (and the error set) otherwise.
+    // `pointer` is where the point is below this object ("/at"), for the problem's place.
+    bool PointXZ(const Json& v, const std::string& name, double extent, double& x, double& z,
+                 const std::string& pointer = "") {
+        if (!ok()) return false;
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            const std::string why = "must be a point [x, z], not " + v.dump();
+            FailAt(pointer, name + " " + why, why);
+            return false;
+        }
+        x = v[0].template get<double>();
+        z = v[1].template get<double>();
+        if (std::fabs(x) > extent || std::fabs(z) > extent) {
+            const std::string why = "lies outside the course area (" + Figure(extent) + " m), " + v.dump();
+            FailAt(pointer, name + " " + why, why);
+            return false;
+        }
+        return true;
     }
 
 protected:

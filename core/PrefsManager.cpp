@@ -6,7 +6,7 @@
 
 // One list drives the accessors and the key table, so a key and its default
 // are written down exactly once. I: int values, F: float values.
-#define DW_PREFS(I, F)                                                                     \
+#define DW_PREFS(I, F, S)                                                                  \
     I(CurrentGold, SetCurrentGold, "CurrentGold", 0)                                       \
     I(CurrentGems, SetCurrentGems, "CurrentGems", 0)                                       \
     I(CurrentLevel, SetCurrentLevel, "CurrentLevel", 0)                                    \
@@ -20,7 +20,7 @@
     I(HuntingMissionUnlock, SetHuntingMissionUnlock, "HuntingMission", 1)                  \
     I(ContainerLevels, SetContainerLevels, "ContainerMission", 0)                          \
     I(Nos, SetNos, "RewardedNos", 5)                                                       \
-    F(TotalDistance_, SetTotalDistance_, "TotalDistance", 0.0f)                            \
+    S(TotalDistance_, SetTotalDistance_, "TotalDistance", 0.0f)                            \
     I(NextTarget_, SetNextTarget_, "NextTarget", 0)                                        \
     I(AllCarsUnlock_, SetAllCarsUnlock_, "AllCarsUnlock", 0)                               \
     I(GameQuality, SetGameQuality, "Quality", 2)                                           \
@@ -70,10 +70,15 @@ constexpr const char* kShopAddsPrefix = "ADD";
 #define DW_DEFINE_FLOAT(get, set, key, def)                         \
     float PrefsManager::get() { return Prefs::GetFloat(key, def); } \
     void PrefsManager::set(float value) { Prefs::SetFloat(key, value); }
-DW_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
+// S: a float written every frame (the odometer): it may wait a moment to be saved.
+#define DW_DEFINE_SOON_FLOAT(get, set, key, def)                    \
+    float PrefsManager::get() { return Prefs::GetFloat(key, def); } \
+    void PrefsManager::set(float value) { Prefs::SetFloat(key, value, Prefs::Write::Soon); }
+DW_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT, DW_DEFINE_SOON_FLOAT)
 DW_MENU_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
 #undef DW_DEFINE_INT
 #undef DW_DEFINE_FLOAT
+#undef DW_DEFINE_SOON_FLOAT
 
 std::string PrefsManager::GetGameMode() { return Prefs::GetString(kGameModeKey, DefaultGameMode); }
 void PrefsManager::SetGameMode(std::string_view gamemode) { Prefs::SetString(kGameModeKey, gamemode); }
@@ -139,7 +144,7 @@ const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
 #define DW_INT_INFO(get, set, key, def) {key, StoreType::Int, def, 0.0f, ""},
 #define DW_FLOAT_INFO(get, set, key, def) {key, StoreType::Float, 0, def, ""},
     static const std::vector<KeyInfo> keys{
-        DW_PREFS(DW_INT_INFO, DW_FLOAT_INFO)  //
+        DW_PREFS(DW_INT_INFO, DW_FLOAT_INFO, DW_FLOAT_INFO)  //
         {kGameModeKey, StoreType::String, 0, 0.0f, DefaultGameMode.c_str()},
         {kTryCarNoKey, StoreType::Int, 0, 0.0f, ""},
         {kTryCarKey, StoreType::Int, 0, 0.0f, ""},

@@ -1,7 +1,9 @@
 #pragma once
 // The player's progress and settings, kept in the persistent key-value store.
 // Every read goes to the store with its fixed default; every write goes to the
-// store at once. Nothing is cached here and no value is clamped.
+// store at once, but for the odometer (TotalDistance), which is written every
+// frame and saved with a moment's delay (Prefs::Write::Soon). Nothing is
+// cached here and no value is clamped.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "core/PrefsManager.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "missions/DoorTrigger.h"
 #include "platform/Engine.h"
@@ -68,8 +68,7 @@ void AutoDriver::OnDisable() { ReleaseAll(); }
 
 PedalButton* AutoDriver::Pedal(int index) {
     // What the pedals move now: the driven car, or the walker on foot.
-    GamePlayManager* gpm = GamePlayManager::Instance.get();
-    TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    TVX_CarController* car = ActivePlayerCar();
     LevelManager* lm = LevelManager::instance.get();
     const bool onFoot = lm && !lm->PlayerIsInCar && lm->HumanCharacter.get();
     GameObject* driven = car ? car->gameObject() : nullptr;
@@ -101,8 +100,7 @@ void AutoDriver::ReleaseAll() {
 
 void AutoDriver::Update() {
     if (checkpoints.empty()) return;
-    GamePlayManager* gpm = GamePlayManager::Instance.get();
-    TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    TVX_CarController* car = ActivePlayerCar();
     LevelManager* lm = LevelManager::instance.get();
     GameObject* walker = lm ? lm->HumanCharacter.get() : nullptr;
     if (walker && walker->activeInHierarchy() && walker->CompareTag("Player") && !lm->PlayerIsInCar) {

@@ -11,12 +11,17 @@
 #include "menu/MainMenuManager.h"
 #include "menu/WatchVideoToUnlockCar.h"
 #include "menu/filled.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { CarSelectionManager::instance.reset(); });
+}  // namespace
 
 namespace {
 bool Owned(int car) { return car == 0 || PrefsManager::GetPlayerState(car) != 0; }

@@ -10,11 +10,16 @@
 #include "menu/ChangeColor.h"
 #include "menu/MainMenuManager.h"
 #include "menu/WornPaint.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/UI.h"
 #include "platform/tween/Tween.h"
+
+namespace {
+const StaticReset kStatics([] { GarageManager::instance.reset(); });
+}  // namespace
 
 namespace {
 struct GarageCar {

@@ -11,6 +11,7 @@
 #include "core/SoundManager.h"
 #include "menu/GarageManager.h"
 #include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
@@ -19,6 +20,10 @@
 #include "platform/services/Settings.h"
 #include "platform/widgets/RewardCalendar.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] { MainMenuManager::instance.reset(); });
+}  // namespace
 
 namespace {
 // A mode button opens: interactable, and its lock icon (first child) hidden.

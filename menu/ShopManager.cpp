@@ -5,9 +5,14 @@
 #include "ads/Data.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { ShopManager::Instance.reset(); });
+}  // namespace
 
 namespace {
 constexpr int kShopVideo = 14;

@@ -4,7 +4,12 @@
 #include "core/CurrencyManager.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
+#include "platform/Engine.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { StoreScipt::instance.reset(); });
+}  // namespace
 
 void StoreScipt::Awake() { instance = this; }
 

@@ -4,12 +4,17 @@
 
 #include "core/PrefsManager.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/physics/Physics.h"
+
+namespace {
+const StaticReset kStatics([] { garageOrbit::Instance.reset(); });
+}  // namespace
 
 void garageOrbit::Start() {
     Instance = this;

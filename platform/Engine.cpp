@@ -12,8 +12,10 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
+#include "platform/RenderSnapshot.h"
 #include "platform/ScreenCover.h"
 #include "platform/Time.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
@@ -50,7 +52,7 @@ struct Engine::QueueLock {
     std::mutex mutex;
 };
 
-Engine::Engine() : queueLock_(std::make_shared<QueueLock>()) {
+Engine::Engine() : snapshot_(std::make_unique<RenderSnapshot>()), queueLock_(std::make_shared<QueueLock>()) {
     active_ = std::make_unique<Scene>("Untitled", -1);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
@@ -85,6 +87,19 @@ void Engine::Shutdown() {
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
 
+namespace {
+std::vector<void (*)()>& StaticResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+void Engine::AddStaticReset(void (*reset)()) { StaticResets().push_back(reset); }
+
+void Engine::ResetStatics() {
+    for (auto* reset : StaticResets()) reset();
+}
+
 void Engine::Reset() {
     Engine& e = Get();
     e.Shutdown();
@@ -103,9 +118,12 @@ void Engine::Reset() {
     Screen::height = 1080;
     Screen::sleepTimeout = -2;
     QualitySettings::level = 2;
+    e.snapshotWanted_ = false;
+    *e.snapshot_ = RenderSnapshot{};
     GUI::Reset();
     ResetRenderStatics();
     SceneManager::sceneLoaded.RemoveAllListeners();
+    ResetStatics();
 }
 
 Scene* Engine::creationScene() const { return building_ ? building_ : active_.get(); }
@@ -164,6 +182,10 @@ void Engine::RunFrame(float realDelta) {
     CompactRegistry();
     CompactScene(active_.get());
     CompactScene(persistent_.get());
+    // 11. what the cameras see, for the front end
+    snapshot_->Fill(snapshotWanted_);
+    // Values that may wait a moment are saved once they have waited it.
+    Prefs::Tick(Time::realtimeAsDouble);
 }
 
 void Engine::CompactScene(Scene* s) {
@@ -642,7 +664,8 @@ void Engine::SwapInLoad() {
         Debug::LogError("scene " + done.name + " is not registered");
         return;
     }
-    // The old scene goes with its hooks, as an unload would.
+    // The old scene goes with its hooks, as an unload would; what waits to be saved goes first.
+    Prefs::Commit();
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(entry->name, entry->buildIndex);
     building_ = old.get();  // anything its hooks create goes with it

@@ -75,16 +75,9 @@ public:
 
 private:
     void ReadPoint(const json& v, const std::string& pointer, const std::string& name, Vector2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            const std::string why = "must be a point [x, z], not " + v.dump();
-            return FailAt(pointer, name + " " + why, why);
-        }
-        const double x = v[0].get<double>(), z = v[1].get<double>();
-        if (std::fabs(x) > kExtent || std::fabs(z) > kExtent) {
-            const std::string why = "lies outside the course area (" + Figure(kExtent) + " m), " + v.dump();
-            return FailAt(pointer, name + " " + why, why);
-        }
-        out = Vector2(static_cast<float>(x), static_cast<float>(z));
+        double x = 0, z = 0;
+        if (PointXZ(v, name, kExtent, x, z, pointer))
+            out = Vector2(static_cast<float>(x), static_cast<float>(z));
     }
 };
 
@@ -111,8 +104,9 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error, 
     }
     auto type = j.find("type");
     if (type == j.end() || !type->is_string()) {
-        const std::string why =
-            "must be one of road, bridge, ramp, jump, block, press, wall, props, fall, water, finish, end";
+        std::string names;
+        for (const std::string& t : LayoutPieceTypes()) names += (names.empty() ? "" : ", ") + t;
+        const std::string why = "must be one of " + names;
         whole.FailAt("/type", ": \"type\" " + why, why);
         return false;
     }
@@ -221,6 +215,13 @@ std::string LayoutError::Where() const {
     return out + ": " + reason;
 }
 
+std::vector<std::string> LayoutPieceTypes() {
+    std::vector<std::string> out;
+    for (const KindName& k : kKinds) out.emplace_back(k.name);
+    for (const std::string& t : SetPieceTypes()) out.push_back(t);
+    return out;
+}
+
 bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out, std::string& error,
                        LayoutError* detail) {
     error.clear();
@@ -295,8 +296,22 @@ bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLay
     if (const json* pieces = f.ok() ? f.Find("pieces", true) : nullptr) {
         if (!pieces->is_array() || pieces->empty()) f.FailField("pieces", "must be a non-empty list");
         for (size_t i = 0; f.ok() && pieces->is_array() && i < pieces->size(); ++i) {
+            const json& piece = (*pieces)[i];
+            if (piece.is_object() && piece.contains("type") && piece["type"].is_string() &&
+                IsSetPieceType(piece["type"].get<std::string>())) {
+                SetPiece sp;
+                std::string why;
+                if (!ReadSetPiece(piece.dump(), "pieces[" + std::to_string(i) + "]", sp, why)) {
+                    // "pieces[3] (wall): ..." is the message; the place is the piece, the reason the rest.
+                    const size_t colon = why.find(": ");
+                    f.FailAt("/pieces/" + std::to_string(i), why,
+                             colon == std::string::npos ? why : why.substr(colon + 2));
+                }
+                out.setPieces.push_back(sp);
+                continue;
+            }
             CoursePiece p;
-            ReadPiece((*pieces)[i], i, p, inner, &problem);
+            ReadPiece(piece, i, p, inner, &problem);
             out.pieces.push_back(p);
         }
     }
@@ -645,6 +660,7 @@ GameObject* BuildCourse(const CourseLayout& layout, const std::string& name) {
                 break;
         }
     }
+    if (!layout.setPieces.empty()) BuildSetPieces(layout.setPieces, r);
     if (!layout.coins.empty()) BuildCoins(layout.coins, r);
     if (!layout.props.empty()) {
         auto* group = Group("LevelProps", r);

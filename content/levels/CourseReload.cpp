@@ -6,9 +6,9 @@
 #include "content/scenes/Common.h"
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/AutoDriver.h"
 #include "level/Coin.h"
-#include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
 #include "level/UiManager.h"
@@ -26,11 +26,6 @@ namespace {
 constexpr const char* kBannerName = "LayoutErrorBanner";
 // A coin of the new course this close to one picked up stays picked up.
 constexpr float kSameCoin = 0.5f;
-
-TVX_CarController* DrivenCar() {
-    auto* gm = GamePlayManager::Instance.get();
-    return gm ? gm->activePlayerVehicle.get() : nullptr;
-}
 
 bool PartOf(const Transform* t, const GameObject* course) { return t && t->IsChildOf(course->transform()); }
 
@@ -145,7 +140,7 @@ CourseReload ReloadRunningCourse(const CourseLayout& layout) {
                 c->gameObject()->SetActive(false);
     Physics::SyncTransforms();
 
-    TVX_CarController* car = DrivenCar();
+    TVX_CarController* car = ActivePlayerCar();
     const Vector3 at = car ? car->transform()->position() : Vector3::zero();
     const OnRoute spot = NearestOnRoute(layout.route, at);
     if (car) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/levels/SetPieces.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
 #include "content/scenes/WorldLife.h"
@@ -45,6 +46,8 @@ void BuildArenaScene() {
         const Vector3 at = Quaternion::Euler(0, yaw, 0) * Vector3(0, 0, -60);
         props->SpawnPoints.push_back(MakePoint("SpawnPoint" + std::to_string(i), e, at, yaw));
     }
+    // The cannon across the middle.
+    BuildSetPieceFile("arena", e);
     s.levelManager->ArenaEnv = props;
     BuildArenaLife(s, e);
     env->SetActive(false);

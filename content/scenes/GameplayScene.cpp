@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
+#include "content/levels/SetPieces.h"
 #include "content/scenes/MissionPoints.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
@@ -204,6 +205,8 @@ void BuildOpenWorld(PlayScene& s) {
     // The map follows the player on foot.
     if (auto* mapCam = s.ui->CharacterCamera.get()) mapCam->target = human->transform();
     BuildOpenWorldLife(s, e);
+    // Shop windows, roadside bins, the statue, a wall to break, bumpers and the dummies.
+    BuildSetPieceFile("openworld", e);
     env->SetActive(false);
 }
 }  // namespace

@@ -127,15 +127,17 @@ void LevelButton(Transform* list, int id, Rect rect, LevelSelectionManager* leve
                         22)
                         ->gameObject();
 }
-}  // namespace
+// The turntable the menu shows its cars on, its camera and light.
+struct Turntable {
+    GameObject* camera = nullptr;
+    GameObject* refPos = nullptr;
+    std::vector<Ref<GameObject>> displayCars;
+};
 
-// The menu scene: main screen, mode selection, level lists, car selection and
-// the dialogs, over a turntable with the catalogue's display cars.
-void BuildMenuScene() {
-    MakeManagers();
-
-    // The turntable, its camera and light.
+Turntable BuildTurntable() {
+    Turntable t;
     auto* cameraGo = GameObject::Create("Main Camera");
+    t.camera = cameraGo;
     auto* camera = cameraGo->AddComponent<Camera>();
     camera->fieldOfView = 40;
     camera->clearFlags = CameraClearFlags::SolidColor;
@@ -143,6 +145,7 @@ void BuildMenuScene() {
     cameraGo->transform()->SetPosition(Vector3(6.4f, 2.8f, -8.2f));
     cameraGo->transform()->LookAt(Vector3(0, 0.6f, 0));
     auto* refPos = GameObject::Create("CameraRefPos");
+    t.refPos = refPos;
     refPos->transform()->SetPositionAndRotation(cameraGo->transform()->position(),
                                                 cameraGo->transform()->rotation());
     auto* sun = GameObject::Create("Light");
@@ -155,18 +158,15 @@ void BuildMenuScene() {
     floor->transform()->SetPosition(Vector3(0, -0.05f, 0));
     auto* turntable = GameObject::Create("DisplayCars");
     turntable->transform()->SetEulerAngles(Vector3(0, 62, 0));
-    std::vector<Ref<GameObject>> displayCars;
     const auto& catalogue = GameCars();
     for (size_t i = 0; i < catalogue.size(); ++i)
-        displayCars.push_back(DisplayCar(catalogue[i], static_cast<int>(i), turntable->transform()));
+        t.displayCars.push_back(DisplayCar(catalogue[i], static_cast<int>(i), turntable->transform()));
+    return t;
+}
 
-    auto* canvas = MakeCanvas("MenuCanvas");
-    Transform* c = canvas->transform();
-    auto* menu = canvas->AddComponent<MainMenuManager>();
-    menu->cars = displayCars;
+// Main screen: balances and entry points round the displayed car. Returns the screen.
+Transform* BuildMainScreen(MainMenuManager* menu, Transform* c) {
     const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
-
-    // Main screen: balances and entry points round the displayed car.
     auto* main = MakeWidget("MainMenuBg", c, full);
     menu->mainMenuBg = main;
     Transform* m = main->transform();
@@ -200,8 +200,12 @@ void BuildMenuScene() {
                   {static_cast<float>(i * 93 % 1100), static_cast<float>(i * 57 % 180), 8, 8},
                   Color(1, 1, 1, 0.25f));
     menu->DustParticles = dust;
+    return m;
+}
 
-    // Mode selection: four cards revealed one by one.
+// Mode selection: four cards revealed one by one.
+void BuildModeSelection(MainMenuManager* menu, Transform* c) {
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
     auto* modes = Panel("ModeSelectionPanel", c, full, kPanel);
     menu->modeSelectionPanel = modes;
     Transform* ms = modes->transform();
@@ -252,8 +256,11 @@ void BuildMenuScene() {
             if (auto* mgr = mm.get()) mgr->ShowDisplayCar();
         });
     }
+}
 
-    // Level lists: thirty career and five demolition levels.
+// Level lists: thirty career and five demolition levels.
+void BuildLevelLists(MainMenuManager* menu, Transform* c) {
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
     auto* levels = Panel("LevelSelectionPanel", c, full, kPanel);
     menu->levelSelectionPanel = levels;
     Transform* ls = levels->transform();
@@ -298,8 +305,14 @@ void BuildMenuScene() {
             }
         });
     }
+}
 
-    // Car selection: the turntable shows through the middle of the screen.
+// Car selection: the turntable shows through the middle of the screen.
+void BuildCarSelection(MainMenuManager* menu, Transform* c, const Turntable& table) {
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
+    const std::vector<Ref<GameObject>>& displayCars = table.displayCars;
+    GameObject* cameraGo = table.camera;
+    GameObject* refPos = table.refPos;
     auto* carsPanel = MakeWidget("CarSelectionPanel", c, full);
     carsPanel->SetActive(false);
     menu->carSelectionPanel = carsPanel;
@@ -388,17 +401,10 @@ void BuildMenuScene() {
     selection->successPanel = Popup("SuccessPanel", cs, "");
     selection->gemsCongrats = Popup("GemsCongrats", cs, "+50 gems");
     selection->goldCongrats = Popup("GoldCongrats", cs, "+10000 coins");
+}
 
-    // The garage, the shop and the store, each over the whole screen.
-    BuildGarageScreen(c, menu, displayCars);
-    BuildShopScreen(c, menu);
-    BuildStoreScreen(c, menu);
-    // The bottom banner stays off these screens, as off the car selection: their buttons run along the
-    // bottom.
-    for (const Ref<GameObject>& screen : {menu->garagePanel, menu->shopPanel, menu->storePanel})
-        if (GameObject* go = screen.get()) go->AddComponent<BannerHideShow>();
-
-    // Dialogs over every screen.
+// Settings: sound, graphics quality and controls.
+void BuildSettings(MainMenuManager* menu, Transform* c) {
     auto* settings = Panel("SettingPanel", c, {510, 160, 900, 760}, kDialog);
     menu->settingPanel = settings;
     Transform* st = settings->transform();
@@ -431,7 +437,10 @@ void BuildMenuScene() {
             Call(menu, &MainMenuManager::SetControlls, k), 30);
     Btn("BackfromSettingPannel", st, {300, 620, 300, 100}, "Close",
         Call(menu, &MainMenuManager::BackfromSettingPannel));
+}
 
+// The privacy dialog of a save that has not answered it yet. Returns the dialog.
+GameObject* BuildPrivacyDialog(MainMenuManager* menu, Transform* c) {
     auto* privacy = Panel("PrivacyDialog", c, {410, 190, 1100, 700}, kDialog);
     menu->privacyDialog = privacy;
     Transform* pv = privacy->transform();
@@ -449,7 +458,11 @@ void BuildMenuScene() {
     Btn("DeclinePolicy", pv, {400, 540, 300, 110}, "No, thanks", Call(menu, &MainMenuManager::DeclinePolicy),
         36);
     Btn("AcceptPolicy", pv, {720, 540, 320, 110}, "Accept", Call(menu, &MainMenuManager::AcceptPolicy), 40);
+    return privacy;
+}
 
+// Quitting, and the notices of modes still locked.
+void BuildExitAndNotices(MainMenuManager* menu, Transform* c) {
     auto* exitDialog = Panel("ExitDialog", c, {610, 340, 700, 400}, kDialog);
     menu->exitDialog = exitDialog;
     MakeText("Question", exitDialog->transform(), {0, 50, 700, 100}, "Quit the game?", 48);
@@ -469,8 +482,11 @@ void BuildMenuScene() {
     menu->errorFreeMode = notice("ErrorFreeMode", "Free driving opens at demolition level 5.",
                                  "UnlockFreeModeOnVideo", &MainMenuManager::UnlockFreeModeOnVideo);
     menu->freeGoldCongrats = Popup("FreeGoldCongrats", c, "+10000 coins");
+}
 
-    // The daily calendar: a claim pays the menu's table (the menu listens to it).
+// The daily calendar: a claim pays the menu's table (the menu listens to it).
+// Its opening button sits on the main screen `m`.
+void BuildDailyReward(MainMenuManager* menu, Transform* c, Transform* m) {
     auto* daily = Panel("DailyReward", c, {310, 160, 1300, 760}, kDialog);
     menu->dailyReward = daily;
     Transform* dr = daily->transform();
@@ -500,6 +516,37 @@ void BuildMenuScene() {
                                })->gameObject();
         menu->dailyRewardBtn.get()->SetActive(false);
     }
+}
+}  // namespace
+
+// The menu scene: main screen, mode selection, level lists, car selection, the
+// garage, shop and store, and the dialogs, over a turntable with the
+// catalogue's display cars. The
+// screens are built in this order, which is their order in the scene (what
+// draws over what, and which button of a name a script presses first).
+void BuildMenuScene() {
+    MakeManagers();
+    const Turntable table = BuildTurntable();
+    auto* canvas = MakeCanvas("MenuCanvas");
+    Transform* c = canvas->transform();
+    auto* menu = canvas->AddComponent<MainMenuManager>();
+    menu->cars = table.displayCars;
+    Transform* m = BuildMainScreen(menu, c);
+    BuildModeSelection(menu, c);
+    BuildLevelLists(menu, c);
+    BuildCarSelection(menu, c, table);
+    // The garage, the shop and the store, each over the whole screen.
+    BuildGarageScreen(c, menu, table.displayCars);
+    BuildShopScreen(c, menu);
+    BuildStoreScreen(c, menu);
+    // The bottom banner stays off these screens, as off the car selection: their buttons run along the
+    // bottom.
+    for (const Ref<GameObject>& screen : {menu->garagePanel, menu->shopPanel, menu->storePanel})
+        if (GameObject* go = screen.get()) go->AddComponent<BannerHideShow>();
+    BuildSettings(menu, c);
+    GameObject* privacy = BuildPrivacyDialog(menu, c);
+    BuildExitAndNotices(menu, c);
+    BuildDailyReward(menu, c, m);
     // A save that never accepted the policy may also be offered its daily reward: the policy comes first.
     privacy->transform()->SetAsLastSibling();
 

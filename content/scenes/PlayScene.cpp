@@ -11,6 +11,7 @@
 #include "camera/CameraShaker.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
+#include "content/levels/SetPieces.h"
 #include "content/scenes/Common.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/MissionPoints.h"
@@ -121,6 +122,8 @@ PlayScene BuildPlayScene() {
     follow->minPitchAngle = -10;
     follow->maxPitchAngle = 45;
     follow->CameraParent = GameObject::Create("CameraParent", main->transform());
+    // Hills on the horizon, travelling with the camera.
+    BuildFarBackdrop(mainCam);
     auto* shake = main->AddComponent<CameraShaker>();
     shake->shakeDuration = 1;
     shake->strength = 0.5f;

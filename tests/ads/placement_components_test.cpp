@@ -4,12 +4,12 @@
 #include <ostream>
 #include <string>
 
-#include "ads/AdsStatics.h"
 #include "ads/Adscaller_PF.h"
 #include "ads/BannerHideShow.h"
 #include "ads/HideRect.h"
 #include "ads/MrecBannerHandler.h"
 #include "ads/checkInternet.h"
+#include "platform/Engine.h"
 #include "tests/ads/AdsTest.h"
 
 namespace {
@@ -110,7 +110,7 @@ TEST_P(SkipTest, AFailPanelAsksForAnInterstitialButTheVeryFirst) {
     EXPECT_TRUE(PrefsManager::HasSingleSkip() || !c.singleSkip);
 
     // The game restarted: statics and objects go, the save stays. The next panel asks.
-    ResetAdsStatics();
+    Engine::ResetStatics();
     Object::Destroy(fail);
     Object::Destroy(ads->gameObject());
     ctx.Frames(1);

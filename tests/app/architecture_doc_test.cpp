@@ -15,6 +15,7 @@
 
 #include "app/Script.h"
 #include "content/Content.h"
+#include "content/levels/CourseLayout.h"
 #include "core/PrefsManager.h"
 #include "missions/MissionReminder.h"
 #include "platform/Scene.h"
@@ -320,7 +321,7 @@ TEST(ArchitectureDoc, TheFrameOrderIsTheOneTheEngineWritesDown) {
         if (std::regex_match(line, m, std::regex(R"((\d+)\.\s+(.*))"))) docSteps.push_back(m[2]);
     }
     EXPECT_EQ(docSteps, engineSteps);
-    EXPECT_EQ(engineSteps.size(), 10u);
+    EXPECT_EQ(engineSteps.size(), 11u);
 }
 
 TEST_F(EngineTest, TheArchitectureDocListsEverySceneWithItsBuildIndex) {
@@ -415,4 +416,9 @@ TEST(ArchitectureDoc, SettingsKeysAreTheContentFilesKeysAndTheOnesTheCodeReads) 
                                  std::regex(R"re(prefix \+ "(\w+)")re")));
     for (const auto& key : Matches(sources, std::regex(R"re(\bSettings::Get\w+\(\s*"([\w.]+)")re")))
         EXPECT_TRUE(isDocumented(key)) << key << " is read by the code but not documented";
+}
+
+TEST(ArchitectureDoc, LayoutPieceTypesAreTheOnesTheLayoutReaderKnows) {
+    const auto known = content::LayoutPieceTypes();
+    EXPECT_EQ(FirstColumn("Layout piece types"), Names(known.begin(), known.end()));
 }

@@ -1,10 +1,13 @@
-// Frame-time figures and the canvas fit of the window, without a display.
+// Frame-time figures, the canvas fit of the window and the shadow pass, without a display.
 #include <gtest/gtest.h>
 
 #include "app/desktop/CanvasFit.h"
 #include "app/desktop/FrameStats.h"
+#include "app/desktop/GlRenderer.h"
 #include "app/desktop/VertexPack.h"
 #include "platform/Mesh.h"
+#include "platform/RenderSettings.h"
+#include "platform/RenderSnapshot.h"
 
 TEST(FrameStats, NearestRankPercentilesOverTheFramesAfterWarmUp) {
     FrameStats stats;
@@ -46,6 +49,28 @@ TEST(CanvasFit, ScalesTheReferenceCanvasKeepingItsAspect) {
     const Vector2 back = f.ToCanvas(f.ToWindow(Vector2(960, 540)));
     EXPECT_FLOAT_EQ(back.x, 960);
     EXPECT_FLOAT_EQ(back.y, 540);
+}
+
+// The stored quality level chooses the shadow pass; a scene that asks for
+// fewer shadows gets fewer, never more.
+TEST(ShadowTiers, QualityLevelChoosesThePassAndTheSceneMayLowerIt) {
+    using Tier = GlRenderer::ShadowTier;
+    struct Case {
+        int level;
+        ShadowQuality scene;
+        Tier tier;
+    } cases[] = {
+        {0, ShadowQuality::All, Tier::None},     {1, ShadowQuality::All, Tier::Hard},
+        {2, ShadowQuality::All, Tier::Filtered}, {2, ShadowQuality::HardOnly, Tier::Hard},
+        {2, ShadowQuality::Disable, Tier::None}, {1, ShadowQuality::Disable, Tier::None},
+        {5, ShadowQuality::All, Tier::Filtered},  // levels past the last are the best
+    };
+    for (const Case& c : cases) {
+        RenderSnapshot snap;
+        snap.qualityLevel = c.level;
+        snap.shadows = static_cast<int>(c.scene);
+        EXPECT_EQ(GlRenderer::TierOf(snap), c.tier) << "level " << c.level << ", scene " << snap.shadows;
+    }
 }
 
 namespace {

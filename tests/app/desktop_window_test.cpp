@@ -148,6 +148,50 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
     EXPECT_GT(double(changed) / total, 0.02);
 }
 
+// The window only draws what the game did: one script, headless and in the
+// window (fixed frames), gives one game. Every field of the headless report
+// but the timings (the machine's, not the game's) is the same in the window's
+// report, which adds its own (frames, camera, car on screen) beside them.
+TEST(DesktopWindow, HeadlessAndWindowedRunsOfOneScriptReportTheSameGame) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    {
+        std::ofstream script(dir / "play.jsonl");
+        script << "{\"at\": 0.5, \"input\": {\"gas\": 1, \"steer\": 0.2}}\n"
+                  "{\"at\": 3, \"input\": {\"gas\": 1, \"steer\": -0.3}}\n"
+                  "{\"at\": 4, \"click\": \"PauseGame\"}\n"
+                  "{\"at\": 4.5, \"key\": \"Escape\"}\n"
+                  "{\"at\": 5, \"input\": {\"brake\": 1}}\n";
+    }
+    const std::vector<std::string> play = {GameBinary(), "--mode", "CareerMode", "--level",         "0",
+                                           "--car",      "0",      "--script",   dir / "play.jsonl"};
+    auto headlessArgs = play;
+    headlessArgs.insert(headlessArgs.end(), {"--headless", "--seconds", "6", "--report",
+                                             dir / "headless.json", "--data-dir", dir / "headless"});
+    auto windowArgs = play;
+    windowArgs.insert(windowArgs.end(), {"--screenshot", dir / "window.png", "--at", "6", "--report",
+                                         dir / "window.json", "--data-dir", dir / "window"});
+    auto h = RunProcess(headlessArgs);
+    ASSERT_EQ(h.status, 0) << h.err;
+    auto w = UnderXvfb(windowArgs);
+    ASSERT_EQ(w.status, 0) << w.err;
+    const nlohmann::json headless = ReadJson(dir / "headless.json");
+    const nlohmann::json window = ReadJson(dir / "window.json");
+    ASSERT_TRUE(window.contains("frame_parts_ms")) << "not the window's report";
+    ASSERT_EQ(headless["scene"], "Gameplay") << "nothing was played";
+    ASSERT_TRUE(headless["car_panels"].is_object());
+    for (const auto& [key, value] : headless.items()) {
+        // The window watches the level files; a headless run only with --watch-levels.
+        if (key == "wall_seconds" || key == "level_watch") continue;
+        ASSERT_TRUE(window.contains(key)) << key;
+        if (key == "engine_frame_ms") {
+            EXPECT_EQ(window[key]["frames"], value["frames"]);
+            continue;
+        }
+        EXPECT_EQ(window[key], value) << key;
+    }
+}
+
 // In the open world, on foot: the mission point's banner stands where its
 // projected rect says, in its colour, and the minimap shows its markers; in the
 // car the full map shows every mission point.

@@ -43,6 +43,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
           "LogDebug", "ObjectManager",
+          // destructible and force props, orientation keepers
+          "DestroyableWall", "DynamicFracture", "BreakGlass", "GlassBreaker", "Cannon",
+          "ApplyForceOnCollision", "RagdollEffect", "AddRigidbody", "impact", "impactReciever", "KeepUpright",
+          "stable", "KeepItStraight", "RigidRotate", "Partsdata", "DummyCar",
           // garage, paint, shop and store
           "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
           // remote configuration and the analytics reporters

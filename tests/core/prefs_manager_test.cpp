@@ -108,6 +108,12 @@ TEST_F(PrefsManagerTest, EachWriteGoesToItsOwnKeyUnchanged) {
     }
     for (const FloatPref& p : kFloatPrefs) {
         p.set(1234.5f);
+        // The odometer is written a moment later, with whatever else waits.
+        if (std::string(p.key) == "TotalDistance") {
+            EXPECT_FALSE(ctx.store().Get(p.key).has_value()) << "written at once";
+            EXPECT_EQ(p.get(), 1234.5f) << "but read back at once";
+            Prefs::Commit();
+        }
         auto stored = ctx.store().Get(p.key);
         ASSERT_TRUE(stored.has_value()) << p.key;
         EXPECT_EQ(stored->type, StoreType::Float) << p.key;

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -30,6 +31,11 @@ public:
     void OnGUI() override { g_calls.push_back(id + ".OnGUI"); }
     void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+    bool OnMessage(std::string_view op) override {
+        if (op != "OnPreRender" && op != "OnPostRender") return false;
+        g_calls.push_back(id + "." + std::string(op));
+        return true;
+    }
 };
 
 class RoutineRecorder : public Behaviour {
@@ -119,12 +125,14 @@ TEST_F(FrameOrderTest, HooksRunInTheDocumentedOrder) {
     auto* go = ctx.Create("a");
     go->AddComponent<Recorder>();
     go->AddComponent<RoutineRecorder>()->startEndOfFrame = true;
+    go->AddComponent<Camera>();  // its object hears the render hooks, with or without a window
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     g_calls.clear();
     // 0.03 s at a 0.02 s fixed step: exactly one fixed step in the first frame.
     ctx.Frames(1, 0.03f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate",
-                                                 "routine.EndOfFrame", "r.OnGUI"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate",
+                                        "routine.EndOfFrame", "r.OnGUI", "r.OnPreRender", "r.OnPostRender"}));
     g_calls.clear();
     go->SetActive(false);
     Object::Destroy(go);

@@ -1,6 +1,5 @@
 #include "tests/support/TestContext.h"
 
-#include "core/GameStatics.h"
 #include "core/LayerTable.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
@@ -14,13 +13,11 @@ TestContext::TestContext() : log_(/*echo=*/false) {
     auto store = std::make_unique<MemoryStore>();
     store_ = store.get();
     Prefs::Install(std::move(store));
-    ResetGameStatics();
     ApplyLayerTable();
 }
 
 TestContext::~TestContext() {
     Engine::Reset();
     Services::Reset();
-    ResetGameStatics();
     Prefs::Install(nullptr);
 }
