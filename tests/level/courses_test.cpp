@@ -90,6 +90,9 @@ TEST(CourseFiles, BadFilesNameTheFileAndTheField) {
          8, "pieces[2].at"},
         {Replace(kGood, R"({"type": "finish", "at": [0, 90], "width": 10},)", ""), "exactly one finish", 5,
          "pieces"},
+        {Replace(kGood, R"({"type": "block", "at": [3, 70], "size": [3, 1, 2]})",
+                 R"({"type": "brickwall", "at": [3, 70], "width": 50})"),
+         "(brickwall): \"width\" must be from 1 to 30", 8, "pieces[2]"},
     };
     for (const auto& row : rows) {
         content::LayoutError where;
