@@ -233,6 +233,9 @@ TEST(BalanceCommand, RowsMatchSingleRunsAndABrokenLayoutIsAFailedRow) {
         ASSERT_EQ(single.status, 0) << single.err;
         const json report = json::parse(single.out);
         EXPECT_EQ(report["outcome"], "complete");
+        EXPECT_LT(report["real_seconds"].get<double>(), 60)
+            << "--until-done ends the run once the level has paid";
+        EXPECT_TRUE(report["level_watch"].is_null()) << "headless runs do not watch the level files";
         const json& run = report["level_run"];
         EXPECT_EQ(row["seconds"], run["outcome_seconds"]) << i;
         for (const char* f : kRunFields) EXPECT_EQ(row[f], run[f]) << f << " of row " << i;
