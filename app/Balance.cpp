@@ -133,10 +133,10 @@ const char* FailWords(const std::string& cause) {
 }
 }  // namespace
 
-bool ParseBalanceLevels(const std::string& spec, std::vector<BalanceLevel>& levels, std::string& error) {
+bool ParseBalanceLevels(const std::string& list, std::vector<BalanceLevel>& levels, std::string& error) {
     levels.clear();
     std::set<std::pair<std::string, int>> seen;
-    std::stringstream in(spec);
+    std::stringstream in(list);
     bool any = false;
     for (std::string part; std::getline(in, part, ',');) {
         part = Trimmed(part);
@@ -532,7 +532,7 @@ std::string BalanceHtml(const json& balance) {
     s << "<h1>Dentworks balance</h1><p class='meta'>" << balance["runs"].size() << " runs: " << levels.size()
       << " levels × " << balance["seeds"].get<int>() << " seeds, " << balance["jobs"].get<int>()
       << " at once, " << Fixed(balance["wall_seconds"].get<double>(), 1)
-      << " s. Levels: " << Escape(balance["levels_spec"].get<std::string>())
+      << " s. Levels: " << Escape(balance["levels_asked"].get<std::string>())
       << ". C: career, D: demolition (0-based).</p>";
 
     int won = 0, lost = 0, other = 0;
@@ -848,7 +848,7 @@ int RunBalanceCommand(const Options& o) {
     json rows = json::array();
     for (const Run& run : runs) rows.push_back(run.row);
     json balance;
-    balance["levels_spec"] = o.balanceLevels;
+    balance["levels_asked"] = o.balanceLevels;
     balance["seeds"] = seeds;
     balance["jobs"] = jobs;
     balance["play_seconds"] = kPlaySeconds;

@@ -15,7 +15,7 @@ struct BalanceLevel {
 
 // "career:0-2,demolition:1,career" (a mode alone: all its levels). False with
 // a one-line reason for anything else; levels named twice are played once.
-bool ParseBalanceLevels(const std::string& spec, std::vector<BalanceLevel>& levels, std::string& error);
+bool ParseBalanceLevels(const std::string& list, std::vector<BalanceLevel>& levels, std::string& error);
 // "Career/Level4" for career index 3 (and 18), "Demolish/Level2" for demolition 1.
 std::string BalanceLevelPath(const BalanceLevel& level);
 

@@ -33,7 +33,7 @@ struct Options {
     // No arguments at all: the headless demo (career index 0, car 0, the autodriver, 60 s, the report).
     bool demo = false;
 
-    // balance [--levels SPEC] [--seeds N] [--jobs N] [--out DIR]
+    // balance [--levels LIST] [--seeds N] [--jobs N] [--out DIR]
     std::string balanceLevels = "career:0-29,demolition:0-4";
     int balanceSeeds = 3;
     int balanceJobs = 0;  // 0: one per core

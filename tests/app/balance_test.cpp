@@ -1,4 +1,4 @@
-// `dentworks balance`: the levels spec, the rows made of each run's end, the
+// `dentworks balance`: the list of levels, the rows made of each run's end, the
 // best of the seeds, the page, and the whole run through the real binary
 // against single --autodrive --report runs.
 #include "app/Balance.h"
@@ -38,7 +38,7 @@ std::string Report(const std::string& outcome, const json& levelRun) {
 
 TEST(BalanceLevels, ParseModesAndRangesOnce) {
     const struct {
-        const char* spec;
+        const char* list;
         std::vector<std::pair<std::string, int>> levels;  // empty: refused
         const char* says;
     } rows[] = {
@@ -65,15 +65,15 @@ TEST(BalanceLevels, ParseModesAndRangesOnce) {
     for (const auto& row : rows) {
         std::vector<BalanceLevel> levels;
         std::string error;
-        const bool ok = ParseBalanceLevels(row.spec, levels, error);
-        EXPECT_EQ(ok, !row.levels.empty()) << row.spec << ": " << error;
+        const bool ok = ParseBalanceLevels(row.list, levels, error);
+        EXPECT_EQ(ok, !row.levels.empty()) << row.list << ": " << error;
         if (!ok) {
-            EXPECT_NE(error.find(row.says), std::string::npos) << row.spec << ": " << error;
+            EXPECT_NE(error.find(row.says), std::string::npos) << row.list << ": " << error;
             continue;
         }
         std::vector<std::pair<std::string, int>> got;
         for (const BalanceLevel& l : levels) got.emplace_back(l.mode, l.level);
-        EXPECT_EQ(got, row.levels) << row.spec;
+        EXPECT_EQ(got, row.levels) << row.list;
     }
     // Career indices past the fifteen courses play them again.
     EXPECT_EQ(BalanceLevelPath({"CareerMode", 0}), "Career/Level1");
@@ -180,7 +180,7 @@ TEST(BalancePage, IsSelfContainedAndShowsEveryRow) {
     json runs = json::array();
     runs.push_back(BrokenLayoutRow({"CareerMode", 1}, 0, "a<b>.json", 3, "pieces[0].width", "must be <60"));
     json balance = {
-        {"levels_spec", "career:1"}, {"seeds", 1}, {"jobs", 1}, {"wall_seconds", 0.5}, {"runs", runs}};
+        {"levels_asked", "career:1"}, {"seeds", 1}, {"jobs", 1}, {"wall_seconds", 0.5}, {"runs", runs}};
     balance["levels"] = BestOfSeeds(runs);
     balance["economy"] = Economy(balance["levels"]);
     const std::string html = BalanceHtml(balance);
