@@ -175,12 +175,14 @@ TEST(PlayCommand, HeadlessRunsWatchTheLevelFilesOnlyWhenAsked) {
              data / "moved.json" + " " + data / "layouts/career/Level1.json" + "; wait"});
     ASSERT_EQ(r.status, 0) << r.err;
     std::ifstream reportFile(report);
-    const auto watch = nlohmann::json::parse(reportFile)["level_watch"];
+    const auto full = nlohmann::json::parse(reportFile);
+    const auto watch = full["level_watch"];
+    // Kept to the wall clock: never faster than it (unwatched, 5 s of play take a tenth of that).
+    EXPECT_GE(full["wall_seconds"].get<double>(), full["real_seconds"].get<double>() - 0.05) << full.dump();
     ASSERT_EQ(watch["history"].size(), 1u) << watch.dump(1);
     const auto& change = watch["history"][0];
     EXPECT_EQ(change["result"], "rebuilt");
     bool moved = false;
     for (const auto& b : change["blocks"]) moved = moved || (b[0] == -3.0 && b[2] == 140.0);
     EXPECT_TRUE(moved) << change["blocks"].dump();
-    EXPECT_GT(change["t"].get<double>(), 1.0) << "the run kept to the wall clock";
 }
