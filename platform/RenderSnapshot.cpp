@@ -363,9 +363,12 @@ private:
                 w.saturation = picker->saturation();
                 w.brightness = picker->brightness();
             }
-            if (auto* btn = go->GetComponent<Button>(); btn && btn->enabled && btn->interactable) {
-                w.button = btn;
-                w.focused = btn == focused_;
+            if (auto* btn = go->GetComponent<Button>()) {
+                if (btn->enabled && btn->interactable) {
+                    w.button = btn;
+                    w.focused = btn == focused_;
+                }
+                w.lockedButton = !btn->interactable;
             }
             auto* g = go->GetComponent<Graphic>();
             if (g && g->enabled && g->raycastTarget)

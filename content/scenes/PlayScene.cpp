@@ -15,6 +15,7 @@
 #include "content/scenes/Common.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/MissionPoints.h"
+#include "content/scenes/RateUsPanel.h"
 #include "core/LayerTable.h"
 #include "damage/stable.h"
 #include "driving/NewSpeedometer.h"
@@ -353,15 +354,13 @@ PlayScene BuildPlayScene() {
                  ui, [](UiManager& u) { u.OnClickBackToOWFailHunting(); });
     covering(Blocks(ui->MissionFailPanel.get(), leaveMission, {retryMission}));
     ui->loading = MakeLoadingScreen(c, Color(0, 0, 0, 1));
-    // The rate-us prompt: a word and a way to close it, never an empty box.
-    ui->rateUsAfterDelay = Panel("RateUs", c, {560, 290, 800, 460});
-    MakeText("Message", ui->rateUsAfterDelay.get()->transform(), {40, 40, 720, 240},
-             "Enjoying Dentworks? You can rate it from the main menu.", 44);
-    Ref<GameObject> rateUs = ui->rateUsAfterDelay;
-    Button* later =
-        MakeButton("CloseRateUs", ui->rateUsAfterDelay.get()->transform(), {260, 320, 280, 100}, "Later");
-    later->onClick.AddListener([rateUs] { Show(rateUs, false); });
-    covering(Blocks(ui->rateUsAfterDelay.get(), later, {later}, true));
+    // The rate-us prompt over the panels; while its dialog shows it takes the presses.
+    BuildRateUsPanel(ui, c, hud);
+    if (Transform* rate = ui->rateUsAfterDelay.get()->transform()->Find("RatePannel"))
+        if (Transform* notNow = rate->Find("Dialog/CloseRateUs")) {
+            Button* later = notNow->gameObject()->GetComponent<Button>();
+            covering(Blocks(rate->gameObject(), later, {later}));
+        }
     ui->StartBlankScreen = Panel("StartBlankScreen", c, full, Color(0, 0, 0, 1));
     // Covers the arena while its cars are placed, then lifts.
     ui->StartBlankScreen.get()->AddComponent<AutoDisable>()->DisableTime = 1.0f;
