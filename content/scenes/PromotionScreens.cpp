@@ -9,6 +9,7 @@
 #include "menu/UnlockAllLevelsController.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+#include "platform/UiNavigation.h"
 
 namespace content {
 namespace {
@@ -68,6 +69,8 @@ T* BuildPromotion(Transform* c, const PopupText& t, void (*art)(Transform*), Ref
                         Call(promo, &T::OnClaimPressed), 48);
     claim->gameObject()->GetComponent<Image>()->color = t.accent;
     promo->AllUnlockedInst = done;
+    // While it shows it takes every press; X (and Escape) closes it.
+    Blocks(popup, close, {big, claim});
     return promo;
 }
 

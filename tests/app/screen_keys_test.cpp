@@ -110,11 +110,17 @@ TEST_F(ScreenKeys, FromLaunchToTheCarSelectionAndBackWithKeysOnly) {
         {KeyCode::LeftArrow, "SelectMode0", "ModeSelectionPanel"},
         {KeyCode::Escape, "ShowModeSelection", "MainMenuBg"},
         {KeyCode::Return, "SelectMode0", "ModeSelectionPanel"},
-        {KeyCode::Return, "SelectLevel1", "LevelSelectionPanel"},
+        // The levels' promotion comes up over the list and takes the focus; back closes it.
+        {KeyCode::Return, "WatchRewardedVideo", "UnlockAllLevelsPromoCanvas"},
+        {KeyCode::Escape, "SelectLevel1", "LevelSelectionPanel"},
+        // Back on the modes, the adverts' promotion the same way.
+        {KeyCode::Escape, "WatchRewardedVideo", "RemoveAllAdsPromoCanvas"},
         {KeyCode::Escape, "SelectMode0", "ModeSelectionPanel"},
         {KeyCode::Return, "SelectLevel1", "LevelSelectionPanel"},
         {KeyCode::Return, "LoadGameplay", "CarSelectionPanel"},
         {KeyCode::UpArrow, "OnNextPressed", "CarSelectionPanel"},
+        {KeyCode::Escape, "WatchRewardedVideo", "RemoveAllAdsPromoCanvas"},
+        {KeyCode::Escape, "WatchRewardedVideo", "UnlockAllLevelsPromoCanvas"},
         {KeyCode::Escape, "SelectLevel1", "LevelSelectionPanel"},
     };
     Play(steps);
@@ -182,6 +188,12 @@ TEST_F(ScreenKeys, APressLandsOnTheScreenOnTopAndGoesNoFurther) {
     ctx.Frames(1);
     FindButton("SelectLevel1")->Press();
     ctx.Frames(2);
+    // A promotion that came up over the lists is closed first (it takes every press while it shows).
+    if (Button* x = Ui::ReachableButton("OnPromoClosePressed")) {
+        EXPECT_EQ(PressOn("OnNextPressed"), "nothing") << "the car changing behind a promotion";
+        x->Press();
+        ctx.Frames(2);
+    }
     // Not enough coins for a car that costs some: the pop-up covers the screen.
     auto* selection = CarSelectionManager::instance.get();
     ASSERT_TRUE(selection);
