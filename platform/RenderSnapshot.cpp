@@ -14,6 +14,7 @@
 #include "platform/Particles.h"
 #include "platform/Registry.h"
 #include "platform/RenderSettings.h"
+#include "platform/RenderTexture.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
@@ -154,7 +155,7 @@ public:
         return static_cast<uint32_t>(s_.drawLists.size() - 1);
     }
 
-    void TakeView(Camera& cam, uint32_t draws) {
+    void TakeView(Camera& cam, uint32_t draws, bool toTexture) {
         RenderSnapshot::View v;
         v.camera = &cam;
         v.name = cam.gameObject()->name;
@@ -171,6 +172,13 @@ public:
         v.invertCulling = GL::invertCulling;
         Sky(cam, v);
         v.draws = draws;
+        if (toTexture) {
+            v.target = cam.targetTexture.lock();
+            if (v.target) {
+                s_.textureViews.push_back(std::move(v));
+                return;
+            }
+        }
         s_.views.push_back(std::move(v));
     }
 
@@ -408,6 +416,7 @@ void RenderSnapshot::Fill(bool contents) {
     meshes.clear();
     drawLists.clear();
     views.clear();
+    textureViews.clear();
     particles.clear();
     ribbons.clear();
     widgets.clear();
@@ -415,8 +424,18 @@ void RenderSnapshot::Fill(bool contents) {
     gui.clear();
     sun = Sun{};
 
-    std::vector<Camera*> cams = Camera::allCameras();
-    std::erase_if(cams, [](Camera* c) { return !c->targetTexture.expired(); });
+    // Cameras that draw into a texture come first (the screen's materials
+    // sample them), in depth order; then the screen's.
+    std::vector<Camera*> all = Camera::allCameras();
+    std::vector<Camera*> cams;
+    std::vector<Ref<Camera>> order;
+    for (Camera* c : all) {
+        if (c->targetTexture.expired())
+            cams.push_back(c);
+        else
+            order.emplace_back(c);
+    }
+    const size_t textureCameras = order.size();
     // From the last camera that covers the whole screen and clears it: the
     // ones before it would be painted over.
     size_t first = 0;
@@ -427,16 +446,17 @@ void RenderSnapshot::Fill(bool contents) {
                             cams[i]->clearFlags == CameraClearFlags::SolidColor;
         if (full && clears) first = i;
     }
-    std::vector<Ref<Camera>> order;
     for (size_t i = first; i < cams.size(); ++i) order.emplace_back(cams[i]);
 
     Filler fill(*this);
     // Cameras with nothing of their own around their draw share one list.
     int plain = -1;
-    for (auto& ref : order) {
-        Camera* cam = ref.get();
+    for (size_t i = 0; i < order.size(); ++i) {
+        Camera* cam = order[i].get();
         if (!cam) continue;
+        const bool toTexture = i < textureCameras;
         bool own = false;
+        Ref<Camera> ref = order[i];
         const bool post = cam->Render([&](bool pre) {
             own = pre;
             if (!contents) return;
@@ -448,7 +468,7 @@ void RenderSnapshot::Fill(bool contents) {
                     draws = fill.TakeDraws();
                     if (!own) plain = static_cast<int>(draws);
                 }
-                fill.TakeView(*c, draws);
+                fill.TakeView(*c, draws, toTexture);
             }
         });
         // What it changed around its own draw may still stand for the next camera.

@@ -24,6 +24,7 @@
 class Button;
 class Camera;
 class GameObject;
+class RenderTexture;
 class RectTransform;
 class ScrollRect;
 class Slider;
@@ -90,6 +91,8 @@ struct RenderSnapshot {
         Color skyTop, skyHorizon, skyGround;
         // Index into drawLists: what it sees, as it was while it was being drawn.
         uint32_t draws = 0;
+        // The texture it draws into (textureViews only); held for this frame.
+        std::shared_ptr<const RenderTexture> target;
         // Does something on `layer` at `distance` from the camera stay out?
         bool Culls(int layer, float distance) const;
     };
@@ -176,6 +179,9 @@ struct RenderSnapshot {
     std::vector<MeshEntry> meshes;
     std::vector<std::vector<Draw>> drawLists;
     std::vector<View> views;  // in drawing order; the first covers the screen
+    // Cameras drawing into textures, in depth order: drawn before `views`,
+    // whose materials may sample them.
+    std::vector<View> textureViews;
     std::vector<ParticleSet> particles;
     std::vector<Ribbon> ribbons;
     Sun sun;
