@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/Camera.h"
@@ -228,6 +229,18 @@ public:
             s_.sun.color = sun->finalColor();
             s_.sun.shadowStrength = sun->shadowStrength;
         }
+        for (const Light* l : InSceneOrder(Registry<Light>::All())) {
+            if (l->type == LightType::Directional || !l->isOn() || l->range <= 0) continue;
+            RenderSnapshot::Lamp lamp;
+            lamp.spot = l->type == LightType::Spot;
+            lamp.position = l->transform()->position();
+            lamp.direction = l->transform()->forward();
+            lamp.color = l->finalColor();
+            lamp.range = l->range;
+            lamp.cosHalfCone = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+            lamp.cullingMask = l->cullingMask;
+            s_.lamps.push_back(lamp);
+        }
         const Color a = RenderSettings::ambientLight;
         const float ai = RenderSettings::ambientIntensity;
         s_.ambient = Color(a.r * ai, a.g * ai, a.b * ai, a.a);
@@ -423,6 +436,7 @@ void RenderSnapshot::Fill(bool contents) {
     worldCanvases.clear();
     gui.clear();
     sun = Sun{};
+    lamps.clear();
 
     // Cameras that draw into a texture come first (the screen's materials
     // sample them), in depth order; then the screen's.

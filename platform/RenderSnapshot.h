@@ -102,6 +102,15 @@ struct RenderSnapshot {
         Color color;      // colour times intensity
         float shadowStrength = 1;
     };
+    // A point or spot light beside the sun.
+    struct Lamp {
+        bool spot = false;
+        Vector3 position, direction;  // direction: where a spot shines
+        Color color;                  // colour times intensity
+        float range = 10;
+        float cosHalfCone = 0;  // spots: the cosine of half the cone angle
+        int cullingMask = -1;   // layers it lights
+    };
     // A marker over a map widget, in canvas pixels: an arrow along its heading
     // for what turns with its object (a car), else a disc (a mission point).
     struct MapIcon {
@@ -185,6 +194,7 @@ struct RenderSnapshot {
     std::vector<ParticleSet> particles;
     std::vector<Ribbon> ribbons;
     Sun sun;
+    std::vector<Lamp> lamps;  // point and spot lights that are on, in scene order
     Color ambient;
     bool fog = false;
     int fogMode = 0;

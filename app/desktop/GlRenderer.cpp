@@ -61,7 +61,34 @@ uniform vec3 uFog;  // start, end, density
 uniform int uShadows;  // 0 none, 1 one hard lookup, 2 four filtered ones
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+// Point and spot lights: position and range; colour and the spot's cone
+// cosine (below -1.5 for a point light); where a spot shines. Bit i of the
+// mask: lamp i lights this draw's layer and reaches it.
+const int kLamps = 8;
+uniform int uLampCount;
+uniform vec4 uLampPos[kLamps];
+uniform vec4 uLampColor[kLamps];
+uniform vec3 uLampDir[kLamps];
+uniform int uLampMask;
 out vec4 frag;
+vec3 Lamps(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uLampCount; ++i) {
+        if ((uLampMask & (1 << i)) == 0) continue;
+        vec3 l = uLampPos[i].xyz - vWorld;
+        float d = length(l);
+        float range = uLampPos[i].w;
+        if (d >= range) continue;
+        l /= max(d, 0.0001);
+        float k = 1.0 - d / range;
+        float fall = k * k;
+        float cone = uLampColor[i].w;
+        if (cone > -1.5) fall *= smoothstep(cone, mix(cone, 1.0, 0.25), dot(-l, uLampDir[i]));
+        // A lamp right on a surface still lights it a little all round.
+        sum += uLampColor[i].rgb * fall * (0.25 + 0.75 * max(dot(n, l), 0.0));
+    }
+    return sum;
+}
 float Lit() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -109,7 +136,8 @@ void main() {
     float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), expo) * strength : 0.0;
     float lit = diff > 0.0 ? Lit() : 1.0;
     vec3 shine = mix(uLightColor, uLightColor * base.rgb * 1.6, metal);
-    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
+    vec3 lamps = uLampCount > 0 ? Lamps(n) : vec3(0.0);
+    vec3 c = base.rgb * (uAmbient + lamps + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
     float d = length(uCamPos - vWorld);
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -270,6 +298,7 @@ struct GlRenderer::Item {
     Color color;
     float distance;
     RenderSnapshot::Paint paint;
+    int lampMask = 0;
 };
 
 namespace {
@@ -497,6 +526,14 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
     ShadowMap& map = tier == ShadowTier::Hard ? hardShadow_ : shadow_;
     const float shadowRadius = std::min(snap.shadowDistance, 60.0f) * 0.5f;
     const Vector3 shadowCenter = camPos + camFwd * shadowRadius;
+    // The lamps this view can see, nearest first, as many as the shader takes.
+    std::vector<const RenderSnapshot::Lamp*> lamps;
+    for (const RenderSnapshot::Lamp& l : snap.lamps)
+        if (frustum.Sees(l.position, l.range)) lamps.push_back(&l);
+    std::sort(lamps.begin(), lamps.end(), [&](const RenderSnapshot::Lamp* a, const RenderSnapshot::Lamp* b) {
+        return (a->position - camPos).magnitude() - a->range < (b->position - camPos).magnitude() - b->range;
+    });
+    if (lamps.size() > static_cast<size_t>(kMaxLamps)) lamps.resize(kMaxLamps);
     const auto& draws = snap.drawLists[cam.draws];
     for (const RenderSnapshot::Draw& d : draws) {
         const bool inMask = (cam.cullingMask & (1 << d.layer)) != 0;
@@ -518,6 +555,12 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
             casters.push_back(item);
         if (!inMask || !frustum.Sees(center, radius) || cam.Culls(d.layer, std::max(0.0f, distance - radius)))
             continue;
+        for (size_t i = 0; i < lamps.size(); ++i) {
+            const RenderSnapshot::Lamp& lamp = *lamps[i];
+            if ((lamp.cullingMask & (1 << d.layer)) &&
+                (center - lamp.position).magnitude() < lamp.range + radius)
+                item.lampMask |= 1 << i;
+        }
         (d.transparent ? transparent : opaque).push_back(item);
     }
     // Front to back for the depth test's sake; see-through ones after, back to front.
@@ -595,6 +638,22 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, map.texture());
     glUniform1i(p["uShadowMap"], 0);
+    {
+        float pos[4 * kMaxLamps] = {}, col[4 * kMaxLamps] = {}, dir[3 * kMaxLamps] = {};
+        for (size_t i = 0; i < lamps.size(); ++i) {
+            const RenderSnapshot::Lamp& l = *lamps[i];
+            const float pi[4] = {l.position.x, l.position.y, l.position.z, l.range};
+            const float ci[4] = {l.color.r, l.color.g, l.color.b, l.spot ? l.cosHalfCone : -2.0f};
+            const float di[3] = {l.direction.x, l.direction.y, l.direction.z};
+            std::copy(pi, pi + 4, pos + 4 * i);
+            std::copy(ci, ci + 4, col + 4 * i);
+            std::copy(di, di + 3, dir + 3 * i);
+        }
+        glUniform1i(p["uLampCount"], static_cast<GLint>(lamps.size()));
+        glUniform4fv(p["uLampPos"], kMaxLamps, pos);
+        glUniform4fv(p["uLampColor"], kMaxLamps, col);
+        glUniform3fv(p["uLampDir"], kMaxLamps, dir);
+    }
 
     auto draw = [&](const Item& it) {
         SetMat4(p["uModel"], it.model);
@@ -611,6 +670,7 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
         glUniform1f(p["uDecalScale"], look.decalScale);
         glUniform1f(p["uGloss"], look.gloss);
         glUniform1f(p["uMetal"], look.metal);
+        glUniform1i(p["uLampMask"], it.lampMask);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnMeshes_;

@@ -2,7 +2,7 @@
 // Draws the frame's render snapshot with OpenGL 3.3 core, and nothing but it:
 // each camera's view of its draws (meshes uploaded when their version
 // changed, just the changed vertices when that is all), the sun with a
-// shadow pass chosen by the quality level, fog and sky, particles as
+// shadow pass chosen by the quality level, up to eight point and spot lights, fog and sky, particles as
 // billboards, and line and trail ribbons.
 #include <cstdint>
 #include <memory>
@@ -37,6 +37,8 @@ public:
     static ShadowTier TierOf(const RenderSnapshot& snap);
     static constexpr int kFilteredShadowMap = 1024;
     static constexpr int kHardShadowMap = 512;
+    // Point and spot lights shading one view: the nearest ones it sees.
+    static constexpr int kMaxLamps = 8;
 
     // The full-screen view drawn last frame (null when none; it lives as long
     // as that snapshot) and its view-projection, for the report's screen box.
