@@ -5,6 +5,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
@@ -150,6 +151,18 @@ public:
             d.castShadows = mr->castShadows;
             d.transparent = Transparent(mat);
             d.paint = PaintOf(mat);
+            if (mat) {
+                if (const Texture* t = mat->GetTexture("_MainTex"); t && t->hasPixels()) {
+                    d.texture = t;
+                    d.texScale = mat->GetTextureScale("_MainTex");
+                    d.texOffset = mat->GetTextureOffset("_MainTex");
+                }
+                if (auto rt = mat->GetRenderTexture("_ReflectionTex"); rt && rt->IsCreated()) {
+                    d.reflection = std::move(rt);
+                    d.reflectionProj = mat->GetMatrix("_ProjMatrix");
+                    d.alpha = mat->GetFloat("_Alpha");
+                }
+            }
             draws.push_back(d);
         }
         s_.drawLists.push_back(std::move(draws));

@@ -25,6 +25,7 @@ class Button;
 class Camera;
 class GameObject;
 class RenderTexture;
+struct Texture;
 class RectTransform;
 class ScrollRect;
 class Slider;
@@ -57,6 +58,15 @@ struct RenderSnapshot {
         bool castShadows = true;
         bool transparent = false;
         Paint paint;
+        // The material's "_MainTex" when it has pixels (a named texture, alive
+        // for the run), and the scale and offset the material gives it.
+        const Texture* texture = nullptr;
+        Vector2 texScale{1, 1}, texOffset;
+        // Water: the camera texture it shows ("_ReflectionTex") through its
+        // "_ProjMatrix", and how opaque it is ("_Alpha").
+        std::shared_ptr<const RenderTexture> reflection;
+        Matrix4x4 reflectionProj = Matrix4x4::identity();
+        float alpha = 1;
     };
     struct Particle {
         Vector3 position;

@@ -6,30 +6,45 @@
 
 #include "app/desktop/Gl.h"
 #include "app/desktop/VertexPack.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Mesh.h"
 #include "platform/RenderSnapshot.h"
+#include "platform/RenderTexture.h"
 
 namespace {
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
+// Texture coordinates: the mesh's own, or (without) its faces mapped in
+// metres along the model's axes, each face on the plane it mostly faces.
+uniform int uHasUv;
+uniform vec3 uAxisScale;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
+out vec2 vUv;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vLocal = aPos;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
+    if (uHasUv == 1) {
+        vUv = aUv;
+    } else {
+        vec3 m = aPos * uAxisScale;
+        vec3 a = abs(aNormal);
+        vUv = a.y >= a.x && a.y >= a.z ? m.xz : (a.x >= a.z ? m.zy : m.xy);
+    }
     vLight = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -41,7 +56,16 @@ in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
+in vec2 vUv;
 uniform vec4 uColor;
+// "_MainTex" with its scale (xy) and offset (zw).
+uniform int uTextured;
+uniform sampler2D uMainTex;
+uniform vec4 uMainST;
+// Water: the reflection texture through its projection, mixed by alpha.
+uniform int uReflect;
+uniform sampler2D uReflection;
+uniform mat4 uReflectProj;
 // Paint: a pearl tint at grazing angles, a decal pattern in its own colour,
 // and the finish's gloss and metal.
 uniform int uPaint;
@@ -123,6 +147,12 @@ void main() {
     // Meshes are drawn two-sided: light the face we see.
     if (dot(n, v) < 0.0) n = -n;
     vec4 base = uColor * vColor;
+    if (uTextured == 1) base *= texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
+    if (uReflect == 1) {
+        vec4 p = uReflectProj * vec4(vWorld, 1.0);
+        vec3 mirrored = texture(uReflection, p.xy / p.w).rgb;
+        base.rgb = mix(base.rgb, mirrored, 0.6);
+    }
     float metal = 0.0, expo = 32.0, strength = 0.2;
     if (uPaint == 1) {
         if (uPattern > 0) base.rgb = mix(base.rgb, uDecalColor.rgb, Decal() * uDecalColor.a);
@@ -279,6 +309,7 @@ struct GlRenderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
     int vertexCount = 0;
+    bool hasUv = false;
     size_t vboBytes = 0, eboBytes = 0;
     // Local bounds of the uploaded vertices (a span sent alone only grows them).
     Vector3 lo, hi;
@@ -299,6 +330,28 @@ struct GlRenderer::Item {
     float distance;
     RenderSnapshot::Paint paint;
     int lampMask = 0;
+    const RenderSnapshot::Draw* draw = nullptr;
+};
+
+struct GlRenderer::GpuTarget {
+    std::weak_ptr<const RenderTexture> owner;
+    int generation = -1, width = 0, height = 0;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    bool drawn = false;
+    ~GpuTarget() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colour) glDeleteTextures(1, &colour);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+    }
+};
+
+struct GlRenderer::GpuTexture {
+    uint64_t version = ~0ull;
+    GLuint id = 0;
+    int64_t lastUsed = 0;
+    ~GpuTexture() {
+        if (id) glDeleteTextures(1, &id);
+    }
 };
 
 namespace {
@@ -309,6 +362,8 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     meshes_.clear();
+    textures_.clear();
+    targets_.clear();
     if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
     if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -387,13 +442,15 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const RenderSnapshot::MeshEntry& entry) 
         glBindVertexArray(slot->vao);
         glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ebo);
-        const GLsizei stride = 10 * sizeof(float);
+        const GLsizei stride = vertexpack::kFloats * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
         glBindVertexArray(0);
     }
     GpuMesh* gpu = slot.get();
@@ -463,6 +520,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const RenderSnapshot::MeshEntry& entry) 
     glBindVertexArray(0);
     gpu->indexCount = static_cast<GLsizei>(idx.size());
     gpu->vertexCount = static_cast<int>(n);
+    gpu->hasUv = mesh->uv().size() == n;
     gpu->lo = mn;
     gpu->hi = mx;
     gpu->center = n ? (mn + mx) * 0.5f : Vector3();
@@ -472,7 +530,84 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const RenderSnapshot::MeshEntry& entry) 
     return gpu;
 }
 
+GlRenderer::GpuTarget* GlRenderer::Target(const std::shared_ptr<const RenderTexture>& t, bool make) {
+    auto& slot = targets_[t.get()];
+    // A new texture at the address of a freed one, or one created again, is a new target.
+    if (slot && (slot->owner.lock() != t || slot->generation != t->generation() || slot->width != t->width ||
+                 slot->height != t->height))
+        slot.reset();
+    if (!slot && make) {
+        slot = std::make_unique<GpuTarget>();
+        slot->owner = t;
+        slot->generation = t->generation();
+        slot->width = t->width;
+        slot->height = t->height;
+        glGenTextures(1, &slot->colour);
+        glBindTexture(GL_TEXTURE_2D, slot->colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &slot->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, slot->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->width, t->height);
+        glGenFramebuffers(1, &slot->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, slot->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot->colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, slot->depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Debug::LogWarning("window: cannot draw into the texture " + t->name);
+            slot.reset();
+        }
+    }
+    return slot.get();
+}
+
+unsigned GlRenderer::TargetColour(const std::shared_ptr<const RenderTexture>& t) {
+    GpuTarget* target = Target(t, false);
+    // Not drawn into yet: nothing to show.
+    return target && target->drawn ? target->colour : 0;
+}
+
+unsigned GlRenderer::TextureOf(const Texture& t) {
+    auto& slot = textures_[&t];
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        glGenTextures(1, &slot->id);
+    }
+    slot->lastUsed = frame_;
+    if (slot->version != t.version) {
+        glBindTexture(GL_TEXTURE_2D, slot->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
+        slot->version = t.version;
+        ++textureUploads_;
+    }
+    return slot->id;
+}
+
 void GlRenderer::SweepCache() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second->owner.expired())
+            it = targets_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second->lastUsed > 600)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
     // Meshes gone, or not drawn for a while (a level left behind), give their buffers back.
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second->owner.expired() || frame_ - it->second->lastUsed > 600)
@@ -487,12 +622,24 @@ void GlRenderer::DrawScene(const RenderSnapshot& snap, int width, int height) {
     drawnMeshes_ = 0;
     cpuMs_ = 0;
     lastView_ = nullptr;
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    gpu_.assign(snap.meshes.size(), nullptr);
+    // Cameras drawing into textures first: the screen's materials sample them.
+    for (const RenderSnapshot::View& v : snap.textureViews) {
+        if (!v.target) continue;
+        GpuTarget* target = Target(v.target, true);
+        if (!target) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        DrawView(snap, v, target->width, target->height, target->fbo, false);
+        target->drawn = true;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gpu_.assign(snap.meshes.size(), nullptr);
     for (size_t i = 0; i < snap.views.size(); ++i) {
-        DrawView(snap, snap.views[i], width, height);
+        DrawView(snap, snap.views[i], width, height, static_cast<unsigned>(screen), true);
         if (i == 0) {
             lastView_ = &snap.views[i];
             lastViewProj_ = snap.views[i].projection * snap.views[i].view;
@@ -502,8 +649,8 @@ void GlRenderer::DrawScene(const RenderSnapshot& snap, int width, int height) {
     if (frame_ % 120 == 0) SweepCache();
 }
 
-void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width,
-                          int height) {
+void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width, int height,
+                          unsigned framebuffer, bool withShadows) {
     using Clock = std::chrono::steady_clock;
     auto cpuStart = Clock::now();
     auto cpuStop = [&] {
@@ -522,7 +669,7 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
     const Frustum frustum(viewProj);
     std::vector<Item> opaque, transparent, casters;
     const ShadowTier tier = shadowReady_ ? TierOf(snap) : ShadowTier::None;
-    const bool wantShadows = tier != ShadowTier::None && snap.sun.present;
+    const bool wantShadows = withShadows && tier != ShadowTier::None && snap.sun.present;
     ShadowMap& map = tier == ShadowTier::Hard ? hardShadow_ : shadow_;
     const float shadowRadius = std::min(snap.shadowDistance, 60.0f) * 0.5f;
     const Vector3 shadowCenter = camPos + camFwd * shadowRadius;
@@ -550,7 +697,7 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
         const Vector3 center = d.model.MultiplyPoint3x4(gpu->center);
         const float radius = gpu->radius * MaxScale(d.model);
         const float distance = Vector3::Dot(center - camPos, camFwd);
-        Item item{gpu, d.model, d.color, (center - camPos).magnitude(), d.paint};
+        Item item{gpu, d.model, d.color, (center - camPos).magnitude(), d.paint, 0, &d};
         if (castsHere && (center - shadowCenter).magnitude() < shadowRadius * 1.5f + radius)
             casters.push_back(item);
         if (!inMask || !frustum.Sees(center, radius) || cam.Culls(d.layer, std::max(0.0f, distance - radius)))
@@ -588,7 +735,7 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
             glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        map.End(width, height);
+        map.End(width, height, framebuffer);
     }
 
     glViewport(vx, vy, vw, vh);
@@ -638,6 +785,8 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, map.texture());
     glUniform1i(p["uShadowMap"], 0);
+    glUniform1i(p["uMainTex"], 1);
+    glUniform1i(p["uReflection"], 2);
     {
         float pos[4 * kMaxLamps] = {}, col[4 * kMaxLamps] = {}, dir[3 * kMaxLamps] = {};
         for (size_t i = 0; i < lamps.size(); ++i) {
@@ -671,6 +820,25 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
         glUniform1f(p["uGloss"], look.gloss);
         glUniform1f(p["uMetal"], look.metal);
         glUniform1i(p["uLampMask"], it.lampMask);
+        glUniform1i(p["uHasUv"], it.gpu->hasUv ? 1 : 0);
+        glUniform3f(p["uAxisScale"], it.model.GetColumn(0).xyz().magnitude(),
+                    it.model.GetColumn(1).xyz().magnitude(), it.model.GetColumn(2).xyz().magnitude());
+        const RenderSnapshot::Draw& d = *it.draw;
+        const GLuint tex = d.texture ? TextureOf(*d.texture) : 0;
+        glUniform1i(p["uTextured"], tex ? 1 : 0);
+        if (tex) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform4f(p["uMainST"], d.texScale.x, d.texScale.y, d.texOffset.x, d.texOffset.y);
+        }
+        const GLuint mirror = d.reflection ? TargetColour(d.reflection) : 0;
+        glUniform1i(p["uReflect"], mirror ? 1 : 0);
+        if (mirror) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, mirror);
+            SetMat4(p["uReflectProj"], d.reflectionProj);
+        }
+        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnMeshes_;

@@ -16,6 +16,8 @@
 #include "platform/RenderSnapshot.h"
 
 class Mesh;
+class RenderTexture;
+struct Texture;
 
 class GlRenderer {
 public:
@@ -59,16 +61,29 @@ public:
 
 private:
     struct GpuMesh;
+    struct GpuTexture;
+    struct GpuTarget;
     struct Item;
     enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
     GpuMesh* Upload(const RenderSnapshot::MeshEntry& entry);
-    void DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width, int height);
+    // Into `framebuffer` (the screen's or a target texture's) of that size.
+    void DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width, int height,
+                  unsigned framebuffer, bool withShadows);
     void DrawSky(const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
     void DrawEffects(const RenderSnapshot& snap, const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
     void SweepCache();
+    // The GL texture of a texture with pixels, uploaded when its version changed.
+    unsigned TextureOf(const Texture& t);
+    // The colour texture a camera's target texture was drawn into (0 before its first draw).
+    unsigned TargetColour(const std::shared_ptr<const RenderTexture>& t);
+    // The framebuffer of a target texture, made (when `make`) or remade for its size and generation.
+    GpuTarget* Target(const std::shared_ptr<const RenderTexture>& t, bool make);
 
     std::unique_ptr<Program> lit_, depth_, unlit_, sky_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<const RenderTexture*, std::unique_ptr<GpuTarget>> targets_;
+    int64_t textureUploads_ = 0;
     std::vector<GpuMesh*> gpu_;  // per snapshot mesh, once uploaded this frame
     ShadowMap shadow_, hardShadow_;
     bool shadowReady_ = false;

@@ -11,6 +11,8 @@
 #include "app/desktop/Gl.h"
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/Window.h"
+#include "content/scenes/Textures.h"
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Light.h"
@@ -63,6 +65,7 @@ class GlScene : public EngineTest {
 protected:
     std::unique_ptr<Window> window;
     GlRenderer renderer;
+    GameObject* ground = nullptr;
 
     void SetUp() override {
         if (!Inside()) return;
@@ -73,7 +76,7 @@ protected:
         Engine::Get().SetRenderSnapshotWanted(true);
         RenderSettings::ambientLight = {0.15f, 0.15f, 0.15f, 1};
         RenderSettings::ambientIntensity = 1;
-        auto* ground = ctx.Create("Ground");
+        ground = ctx.Create("Ground");
         ground->AddComponent<MeshFilter>()->mesh = Plane(20);
         ground->AddComponent<MeshRenderer>()->materials = {
             std::make_shared<Material>("Ground", Color(0.6f, 0.6f, 0.6f))};
@@ -167,6 +170,34 @@ TEST_F(GlScene, PointAndSpotLightsBrightenTheGroundTheyReachAndOnlyThat) {
         else
             EXPECT_NEAR(lit, dark, 0.05f) << c.name;
     }
+}
+
+TEST_F(GlScene, ARoadShowsItsMarkingsWhereItsTextureOffsetPutsThem) {
+    if (!Inside()) return RunUnderXvfb();
+    // A 10 m road across the view: its centre line on x = 0, dashed every 8 m along z.
+    const Color asphalt(0.25f, 0.25f, 0.27f);
+    content::Wear(ground, content::RoadTexture(asphalt), {0.1f, 0.125f}, {0.5f, 0}, true);
+    struct Case {
+        float offsetU;
+        float lineX;  // where the centre line lies now
+    } cases[] = {{0.5f, 0}, {0.75f, -2.5f}, {0.25f, 2.5f}};
+    for (const Case& c : cases) {
+        ground->GetComponent<MeshRenderer>()->material()->SetTextureOffset("_MainTex", {c.offsetU, 0});
+        const Pixels px = Draw();
+        int lx, ly, ax, ay, gx, gy;
+        PixelOf({c.lineX, 0, 2}, lx, ly);      // on a dash
+        PixelOf({c.lineX + 2, 0, 2}, ax, ay);  // asphalt beside it
+        PixelOf({c.lineX, 0, 6}, gx, gy);      // the gap between two dashes
+        EXPECT_GT(px.Brightness(lx, ly), px.Brightness(ax, ay) * 2) << "line at " << c.lineX;
+        EXPECT_LT(px.Brightness(gx, gy), px.Brightness(lx, ly) * 0.5f) << "gap at " << c.lineX;
+    }
+    // Without pixels the same material draws in its plain colour.
+    ground->GetComponent<MeshRenderer>()->material()->SetTexture("_MainTex", Texture::Named("NoPixels"));
+    const Pixels plain = Draw();
+    int lx, ly, ax, ay;
+    PixelOf({0, 0, 2}, lx, ly);
+    PixelOf({2, 0, 2}, ax, ay);
+    EXPECT_NEAR(plain.Brightness(lx, ly), plain.Brightness(ax, ay), 0.05f);
 }
 
 TEST_F(GlScene, SeveralLightsAddUp) {
