@@ -20,6 +20,7 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/minimap/MinimapCamera.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapRenderer.h"
 #include "platform/physics/Physics.h"
@@ -44,6 +45,8 @@ RenderSnapshot::Paint PaintOf(const Material* m) {
     if (m->HasProperty("_Metallic")) look.metal = Mathf::Clamp01(m->GetFloat("_Metallic"));
     return look;
 }
+
+constexpr int kReflectingLod = 200;
 
 template <class T>
 std::vector<T*> InSceneOrder(const std::vector<T*>& listed) {
@@ -157,10 +160,16 @@ public:
                     d.texScale = mat->GetTextureScale("_MainTex");
                     d.texOffset = mat->GetTextureOffset("_MainTex");
                 }
-                if (auto rt = mat->GetRenderTexture("_ReflectionTex"); rt && rt->IsCreated()) {
+                // The water's variants: 200 and 250 reflect, 150 and 250 see through.
+                if (auto rt = mat->GetRenderTexture("_ReflectionTex");
+                    rt && rt->IsCreated() && mat->maximumLOD >= kReflectingLod) {
                     d.reflection = std::move(rt);
                     d.reflectionProj = mat->GetMatrix("_ProjMatrix");
-                    d.alpha = mat->GetFloat("_Alpha");
+                }
+                if (mat->HasProperty("_Alpha")) {
+                    d.alpha = Mathf::Clamp01(mat->GetFloat("_Alpha"));
+                    d.color.a *= d.alpha;
+                    d.transparent = d.transparent || d.alpha < 1;
                 }
             }
             draws.push_back(d);
@@ -268,6 +277,25 @@ public:
         s_.qualityLevel = QualitySettings::level;
     }
 
+    // A map camera's top-down square, drawn by the front end into the map's
+    // image; every map shares one list of what there is to see.
+    int TakeMapView(const MinimapCamera& mc) {
+        if (mapDraws_ < 0) mapDraws_ = static_cast<int>(TakeDraws());
+        const Transform* t = mc.transform();
+        RenderSnapshot::View v;
+        v.name = mc.gameObject()->name;
+        v.view = Matrix4x4::WorldToCamera(t->position(), t->rotation());
+        v.projection = Matrix4x4::Ortho(-mc.size, mc.size, -mc.size, mc.size, 0.3f, mc.height * 2 + 100);
+        v.position = t->position();
+        v.forward = t->forward();
+        v.clearFlags = static_cast<int>(CameraClearFlags::SolidColor);
+        v.backgroundColor = Color(0.16f, 0.2f, 0.16f, 1);
+        v.farClipPlane = mc.height * 2 + 100;
+        v.draws = static_cast<uint32_t>(mapDraws_);
+        s_.mapViews.push_back(std::move(v));
+        return static_cast<int>(s_.mapViews.size() - 1);
+    }
+
     void TakeWidgets() {
         std::vector<Canvas*> canvases = InSceneOrder(Registry<Canvas>::All());
         std::stable_sort(canvases.begin(), canvases.end(),
@@ -355,7 +383,10 @@ private:
                 w.sprite = img->sprite != nullptr;
                 w.preserveAspect = img->preserveAspect;
                 w.fill = Mathf::Clamp01(img->fillAmount);
-                if (img->sprite) w.spriteSize = img->sprite->size;
+                if (img->sprite) {
+                    w.spriteSize = img->sprite->size;
+                    if (const Texture* t = img->sprite->texture; t && t->hasPixels()) w.spriteTexture = t;
+                }
             }
             if (auto* t = go->GetComponent<Text>(); t && t->enabled) {
                 w.text = true;
@@ -395,6 +426,7 @@ private:
                 }
             if (auto* map = go->GetComponent<MinimapRenderer>(); map && map->shown()) {
                 w.map = go;
+                if (MinimapCamera* mc = map->camera.get()) w.mapView = TakeMapView(*mc);
                 for (const MinimapRenderer::Icon& icon : map->Icons())
                     w.icons.push_back({icon.centre, icon.size, icon.rotation, icon.marker->color,
                                        icon.marker->rotateWithObject});
@@ -416,6 +448,7 @@ private:
 
     RenderSnapshot& s_;
     std::unordered_map<const Mesh*, uint32_t> meshIndex_;
+    int mapDraws_ = -1;
 };
 }  // namespace
 
@@ -443,6 +476,7 @@ void RenderSnapshot::Fill(bool contents) {
     drawLists.clear();
     views.clear();
     textureViews.clear();
+    mapViews.clear();
     particles.clear();
     ribbons.clear();
     widgets.clear();

@@ -141,6 +141,8 @@ struct RenderSnapshot {
         bool filled = false, sprite = false, preserveAspect = false;
         float fill = 1;
         Vector2 spriteSize;
+        // The sprite's picture when it has pixels (a named texture, alive for the run).
+        const Texture* spriteTexture = nullptr;
         bool text = false;
         std::string label;
         int fontSize = 32;
@@ -166,8 +168,10 @@ struct RenderSnapshot {
         Ref<ScrollRect> scroll;
         Ref<RectTransform> content;
         Rect contentRect;
-        // A map shown here (its object, for reports) and its markers over it.
+        // A map shown here (its object, for reports), the top-down view drawn
+        // into it (index into mapViews, -1 for none) and its markers over it.
         Ref<GameObject> map;
+        int mapView = -1;
         std::vector<MapIcon> icons;
     };
     // A widget of a canvas that stands in the world, its corners in the world
@@ -201,6 +205,9 @@ struct RenderSnapshot {
     // Cameras drawing into textures, in depth order: drawn before `views`,
     // whose materials may sample them.
     std::vector<View> textureViews;
+    // The maps' top-down views (square, orthographic), drawn into the map
+    // widgets that point at them.
+    std::vector<View> mapViews;
     std::vector<ParticleSet> particles;
     std::vector<Ribbon> ribbons;
     Sun sun;

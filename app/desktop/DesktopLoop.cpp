@@ -102,6 +102,7 @@ public:
         imgui_ = true;
         ImGui::GetIO().IniFilename = nullptr;
         drawer_.Init();
+        drawer_.SetRenderer(renderer_.get());
         ImGui_ImplSDL2_InitForOpenGL(window_->sdl(), window_->context());
         ImGui_ImplOpenGL3_Init("#version 330 core");
         if (const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) glRenderer_ = r;

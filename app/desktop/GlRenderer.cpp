@@ -66,6 +66,7 @@ uniform vec4 uMainST;
 uniform int uReflect;
 uniform sampler2D uReflection;
 uniform mat4 uReflectProj;
+uniform vec3 uAxisScale;
 // Paint: a pearl tint at grazing angles, a decal pattern in its own colour,
 // and the finish's gloss and metal.
 uniform int uPaint;
@@ -148,11 +149,6 @@ void main() {
     if (dot(n, v) < 0.0) n = -n;
     vec4 base = uColor * vColor;
     if (uTextured == 1) base *= texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
-    if (uReflect == 1) {
-        vec4 p = uReflectProj * vec4(vWorld, 1.0);
-        vec3 mirrored = texture(uReflection, p.xy / p.w).rgb;
-        base.rgb = mix(base.rgb, mirrored, 0.6);
-    }
     float metal = 0.0, expo = 32.0, strength = 0.2;
     if (uPaint == 1) {
         if (uPattern > 0) base.rgb = mix(base.rgb, uDecalColor.rgb, Decal() * uDecalColor.a);
@@ -168,6 +164,11 @@ void main() {
     vec3 shine = mix(uLightColor, uLightColor * base.rgb * 1.6, metal);
     vec3 lamps = uLampCount > 0 ? Lamps(n) : vec3(0.0);
     vec3 c = base.rgb * (uAmbient + lamps + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
+    if (uReflect == 1) {
+        // The projection takes world points scaled by the water's own scale.
+        vec4 p = uReflectProj * vec4(vWorld * uAxisScale, 1.0);
+        c = mix(c, texture(uReflection, p.xy / p.w).rgb, 0.65);
+    }
     float d = length(uCamPos - vWorld);
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -364,6 +365,7 @@ GlRenderer::~GlRenderer() {
     meshes_.clear();
     textures_.clear();
     targets_.clear();
+    mapTargets_.clear();
     if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
     if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -570,6 +572,12 @@ unsigned GlRenderer::TargetColour(const std::shared_ptr<const RenderTexture>& t)
     return target && target->drawn ? target->colour : 0;
 }
 
+unsigned GlRenderer::MapTexture(int view) const {
+    return view >= 0 && static_cast<size_t>(view) < mapColours_.size()
+               ? mapColours_[static_cast<size_t>(view)]
+               : 0;
+}
+
 unsigned GlRenderer::TextureOf(const Texture& t) {
     auto& slot = textures_[&t];
     if (!slot) {
@@ -633,6 +641,22 @@ void GlRenderer::DrawScene(const RenderSnapshot& snap, int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
         DrawView(snap, v, target->width, target->height, target->fbo, false);
         target->drawn = true;
+    }
+    // The maps' top-down squares, each into a texture of our own.
+    while (mapTargets_.size() < snap.mapViews.size()) {
+        auto t = std::make_shared<RenderTexture>(kMapSize, kMapSize, 24);
+        t->name = "map" + std::to_string(mapTargets_.size());
+        t->Create();
+        mapTargets_.push_back(std::move(t));
+    }
+    mapColours_.assign(snap.mapViews.size(), 0);
+    for (size_t i = 0; i < snap.mapViews.size(); ++i) {
+        GpuTarget* target = Target(mapTargets_[i], true);
+        if (!target) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        DrawView(snap, snap.mapViews[i], target->width, target->height, target->fbo, false);
+        target->drawn = true;
+        mapColours_[i] = target->colour;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glViewport(0, 0, width, height);

@@ -59,6 +59,12 @@ public:
 
     struct Program;  // a linked shader program with its uniform locations
 
+    // The GL texture of a texture with pixels, uploaded when its version changed.
+    unsigned TextureOf(const Texture& t);
+    // The texture a map view of the last snapshot was drawn into (0 for none).
+    unsigned MapTexture(int view) const;
+    static constexpr int kMapSize = 256;
+
 private:
     struct GpuMesh;
     struct GpuTexture;
@@ -72,8 +78,6 @@ private:
     void DrawSky(const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
     void DrawEffects(const RenderSnapshot& snap, const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
     void SweepCache();
-    // The GL texture of a texture with pixels, uploaded when its version changed.
-    unsigned TextureOf(const Texture& t);
     // The colour texture a camera's target texture was drawn into (0 before its first draw).
     unsigned TargetColour(const std::shared_ptr<const RenderTexture>& t);
     // The framebuffer of a target texture, made (when `make`) or remade for its size and generation.
@@ -84,6 +88,8 @@ private:
     std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
     std::unordered_map<const RenderTexture*, std::unique_ptr<GpuTarget>> targets_;
     int64_t textureUploads_ = 0;
+    std::vector<std::shared_ptr<RenderTexture>> mapTargets_;
+    std::vector<unsigned> mapColours_;
     std::vector<GpuMesh*> gpu_;  // per snapshot mesh, once uploaded this frame
     ShadowMap shadow_, hardShadow_;
     bool shadowReady_ = false;

@@ -12,6 +12,7 @@
 #include "app/desktop/GlRenderer.h"
 #include "app/desktop/Window.h"
 #include "content/scenes/Textures.h"
+#include "effects/MirrorReflection.h"
 #include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
@@ -198,6 +199,40 @@ TEST_F(GlScene, ARoadShowsItsMarkingsWhereItsTextureOffsetPutsThem) {
     PixelOf({0, 0, 2}, lx, ly);
     PixelOf({2, 0, 2}, ax, ay);
     EXPECT_NEAR(plain.Brightness(lx, ly), plain.Brightness(ax, ay), 0.05f);
+}
+
+TEST_F(GlScene, WaterShowsWhatStandsOverItOnlyWithReflectionOn) {
+    if (!Inside()) return RunUnderXvfb();
+    // The ground becomes blue water; a red box hangs 10 m over it off to the
+    // side. Seen from 20 m straight above, its mirror image lies on the
+    // water around x = 4 (the box itself covers x = 5..7 of the view).
+    ground->layer = 4;
+    ground->GetComponent<MeshRenderer>()->material()->SetColor("_Color", Color(0.1f, 0.2f, 0.6f));
+    auto* box = ctx.Create("Car");
+    box->transform()->SetPosition({6, 10, 0});
+    box->AddComponent<MeshFilter>()->mesh = Plane(1.5f);
+    box->transform()->SetEulerAngles({180, 0, 0});  // its face looks down at the water
+    box->AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>("Red", Color(1, 0, 0))};
+    auto* sun = ctx.Create("Sun")->AddComponent<Light>();
+    sun->type = LightType::Directional;
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    auto* mirror = ground->AddComponent<MirrorReflection>();
+    int wx, wy, ox, oy;
+    PixelOf({4, 0, 0}, wx, wy);
+    PixelOf({-4, 0, 0}, ox, oy);  // open water with nothing over it
+    struct Case {
+        bool reflect;
+        bool red;
+    } cases[] = {{true, true}, {false, false}, {true, true}};
+    for (const Case& c : cases) {
+        mirror->enableMirrorReflection = c.reflect;
+        Draw();  // the reflection camera draws into its texture the frame before the water shows it
+        const Pixels px = Draw();
+        const Color w = px.At(wx, wy), open = px.At(ox, oy);
+        EXPECT_EQ(w.r > w.b + 0.1f, c.red)
+            << "reflection " << c.reflect << ": " << w.r << "," << w.g << "," << w.b;
+        EXPECT_GT(open.b, open.r) << "open water stays blue";
+    }
 }
 
 TEST_F(GlScene, SeveralLightsAddUp) {
