@@ -255,7 +255,9 @@ public:
         r["map_markers"] = json::array();
         for (const auto& m : drawer_.maps())
             if (GameObject* go = m.object.get())
-                r["map_markers"].push_back({{"name", go->name}, {"count", m.marks}});
+                r["map_markers"].push_back({{"name", go->name},
+                                            {"count", m.marks},
+                                            {"rect", {m.rect.x, m.rect.y, m.rect.width, m.rect.height}}});
         r["car_inputs"] = nullptr;
         if (TVX_CarController* car = ActivePlayerCar())
             if (VehicleController* vc = car->controller.get())

@@ -255,6 +255,27 @@ TEST(DesktopWindow, BannersStandInTheViewAndTheMapsShowThePoints) {
 
     EXPECT_EQ(markers(runs[1].report, "MiniMap"), -1) << "the full map stands in for it";
     EXPECT_GE(markers(runs[1].report, "FullMap"), 7) << "six mission points and the car";
+
+    // Each map shows its camera's top-down square: roads (grey) across the ground (green).
+    struct Shown {
+        size_t run;
+        const char* map;
+    } shown[] = {{0, "MiniMap"}, {1, "FullMap"}};
+    for (const Shown& m : shown) {
+        const nlohmann::json* entry = nullptr;
+        for (const auto& e : runs[m.run].report["map_markers"])
+            if (e["name"] == m.map) entry = &e;
+        ASSERT_NE(entry, nullptr) << m.map;
+        const auto& r = (*entry)["rect"];
+        const nlohmann::json box{{"x0", r[0].get<int>()},
+                                 {"x1", r[0].get<int>() + r[2].get<int>()},
+                                 {"y0", r[1].get<int>()},
+                                 {"y1", r[1].get<int>() + r[3].get<int>()}};
+        const double road = PaintCoverage(runs[m.run].png, box, nlohmann::json{0.22, 0.22, 0.24}).inside;
+        const double ground = PaintCoverage(runs[m.run].png, box, nlohmann::json{0.29, 0.33, 0.27}).inside;
+        EXPECT_GT(road, 0.03) << m.map << ": no road on the map";
+        EXPECT_GT(ground, 0.2) << m.map << ": no ground on the map";
+    }
 }
 
 // The splash draws its widgets scaled to the window: the loading bar's
