@@ -162,7 +162,7 @@ void main() {
     float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), expo) * strength : 0.0;
     float lit = diff > 0.0 ? Lit() : 1.0;
     vec3 shine = mix(uLightColor, uLightColor * base.rgb * 1.6, metal);
-    vec3 lamps = uLampCount > 0 ? Lamps(n) : vec3(0.0);
+    vec3 lamps = uLampMask != 0 ? Lamps(n) : vec3(0.0);
     vec3 c = base.rgb * (uAmbient + lamps + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
     if (uReflect == 1) {
         // The projection takes world points scaled by the water's own scale.
@@ -595,7 +595,7 @@ unsigned GlRenderer::TextureOf(const Texture& t) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        t.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+                        t.smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
         slot->version = t.version;
         ++textureUploads_;
