@@ -653,6 +653,11 @@ void GlRenderer::DrawScene(const RenderSnapshot& snap, int width, int height) {
     for (size_t i = 0; i < snap.mapViews.size(); ++i) {
         GpuTarget* target = Target(mapTargets_[i], true);
         if (!target) continue;
+        // A map is redrawn every few frames (its markers move every frame on top).
+        if (target->drawn && (frame_ + static_cast<int64_t>(i)) % kMapEvery != 0) {
+            mapColours_[i] = target->colour;
+            continue;
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
         DrawView(snap, snap.mapViews[i], target->width, target->height, target->fbo, false);
         target->drawn = true;

@@ -64,6 +64,8 @@ public:
     // The texture a map view of the last snapshot was drawn into (0 for none).
     unsigned MapTexture(int view) const;
     static constexpr int kMapSize = 256;
+    // Frames between two draws of a map's view.
+    static constexpr int kMapEvery = 4;
 
 private:
     struct GpuMesh;
