@@ -2,6 +2,7 @@
 
 #include "content/cars/SpecialCars.h"
 #include "content/levels/CourseLayout.h"
+#include "content/scenes/Challenges.h"
 #include "core/LayerTable.h"
 #include "platform/Scene.h"
 
@@ -20,6 +21,7 @@ void RegisterContent() {
     // The catalogue's cars with the game's parts, and their small substitutes.
     RegisterGameCars();
     content::RegisterCourseLayouts();
+    content::RegisterChallengeTemplates();
     SceneManager::Register("Gameplay", kGameplaySceneIndex, content::BuildGameplayScene);
     SceneManager::Register("Arena", kArenaSceneIndex, content::BuildArenaScene);
     SceneManager::Register("ProvingGround", 10, content::BuildProvingGround);

@@ -1,7 +1,21 @@
 #include "missions/WarningSign.h"
 
-#include "platform/Log.h"
+#include "core/LayerTable.h"
+#include "driving/TVX_CarController.h"
+#include "level/GamePlayManager.h"
+#include "platform/GameObject.h"
 
-void WarningSign::Awake() { NOT_BUILT(); }
+void WarningSign::Awake() {
+    instance = this;
+    if (auto* go = GameObject::FindWithTag(Tags::Player)) player = go->transform();
+}
 
-void WarningSign::Update() { NOT_BUILT(); }
+void WarningSign::Update() {
+    Transform* target = player.get();
+    // The walker gives up the tag in a car: the sign then faces the car.
+    if (target && target->gameObject()->tag != Tags::Player) {
+        auto* gpm = GamePlayManager::Instance.get();
+        if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr) target = car->transform();
+    }
+    if (target) transform()->LookAt(*target);
+}

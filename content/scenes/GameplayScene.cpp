@@ -6,6 +6,7 @@
 #include "content/Content.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
+#include "content/scenes/Challenges.h"
 #include "content/scenes/MissionPoints.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
@@ -202,6 +203,8 @@ void BuildOpenWorld(PlayScene& s) {
     s.gamePlay->HumanChracter = human;
     // The map follows the player on foot.
     if (auto* mapCam = s.ui->CharacterCamera.get()) mapCam->target = human->transform();
+    // The hunt, the container levels and the stunts, away from the roads and the mission points.
+    BuildChallenges(s, e);
     env->SetActive(false);
 }
 }  // namespace

@@ -162,7 +162,7 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
     if (auto* container = ui->ContainerChallengePanel.get()) {
         Transform* p = container->transform();
         ui->ContaineChallenegeTime = MakeText("ContainerTimer", p, {20, 10, 160, 100}, "00:00", 44);
-        MakeText("ContainerLabel", p, {200, 10, 380, 50}, "DELIVER THE CONTAINER", 28);
+        MakeText("ContainerLabel", p, {200, 10, 380, 50}, "REACH THE PRIZE CAR", 28);
         ui->ContaineChallenegeDistanceBar = Bar("ContainerProgress", p, {200, 70, 380, 30}, kGem);
     }
 
