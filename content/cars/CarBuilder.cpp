@@ -6,9 +6,11 @@
 #include "content/cars/CarMeshes.h"
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
+#include "missions/CircularStuntClimbing.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Resources.h"
@@ -134,6 +136,8 @@ GameObject* BuildCar(const CarModel& model) {
     hooks->controller = vc;
     hooks->ThisRotationController = car->AddComponent<RotationController>();
     hooks->enabled = false;
+    // Pulled onto the open world's climbing wall, and onto no other wall.
+    car->AddComponent<CircularStuntClimbing>()->stuntLayer = LayerMask::Bit(Layers::StuntWall);
     SetLayer(car, Layers::PlayerCar);
     return car;
 }
