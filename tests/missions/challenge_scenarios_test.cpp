@@ -10,11 +10,11 @@
 #include "driving/TVX_CarController.h"
 #include "level/AutoDriver.h"
 #include "level/LevelManager.h"
-#include "level/UiManager.h"
 #include "level/OWMissionComplete.h"
+#include "level/UiManager.h"
 #include "missions/ContainerLevel.h"
-#include "missions/DoorTrigger.h"
 #include "missions/ContainerLevelsManager.h"
+#include "missions/DoorTrigger.h"
 #include "missions/HuntingChallengeManager.h"
 #include "missions/HuntingProp.h"
 #include "missions/HuntingPropsSpawner.h"
@@ -186,11 +186,13 @@ TEST_F(Challenges, AContainerLevelIsWonClaimedAndTheNextOneOffersTheNextCar) {
     EXPECT_EQ(level->LevelNumber.get()->text, "LEVEL 1");
     EXPECT_EQ(manager->prizeCar(), 1);
     ASSERT_NE(manager->prizeCopy(), nullptr);
-    EXPECT_LT(Vector3::Distance(manager->prizeCopy()->transform()->position(), level->RewardedCar.get()->position()),
+    EXPECT_LT(Vector3::Distance(manager->prizeCopy()->transform()->position(),
+                                level->RewardedCar.get()->position()),
               0.01f);
 
     StartDriver(challenges.containers[0].route);
-    ASSERT_TRUE(RunUntil([level] { return Shown(level->CutSceneCamera.get()); }, 120)) << "the deck not reached";
+    ASSERT_TRUE(RunUntil([level] { return Shown(level->CutSceneCamera.get()); }, 120))
+        << "the deck not reached";
     EXPECT_FALSE(Shown(LM().carControlles[0].get())) << "the controls are off while the cut-scene runs";
     EXPECT_TRUE(Shown(level->LevelContent.get()));
     EXPECT_FALSE(Ui().ContainerChallengeStarted);
@@ -222,10 +224,13 @@ TEST_F(Challenges, AContainerLevelIsWonClaimedAndTheNextOneOffersTheNextCar) {
 
     ASSERT_TRUE(RunUntil([] { return FindButton("EndMissionBackToOW") != nullptr; }, 10));
     ASSERT_TRUE(Click("EndMissionBackToOW"));
-    ASSERT_TRUE(RunUntil([] { return LevelManager::instance.get() && !LevelManager::instance.get()->ConterMissionStatus &&
-                                      LevelManager::instance.get()->ContainerLevelmanager.get() &&
-                                      LevelManager::instance.get()->ContainerLevelmanager.get()->CurrentLevel.get(); },
-                         10))
+    ASSERT_TRUE(RunUntil(
+        [] {
+            return LevelManager::instance.get() && !LevelManager::instance.get()->ConterMissionStatus &&
+                   LevelManager::instance.get()->ContainerLevelmanager.get() &&
+                   LevelManager::instance.get()->ContainerLevelmanager.get()->CurrentLevel.get();
+        },
+        10))
         << "the scene was not loaded again";
     // At the start, on foot, with the prize car parked where a fresh start parks the selected car.
     EXPECT_EQ(Car(), nullptr);
@@ -260,8 +265,8 @@ TEST_F(Challenges, AContainerLevelLeftOverTheEdgeIsLostAndEnteredAgainWithoutThe
 
     // Round to the ramp and up again: the countdown starts at once.
     content::DriveRoute back;
-    back.checkpoints = {Vector3(-262, 0, 190), Vector3(-252, 0, 160), Vector3(-240, 0, 166), Vector3(-240, 0, 196),
-                        Vector3(-240, 0, 206)};
+    back.checkpoints = {Vector3(-262, 0, 190), Vector3(-252, 0, 160), Vector3(-240, 0, 166),
+                        Vector3(-240, 0, 196), Vector3(-240, 0, 206)};
     back.speeds = {20, 20, 16, 20, 12};
     StartDriver(back);
     ASSERT_TRUE(RunUntil([] { return Ui().ContainerChallengeStarted; }, 60))
