@@ -23,6 +23,8 @@ void WheelsOn(GameObject* car, bool on) {
 
 void circleStunt::OnTriggerEnter(Collider& other) {
     if (!other.gameObject() || other.gameObject()->layer != Layers::PlayerCar) return;
+    // The car's other colliders arrive in the same step: one car, one ride.
+    if (carried_.get()) return;
     auto* gpm = GamePlayManager::Instance.get();
     auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
     auto* vc = car ? car->controller.get() : nullptr;

@@ -661,8 +661,8 @@ void BuildWall(const WallLayout& w, Transform* parent) {
                   Vector3(w.length, rest, kSlab), Color(0.3f, 0.55f, 0.85f), Layers::StuntWall, yaw);
     wall->tag = Tags::Wall;
     // The backing, so the wall is a wall from behind too.
-    Decor("Backing", root->transform(), At(w.at) + up * (w.height * 0.5f) - f * 1.4f,
-          Vector3(w.length, w.height, 2), Color(0.5f, 0.5f, 0.48f), yaw);
+    MakeBlock("Backing", root->transform(), At(w.at) + up * (w.height * 0.5f) - f * 1.4f,
+              Vector3(w.length, w.height, 2), Color(0.5f, 0.5f, 0.48f), Layers::Default, yaw);
 }
 
 void BuildPins(const GroundSpot& rack, Transform* parent, const Template* pinTemplate) {
