@@ -276,3 +276,25 @@ TEST_F(Challenges, AContainerLevelLeftOverTheEdgeIsLostAndEnteredAgainWithoutThe
     EXPECT_EQ(Ui().ContaineChallenegeTime.get()->text, "00:44") << "45 s from the start";
     StopDriver();
 }
+
+// Each level of the layout can be driven, as its route does, from the start
+// point up the ramp and along the deck to the prize before the time is up.
+class EveryContainerLevel : public Challenges, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryContainerLevel, IsDrivenToItsPrizeInTime) {
+    const int n = GetParam();
+    PrefsManager::SetContainerLevels(n);
+    Enter();
+    ASSERT_EQ(LM().ContainerLevelmanager.get()->CurrentLevel.get(),
+              LM().ContainerLevelmanager.get()->Levels[static_cast<size_t>(n)].get());
+    StartDriver(challenges.containers[static_cast<size_t>(n)].route);
+    ASSERT_TRUE(RunUntil([] { return Ui().ContainerChallengeStarted; }, 150)) << "the deck not reached";
+    ASSERT_TRUE(RunUntil([] { return Shown(Ui().CarRewardPanel.get()); }, challenges.containers[n].time))
+        << "the prize not reached in time; car at " << ToString(Car()->transform()->position());
+    EXPECT_EQ(PrefsManager::ContainerLevels(), n + 1 == 3 ? 0 : n + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, EveryContainerLevel, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param + 1);
+                         });
