@@ -21,6 +21,16 @@ constexpr float kOnSegment = 0.1f;
 Vector3 Flat(Vector3 v) { return Vector3(v.x, 0, v.z); }
 }  // namespace
 
+void ContainerLevel::TakeControls() {
+    if (auto* lm = LevelManager::instance.get()) lm->CarControls(false);
+    // With the controls gone nothing writes the pedals: a held gas would
+    // drive the car on, off the deck or into the prize.
+    auto* gpm = GamePlayManager::Instance.get();
+    if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
+        if (auto* vc = car->controller.get())
+            vc->gasInput = vc->brakeInput = vc->steerInput = vc->boostInput = 0;
+}
+
 void ContainerLevel::Update() {
     if (!startCalculatePath) return;
     auto* gpm = GamePlayManager::Instance.get();
@@ -41,13 +51,7 @@ void ContainerLevel::OnTriggerEnter(Collider& other) {
         cutScenePlayed = true;
         LevelContentStatus(true);
         if (auto* cam = CutSceneCamera.get()) cam->SetActive(true);
-        if (lm) lm->CarControls(false);
-        // With the controls gone nothing writes the pedals: a held gas would
-        // drive the car off the deck while the cut-scene runs.
-        auto* gpm = GamePlayManager::Instance.get();
-        if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
-            if (auto* vc = car->controller.get())
-                vc->gasInput = vc->brakeInput = vc->steerInput = vc->boostInput = 0;
+        TakeControls();
         Debug::Log("cutsceneplayed");
     } else {
         if (ignoreTrigger) return;
@@ -99,6 +103,8 @@ void ContainerLevel::UnlockCar() {
         ui->ContainerChallengeWon();
         ui->RewardCar(RewardedCarIndex);
     }
+    // Won: the reward panels take over; the next drive starts from the reloaded scene.
+    TakeControls();
     if (auto* manager = lm->ContainerLevelmanager.get()) manager->LevelComplete();
     lm->IsContainerLevelPlaying = false;
 }

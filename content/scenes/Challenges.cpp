@@ -341,14 +341,14 @@ void CutSceneCamera(ContainerLevel* level, const ContainerLevelLayout& l, Transf
     const Vector2 mid = (lo + hi) * 0.5f;
     const Vector2 start = l.deck.front(), end = l.deck.back();
     // Beside the line from the start to the prize, on the side away from the deck's corners,
-    // 30 m out and 22 m up: the whole deck in view.
+    // 55 m out and 38 m up: the whole deck in view.
     const Vector2 line = (end - start).normalized();
     Vector2 out(line.y, -line.x);
     Vector2 corners;
     for (size_t i = 1; i + 1 < l.deck.size(); ++i) corners = corners + (l.deck[i] - (start + end) * 0.5f);
     if (Vector2::Dot(corners, out) > 0) out = out * -1.0f;
-    const Vector3 from = At(start + out * 30, kDeckHeight + 22);
-    const Vector3 to = At(end + out * 30, kDeckHeight + 22);
+    const Vector3 from = At(start + out * 55, kDeckHeight + 38);
+    const Vector3 to = At(end + out * 55, kDeckHeight + 38);
     go->transform()->SetPosition(from);
     go->transform()->LookAt(At(mid, kDeckHeight));
     auto* mover = go->AddComponent<WaypointMover>();
@@ -598,18 +598,21 @@ void BuildLoop(const LoopLayout& l, Transform* parent) {
                   Vector3(3.6f, kSlab, arc + 0.25f), i % 2 ? kTargetRed : kTargetWhite, Layers::Road,
                   Quaternion::LookRotation(tangent(phi), n));
     }
-    // Its path, one waypoint every 10 degrees, leaning in, then straight on out.
+    // Its path, one waypoint every 10 degrees, leaning in, then straight on out. A
+    // car is straight and the loop is not: carried a little off the track, its
+    // ends clear the curve.
     auto* pathGo = GameObject::Create("StuntPath", root->transform());
     auto* path = pathGo->AddComponent<WaypointPath>();
     constexpr int kSteps = 36;
+    constexpr float kClear = 0.45f;
     for (int k = 0; k <= kSteps; ++k) {
         const float phi = 2 * Mathf::PI * static_cast<float>(k) / kSteps;
         auto* w = GameObject::Create("Waypoint" + std::to_string(k), pathGo->transform());
-        w->transform()->SetPositionAndRotation(point(phi),
+        w->transform()->SetPositionAndRotation(point(phi) + inward(phi) * kClear,
                                                Quaternion::LookRotation(tangent(phi), inward(phi)));
     }
     auto* out = GameObject::Create("WaypointOut", pathGo->transform());
-    out->transform()->SetPositionAndRotation(point(2 * Mathf::PI) + d * 6, yaw);
+    out->transform()->SetPositionAndRotation(point(2 * Mathf::PI) + d * 6 + up * 0.1f, yaw);
 
     // The way in: fast cars are taken round.
     auto* entry = GameObject::Create("LoopEntry", root->transform());
@@ -765,9 +768,10 @@ void BuildChallengeUi(UiManager* ui, Transform* canvas) {
     // The jump panel: how far, and what it pays.
     Image* jumpBg = MakeImage("JumpCounter", canvas, {710, 390, 500, 170}, panel);
     MakeImage("JumpStripe", jumpBg->transform(), {0, 0, 500, 10}, gold);
+    MakeText("JumpHeading", jumpBg->transform(), {0, 12, 500, 30}, "JUMP", 26)->color = gold;
     auto* jump = jumpBg->gameObject()->AddComponent<JumpCounter>();
-    jump->JumpLengthText = MakeText("JumpLength", jumpBg->transform(), {0, 14, 500, 90}, "0.0 M", 72);
-    jump->GainPointsText = MakeText("GainPoints", jumpBg->transform(), {0, 100, 500, 60}, "+0", 48);
+    jump->JumpLengthText = MakeText("JumpLength", jumpBg->transform(), {0, 38, 500, 80}, "0.0 M", 64);
+    jump->GainPointsText = MakeText("GainPoints", jumpBg->transform(), {0, 112, 500, 50}, "+0", 44);
     jump->GainPointsText.get()->color = gold;
     jump->JumpReward = 10;
     jumpBg->gameObject()->SetActive(false);
@@ -795,11 +799,13 @@ void BuildChallengeUi(UiManager* ui, Transform* canvas) {
         Transform* p = reward->transform();
         MakeText("Title", p, {460, 140, 1000, 120}, "A NEW CAR IS YOURS", 88);
         if (auto* image = ui->RewardCarImage.get()) {
-            // The picture on a card, with wheels under it.
-            image->color = Color(0.92f, 0.92f, 0.95f);
-            image->preserveAspect = true;
+            // The picture: a prize car's outline in gold, drawn on the picture's own rect.
+            image->color = Color(0, 0, 0, 0);
             Transform* card = image->transform();
-            for (float x : {110.0f, 400.0f}) MakeImage("Wheel", card, {x, 230, 90, 90}, kDark, "wheel");
+            MakeImage("Cabin", card, {170, 40, 260, 110}, Color(0.85f, 0.66f, 0.12f), "car_cabin");
+            MakeImage("Window", card, {200, 60, 200, 70}, Color(0.55f, 0.75f, 0.9f), "car_window");
+            MakeImage("Body", card, {40, 130, 520, 110}, Color(1.0f, 0.8f, 0.15f), "car_body");
+            for (float x : {110.0f, 400.0f}) MakeImage("Wheel", card, {x, 200, 100, 100}, kDark, "wheel");
         }
         if (Transform* claim = p->Find("OnclickRewardClaimed"))
             if (Transform* label = claim->Find("Label"))

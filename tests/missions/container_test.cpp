@@ -228,6 +228,7 @@ TEST_P(WinRows, AWinCountsOnceAndTheLastLevelWraps) {
     StartLevel(GetParam().stored);
     Level()->UnlockCar();
     EXPECT_TRUE(Shown(Ui().CarRewardPanel.get()));
+    EXPECT_FALSE(Shown(LM().carControlles[0].get())) << "the reward panels take over from the pedals";
     EXPECT_TRUE(LM().ConterMissionStatus);
     EXPECT_FALSE(LM().IsContainerLevelPlaying);
     EXPECT_EQ(PrefsManager::ContainerLevels(), GetParam().next);

@@ -8,6 +8,7 @@
 #include "camera/CameraMove.h"
 #include "core/LayerTable.h"
 #include "core/PrefsManager.h"
+#include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
 #include "level/AutoDriver.h"
 #include "level/GamePlayManager.h"
@@ -157,6 +158,7 @@ TEST_P(LoopRows, TheLoopTakesOnlyFastCarsRoundAndHandsThemBack) {
     }
     LetGo();
     EXPECT_GT(highest, 14);
+    EXPECT_GT(Car()->CarDamageControllerSC.get()->healthPercentage, 97) << "carried clear of the track";
     EXPECT_TRUE(upsideDown);
     EXPECT_TRUE(WheelsOn());
     EXPECT_TRUE(Vc().enabled);
