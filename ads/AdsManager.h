@@ -12,7 +12,7 @@ struct AdReward;
 
 class AdsManager : public Behaviour {
 public:
-    // The first instance created claims it; later ones leave it alone.
+    // The first instance created claims it; a later copy removes itself at once.
     static inline Ref<AdsManager> Insatance;
     // Minimum seconds between interstitial attempts; remote "AdFrequency".
     static inline long long TimeDurationThreshold = 20;
@@ -25,7 +25,8 @@ public:
     // Shown and not hidden by HideMRecAdBanner.
     static inline bool isRectBannerAdPresent = false;
 
-    // Settings.
+    // Settings ("ads.max.*"), read when the component is created; an empty id or
+    // a placeholder leaves its format off.
     std::string MaxSdkKey;
     std::string InterstitialAdUnitId;
     std::string RewardedAdUnitId;
@@ -57,6 +58,11 @@ public:
     void HideBannerAppOpen();
     void HideMRecAdBannerAppOpen();
 
+    // Seconds before the next load after `attempt` failures in a row: 2, 4, 8 ... 64.
+    static float RetryDelay(int attempt);
+    // An id that names a unit: not empty and not a placeholder ("ENTER_..._HERE").
+    static bool IsConfigured(const std::string& id);
+
     // Primary network notifications.
     void OnSdkInitialized();
     void OnInterstitialLoaded(const AdInfo& adInfo);
@@ -75,9 +81,19 @@ public:
     void OnMRecRevenuePaid(const AdInfo& adInfo);
 
 private:
+    // Starts the primary network once the player has accepted the privacy policy.
+    void StartNetwork();
     void InitializeInterstitialAds();
     void InitializeRewardedAds();
     void InitializeBannerAds();
     void InitializeMRecAds();
     Routine ShowRewardedAdRoutine();
+    // The primary network's notifications, forwarded to this component while it lives.
+    template <class Event, class Fn>
+    void Listen(Event& event, Fn fn);
+
+    bool networkStarted_ = false;
+    bool sdkInitialized_ = false;
+    bool bannerCreated_ = false;
+    bool mrecCreated_ = false;
 };

@@ -12,10 +12,11 @@ class AdMob_RewardedVideoHandler;
 
 class AdsMediatorManagerQN : public Behaviour {
 public:
-    // The first instance created claims it.
+    // The first instance created claims it; a later copy removes itself at once.
     static inline Ref<AdsMediatorManagerQN> instance;
 
-    // Unit ids, highest floor first (settings).
+    // Unit ids, highest floor first (settings "ads.admob.*", read when the
+    // component is created); ids beyond the handlers are skipped with an error.
     std::vector<std::string> interstitalAdUnitIds;
     std::vector<std::string> rewardAdUnitIds;
     std::vector<std::string> rewardInterstitialAdUnitIds;
@@ -29,7 +30,8 @@ public:
 
     void Awake() override;
 
-    // Starts the staged loading; called once the remote switch is on.
+    // Starts the staged loading, once, when the remote switch is on; it waits
+    // for the privacy policy to be accepted.
     void InitializaAds();
     bool showInterstitial(std::string placement, bool isrewarded);
     bool playRewardedVideo(std::string PlacementName);
@@ -39,8 +41,15 @@ public:
     static std::string FloorName(int index);
 
 private:
+    // The handlers that get an id: as many as both the list and the handlers hold.
+    template <class Handler>
+    size_t Served(const std::vector<std::string>& ids, const std::vector<Ref<Handler>>& handlers,
+                  const char* what) const;
+    void StartStagedLoading();
     Routine InitializaAdsRoutine();
     Routine LoadInterstitials();
     Routine LoadRewardedVideos();
     Routine LoadRewardedInterstitials();
+
+    bool initializeCalled_ = false;
 };

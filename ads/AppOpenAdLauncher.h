@@ -21,5 +21,8 @@ public:
     void OnAppStateChanged(FallbackAdNetwork::AppState state);
 
 private:
+    // Initialises the network once the player has accepted the privacy policy.
+    void Begin();
     void OnAdMobInitialized();
+    bool begun_ = false;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The shared holder of the app-open advert (a plain object, not a component).
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -34,5 +35,14 @@ public:
     void OnAdPaid(const AdValue& value);
 
 private:
+    // The shared object if it exists (the network's answers must not create it).
+    static AppOpenAdManager* Existing() { return instance.get(); }
+    void OnLoaded(std::shared_ptr<FallbackAd> loaded, bool failed, uint64_t request);
+    void RegisterNotifications();
     static inline std::unique_ptr<AppOpenAdManager> instance;
+    // The load whose answer counts; an older one's answer is dropped.
+    uint64_t request_ = 0;
+    // The advert whose notifications are registered: once per advert.
+    const FallbackAd* registeredFor_ = nullptr;
+    bool warnedUnconfigured_ = false;
 };

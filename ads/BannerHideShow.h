@@ -4,6 +4,9 @@
 
 class BannerHideShow : public Behaviour {
 public:
+    // Such panels up at the moment: the banner comes back only when the last one closes.
+    static inline int panelsUp = 0;
+
     void OnEnable() override;
     void OnDisable() override;
 };

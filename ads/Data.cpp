@@ -1,14 +1,20 @@
 #include "ads/Data.h"
 
+#include "ads/AdsManager.h"
+
 #include <string>
 
+#include "core/KeepFirst.h"
 #include "driving/TVX_MobileButtons.h"
 #include "level/LevelCompleteScript.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "menu/CarSelectionManager.h"
+#include "menu/GarageManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/ShopManager.h"
 #include "menu/StoreScipt.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -16,6 +22,10 @@
 #include "platform/widgets/RewardCalendar.h"
 #include "services/AppmetricaAnalytics.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] { Data::ResetStatics(); });
+}  // namespace
 
 namespace {
 struct Placement {
@@ -82,17 +92,33 @@ const Placement kPlacements[] = {
      [] { return With(LevelManager::instance, [](LevelManager& l) { l.RewardCarChange(); }); }, false},
     {12, "NosClaimed", "Rewarded_NosClaimed", "NosClaimed",
      [] { return With(TVX_MobileButtons::instance, [](TVX_MobileButtons& b) { b.RewardedNos(); }); }, false},
+    {13, "GarageUnlockCar", "Rewarded_GarageUnlockCar", "GarageUnlockCar",
+     [] { return With(GarageManager::instance, [](GarageManager& g) { g.UnlockCarByAd(); }); }, false},
+    {14, "ShopItem", "Rewarded_ShopItem", "ShopItem",
+     [] { return With(ShopManager::Instance, [](ShopManager& s) { s.shop(); }); }, false},
 };
 }  // namespace
 
-void Data::Awake() { DontDestroyOnLoad(gameObject()); }
+void Data::Awake() {
+    if (!KeepFirst(instance, this)) return;
+}
+
+void Data::RequestRewardedVideo(int placement) {
+    AdType = placement;
+    if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
+}
 
 void Data::RewardedAdWatched() {
+    // Whatever else reports the same video later (a second listener, a late
+    // close, a script's reward) finds nothing pending.
+    const int code = AdType;
+    AdType = 0;
     const Placement* row = nullptr;
     for (const auto& p : kPlacements)
-        if (p.code == AdType) row = &p;
+        if (p.code == code) row = &p;
     if (!row) return;  // codes without a row (15 to 17 and any other) grant nothing here
     bool granted = row->grant();
+    if (granted) ++rewardsPaid;
     if (!granted && !row->reportWithoutScreen) return;
     if (auto* firebase = Firebasecall::Instance.get()) firebase->Event(row->firebaseEvent);
     GameAnalytics::NewAdEvent(GAAdAction::RewardReceived, GAAdType::RewardedVideo, "Rewarded_",

@@ -1,7 +1,13 @@
 #include "ads/HideRect.h"
 
-#include "platform/Log.h"
+#include "ads/AdsManager.h"
 
-void HideRect::OnEnable() { NOT_BUILT(); }
+namespace {
+void HideRectangle() {
+    if (auto* ads = AdsManager::Insatance.get()) ads->HideMRecAdBanner();
+}
+}  // namespace
 
-void HideRect::Start() { NOT_BUILT(); }
+void HideRect::OnEnable() { HideRectangle(); }
+
+void HideRect::Start() { HideRectangle(); }

@@ -1,12 +1,20 @@
 #include "ads/MrecBannerHandler.h"
 
-#include "platform/Log.h"
+#include "ads/AdsManager.h"
 
-void MrecBannerHandler::OnEnable() { NOT_BUILT(); }
+namespace {
+constexpr float kShowDelay = 0.4f;
+}  // namespace
 
-void MrecBannerHandler::OnDisable() { NOT_BUILT(); }
+void MrecBannerHandler::OnEnable() { StartCoroutine(ShowAfterDelay()); }
+
+void MrecBannerHandler::OnDisable() {
+    StopAllCoroutines();
+    if (auto* ads = AdsManager::Insatance.get()) ads->HideMRecAdBanner();
+}
 
 Routine MrecBannerHandler::ShowAfterDelay() {
-    NOT_BUILT();
-    co_return;
+    // Real time: on the pause panel game time stands still.
+    co_await wait_real_seconds(kShowDelay);
+    if (auto* ads = AdsManager::Insatance.get()) ads->ShowMRecAdBanner();
 }

@@ -8,6 +8,8 @@ class GameObject;
 
 class checkInternet : public Behaviour {
 public:
+    // The first check keeps its object; a copy removes itself, its panel with it.
+    static inline Ref<checkInternet> instance;
     // The no-connection panel.
     Ref<GameObject> PanelToShow;
     InternetConnection CurrentConnection = InternetConnection::Connected;

@@ -17,10 +17,17 @@ public:
     bool StartAi = false;
     // The opponents' route.
     Ref<WaypointsContainer> AiPaths;
+    // How it went: chases started, and the player cars handed over (a new one
+    // comes after each explosion).
+    int chases = 0;
+    int playerCars = 0;
 
     void SetAiCars(Transform* Player);
     // Every opponent's chase target becomes Player.
     void ResetTarget(Transform* Player);
     // One random opponent chases, every 30 s, while StartAi is set.
     Routine ChaseRotation();
+
+private:
+    Ref<Transform> player_;
 };

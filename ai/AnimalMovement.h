@@ -14,4 +14,8 @@ public:
 
     void Start() override;
     void Update() override;
+
+private:
+    // A new xPos, and the goal that far along x and z from here.
+    void Draw();
 };

@@ -1,5 +1,9 @@
 #include "ai/AnimatedCarScript.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
+#include "platform/UI.h"
 
-void AnimatedCarScript::OnEnable() { NOT_BUILT(); }
+void AnimatedCarScript::OnEnable() {
+    isMoving = true;
+    Show(flare, true);
+}

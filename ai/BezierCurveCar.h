@@ -1,6 +1,7 @@
 #pragma once
 // A guide line drawn as a quadratic Bezier curve through three points.
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 class LineRenderer;
 class Transform;
@@ -17,4 +18,8 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    // The curve at t (0 at _Position1, 1 at _Position3).
+    Vector3 PointAt(float t) const;
 };

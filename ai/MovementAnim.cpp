@@ -1,5 +1,6 @@
 #include "ai/MovementAnim.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
 
-void MovementAnim::Update() { NOT_BUILT(); }
+// A fixed step each frame, however long the frame: twice the frame rate spins twice as fast.
+void MovementAnim::Update() { transform()->Rotate(rotationSpeed, Space::Self); }

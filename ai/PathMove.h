@@ -4,6 +4,7 @@
 
 #include "platform/Component.h"
 #include "platform/EventList.h"
+#include "platform/tween/Tween.h"
 
 class Transform;
 
@@ -13,10 +14,19 @@ public:
     float moveDuration = 5;
     EventList<> onPathStart;
     EventList<> onPathEnd;
+    // Turns the object to face along the path as it goes (figures, the
+    // helicopter's quarry); off, it keeps the way it faces.
+    bool faceAlongPath = false;
 
     void Start() override;
+    void OnDestroy() override;
 
+    // From where the object is, through the waypoints and back, in moveDuration.
     void StartPath();
     // Stops where it is, without raising onPathEnd.
     void StopPath();
+    bool moving() const { return path_.IsActive(); }
+
+private:
+    Tween path_;
 };

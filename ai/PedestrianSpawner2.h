@@ -28,7 +28,8 @@ public:
     void Awake() override;
     void Start() override;
 
-    // Stops a running cycle and starts a new one.
+    // Stops a running cycle and starts a new one: pedestrian groups, the wait,
+    // mission objects, and again.
     void BeginCheckCycle();
     Routine CheckCycle();
 };

@@ -9,7 +9,13 @@ public:
     // The package AI controller on the same object (mode, chase target).
     Ref<VehicleAIController> controller;
 
-    // Chases for 15 s, then follows the waypoints again.
+    void Awake() override;
+
+    // Chases for 15 s, then follows the waypoints again. Called again within
+    // the 15 s, the chase runs 15 s from the latest call.
     void ChasePlayer();
     Routine resetAitype();
+
+private:
+    Coroutine reset_;
 };

@@ -12,7 +12,9 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/ScreenCover.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/vehicle/PedalButton.h"
 
 bool LoadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
@@ -101,8 +103,53 @@ bool ParseScript(const std::string& text, std::vector<ScriptLine>& lines, std::s
                 }
                 *field = value.get<float>();
             }
+        } else if (j.contains("network")) {
+            const std::string value = j["network"].is_string() ? j["network"].get<std::string>() : "";
+            if (value == "none")
+                line.reachability = Application::Reachability::NotReachable;
+            else if (value == "local")
+                line.reachability = Application::Reachability::ViaLocalAreaNetwork;
+            else if (value == "carrier")
+                line.reachability = Application::Reachability::ViaCarrierDataNetwork;
+            else {
+                error = where + "\"network\" must be \"none\", \"local\" or \"carrier\"";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Network;
+            line.name = value;
+        } else if (j.contains("pointer")) {
+            const auto& action = j["pointer"];
+            const std::string a = action.is_string() ? action.get<std::string>() : "";
+            if (a != "press" && a != "move" && a != "release") {
+                error = where + "\"pointer\" must be press, move or release";
+                return false;
+            }
+            line.kind = ScriptLine::Kind::Pointer;
+            line.pointer = a == "press"  ? ScriptLine::Pointer::Press
+                           : a == "move" ? ScriptLine::Pointer::Move
+                                         : ScriptLine::Pointer::Release;
+            const bool hasX = j.contains("x"), hasY = j.contains("y");
+            if (hasX != hasY || (!hasX && line.pointer != ScriptLine::Pointer::Release)) {
+                error = where + "a pointer " + a + " needs \"x\" and \"y\" on the 1920x1080 canvas";
+                return false;
+            }
+            if (hasX) {
+                for (const char* axis : {"x", "y"}) {
+                    const double limit = axis[0] == 'x' ? 1920 : 1080;
+                    if (!j[axis].is_number() ||
+                        !(j[axis].get<double>() >= 0 && j[axis].get<double>() <= limit)) {
+                        error = where + "pointer \"" + axis + "\" must be a number from 0 to " +
+                                (axis[0] == 'x' ? "1920" : "1080");
+                        return false;
+                    }
+                }
+                line.x = j["x"].get<float>();
+                line.y = j["y"].get<float>();
+                line.hasPoint = true;
+            }
         } else {
-            error = where + "needs one of \"click\", \"key\", \"reward\" or \"input\"";
+            error =
+                where + "needs one of \"click\", \"key\", \"reward\", \"input\", \"pointer\" or \"network\"";
             return false;
         }
         lines.push_back(std::move(line));
@@ -118,6 +165,11 @@ void ScriptPlayer::BeforeFrame(double realTime) {
     // A scripted key is held for exactly one frame.
     for (KeyCode k : keysToRelease_) Input::SetKey(k, false);
     keysToRelease_.clear();
+    if (axesToClear_) {
+        Input::SetAxis("Mouse X", 0);
+        Input::SetAxis("Mouse Y", 0);
+        axesToClear_ = false;
+    }
     while (next_ < lines_.size() && lines_[next_].at <= realTime + 1e-9) Apply(lines_[next_++]);
     if (heldInput_) {
         bool warn = warnMissingPedals_ && !SceneManager::loadPending();
@@ -151,7 +203,28 @@ void ScriptPlayer::HoldInput(bool warnMissing) {
 }
 
 void ScriptPlayer::Apply(const ScriptLine& line) {
+    // A full-screen advert takes presses and keys as the window would give them to it.
+    const bool press = line.kind == ScriptLine::Kind::Pointer && line.pointer == ScriptLine::Pointer::Press;
+    if (ScreenCover::Up() &&
+        (line.kind == ScriptLine::Kind::Click || line.kind == ScriptLine::Kind::Key || press)) {
+        const bool click = line.kind == ScriptLine::Kind::Click;
+        if (click && line.name == AdSimulation::kSkipButton && AdSimulation::SkipShowing()) {
+            Debug::Log("script: click " + line.name + " closes the advert");
+            return;
+        }
+        if (click || press) AdSimulation::ClickShowing();
+        Debug::Log(std::string("script: ") +
+                   (click   ? "click " + line.name
+                    : press ? "pointer press"
+                            : "key " + line.name) +
+                   " lands on the advert on screen");
+        return;
+    }
     switch (line.kind) {
+        case ScriptLine::Kind::Network:
+            Debug::Log("script: network " + line.name);
+            Application::internetReachability = line.reachability;
+            break;
         case ScriptLine::Kind::Click:
             if (Button* b = FindButton(line.name)) {
                 Debug::Log("script: click " + line.name);
@@ -173,8 +246,31 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
             heldInput_ = line;
             warnMissingPedals_ = true;
             break;
+        case ScriptLine::Kind::Pointer: {
+            const char* what = line.pointer == ScriptLine::Pointer::Press  ? "press"
+                               : line.pointer == ScriptLine::Pointer::Move ? "move"
+                                                                           : "release";
+            Debug::Log(std::string("script: pointer ") + what +
+                       (line.hasPoint ? " " + Figure(line.x) + " " + Figure(line.y) : std::string()));
+            if (line.hasPoint) {
+                const Vector2 to = ScreenPointFromCanvas({line.x, line.y});
+                const Vector2 from = Input::mousePosition();
+                Input::SetMousePosition(to);
+                if (line.pointer == ScriptLine::Pointer::Move) {
+                    // The mouse axes turn as the window's do: 1 for 10 pixels.
+                    Input::SetAxis("Mouse X", 0.1f * (to.x - from.x));
+                    Input::SetAxis("Mouse Y", 0.1f * (to.y - from.y));
+                    axesToClear_ = true;
+                }
+            }
+            if (line.pointer == ScriptLine::Pointer::Press) Input::SetMouseButton(0, true);
+            if (line.pointer == ScriptLine::Pointer::Release) Input::SetMouseButton(0, false);
+            break;
+        }
         case ScriptLine::Kind::Reward:
-            Debug::Log("script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")");
+            Debug::Log(Data::AdType
+                           ? "script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")"
+                           : std::string("script: rewarded video pays (no request pending: nothing)"));
             Data::RewardedAdWatched();
             break;
     }

@@ -1,21 +1,30 @@
 #pragma once
 // Timed script lines: {"at": 2.5, "click": "PauseGame"}, {"at": 9, "reward": true},
-// {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}}.
-// `at` is real time since start.
+// {"at": 12, "key": "Escape"}, {"at": 3, "input": {"gas": 1, "steer": -0.4}},
+// {"at": 4, "pointer": "press", "x": 1300, "y": 300} (canvas coordinates),
+// {"at": 30, "network": "none"}. `at` is real time since start.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Time.h"
 
 struct ScriptLine {
-    enum class Kind { Click, Key, Reward, Input } kind = Kind::Click;
+    enum class Kind { Click, Key, Reward, Input, Pointer, Network } kind = Kind::Click;
     double at = 0;
     std::string name;  // button name for Click
     KeyCode key = KeyCode::None;
     int lineNumber = 0;
     // Input: held until the next input line (missing values are 0).
     float gas = 0, brake = 0, steer = 0, handbrake = 0, boost = 0;
+    // Pointer: the left mouse button goes down or up, or the pointer moves, at
+    // a point of the 1920x1080 reference canvas (top-left origin).
+    enum class Pointer { Press, Move, Release } pointer = Pointer::Press;
+    float x = 0, y = 0;
+    bool hasPoint = false;
+    // Network: what the device reports from now on.
+    Application::Reachability reachability = Application::Reachability::ViaLocalAreaNetwork;
 };
 
 // Reads a script file; on a bad line returns false with a one-line reason.
@@ -40,4 +49,6 @@ private:
     bool warnMissingPedals_ = false;
     size_t next_ = 0;
     std::vector<KeyCode> keysToRelease_;
+    // A pointer move turns the mouse axes for exactly one frame.
+    bool axesToClear_ = false;
 };

@@ -1,25 +1,33 @@
 #include "app/Session.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "ads/AppOpenAdManager.h"
+#include "ads/Data.h"
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
 #include "app/PrefsCommand.h"
+#include "app/WorldReport.h"
 #include "app/desktop/DesktopLoop.h"
 #include "content/Content.h"
 #include "content/cars/SpecialCars.h"
 #include "content/levels/CourseLayout.h"
-#include "core/GameStatics.h"
 #include "core/PrefsManager.h"
+#include "damage/DestructionCount.h"
+#include "damage/PieceBudget.h"
 #include "damage/TVX_Damage.h"
 #include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/AutoDriver.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
@@ -32,9 +40,11 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/services/Consent.h"
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
+#include "platform/services/Settings.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -42,6 +52,45 @@
 #include "services/Firebasecall.h"
 
 namespace {
+// "Interstitial", "rewarded interstitial", "app-open" -> "interstitial", "rewarded_interstitial", "app_open".
+std::string FormatKey(std::string format) {
+    for (char& c : format)
+        c = c == ' ' || c == '-' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return format;
+}
+
+// The adverts as the player meets them: what is on screen, what was shown, what paid.
+nlohmann::json AdvertsReport() {
+    using nlohmann::json;
+    json ads = json::object();
+    ads["on_screen"] = nullptr;
+    if (auto showing = AdSimulation::OnScreen())
+        ads["on_screen"] = {{"network", showing->network},
+                            {"format", FormatKey(showing->format)},
+                            {"rewarded", showing->rewarded}};
+    json shown = json::object();
+    for (const char* network : {"primary", "fallback"}) shown[network] = json::object();
+    for (const auto& [network, formats] : AdSimulation::ShownCounts())
+        for (const auto& [format, count] : formats) shown[network][FormatKey(format)] = count;
+    ads["shown"] = shown;
+    ads["rewards_paid"] = Data::rewardsPaid;
+    bool banner = false, rectangle = false;
+    for (const AdViewState& view : PrimaryAdNetwork::Views()) {
+        if (!view.onScreen) continue;
+        (view.formatName == "Banner" ? banner : rectangle) = true;
+    }
+    ads["banner"] = banner;
+    ads["rectangle"] = rectangle;
+    return ads;
+}
+
+// CPU time of this thread: a frame's own work, whatever else the machine runs.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     std::string error;
     auto store = SqliteStore::Open(dataDir + "/save.db", &error);
@@ -49,6 +98,23 @@ std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     Debug::LogError("the save in " + dataDir + " cannot be used (" + error +
                     "); playing with an unsaved game this time");
     return std::make_unique<MemoryStore>();
+}
+
+// The device memory the game plans with: the setting "device.memoryMB" when it
+// names one, else the machine's (0 asks for the machine's; a bad value is a
+// warning and is ignored).
+void ApplyDeviceMemory() {
+    const int machine = SystemInfo::MachineMemorySize();
+    int mb = machine > 0 ? machine : SystemInfo::kPinnedMemorySize;
+    const double wanted = Settings::GetDouble("device.memoryMB", 0);
+    if (wanted >= 256 && wanted <= 1048576)
+        mb = static_cast<int>(wanted);
+    else if (wanted != 0)
+        Debug::LogWarning(
+            "setting device.memoryMB must be 0 (the machine's) or a number of MB from 256 to "
+            "1048576; planning with the machine's " +
+            std::to_string(mb) + " MB");
+    SystemInfo::systemMemorySize = mb;
 }
 }  // namespace
 
@@ -59,9 +125,9 @@ Session::Session(const Options& options) : options_(options) {
     Paths::SetDataDir(dataDir_);
     Engine::Reset();
     Services::Reset();
-    ResetGameStatics();
     Prefs::Install(OpenSave(dataDir_));
     Random::InitState(options.seed);
+    ApplyDeviceMemory();
     RegisterContent();
     // Keys, pointer, scripts and the autodriver all press the on-screen controls.
     VehicleSettings::controllerType = VehicleSettings::ControllerType::Mobile;
@@ -83,12 +149,21 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     double seconds = frontEnd ? std::numeric_limits<double>::infinity() : 60.0;
     if (options_.seconds) seconds = *options_.seconds;
     auto wallStart = std::chrono::steady_clock::now();
+    // Started past the splash, its one chance of an app-open advert is over, as the menu's would be.
+    if (!options_.mode.empty() || (!options_.sceneName.empty() &&
+                                   options_.sceneName != SceneManager::NameOfBuildIndex(kSplashSceneIndex)))
+        AppOpenAdManager::Instance()->isFirstShow = true;
     if (!options_.mode.empty()) {
-        // As the menu starts a drive: mode, level and car in the store, then the play scene.
-        PrefsManager::SetGameMode(options_.mode);
-        if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
-        if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);
-        PrefsManager::SetFromOpenWorld(0);
+        // As the menu starts a drive: its stored quality level applied, mode,
+        // level and car in the store, then the play scene.
+        QualitySettings::SetQualityLevel(PrefsManager::GameQuality());
+        {
+            Prefs::Together oneWrite;
+            PrefsManager::SetGameMode(options_.mode);
+            if (options_.level) PrefsManager::SetCurrentLevel(*options_.level);
+            if (options_.car) PrefsManager::SetSelectedPlayer(*options_.car);
+            PrefsManager::SetFromOpenWorld(0);
+        }
         SceneManager::LoadSceneAsync(options_.mode == PrefsManager::ArenaMode ? kArenaSceneIndex
                                                                               : kGameplaySceneIndex);
     } else if (options_.sceneName.empty())
@@ -101,8 +176,12 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
         if (frontEnd && !frontEnd->BeginFrame()) break;
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
         if (options_.autodrive && !driverPlaced_) PlaceAutoDriver();
+        const size_t loadsBefore = loads_.size();
+        const double engineStart = ThreadCpuMs();
         engine.RunFrame(frontEnd ? frontEnd->FrameDelta() : kFrame);
+        const double engineMs = ThreadCpuMs() - engineStart;
         ++frames_;
+        RecordEngineFrame(engineMs, loads_.size() != loadsBefore);
         if (frontEnd) {
             frontEnd->EndFrame();
             if (frontEnd->finished()) break;
@@ -110,6 +189,23 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Prefs::Save();
+}
+
+void Session::RecordEngineFrame(double ms, bool loadedScene) {
+    // A scene load builds the level in the frames after it: loading, not play.
+    // The first 30 frames and a loading frame with the 30 after it are left out.
+    constexpr int kLoadFrames = 30;
+    if (loadedScene) framesSinceLoad_ = -1;
+    if (framesSinceLoad_++ < kLoadFrames) return;
+    FrameSample sample;
+    sample.engine = ms;
+    engineFrames_.Add(sample);
+    constexpr size_t kSlowest = 5;
+    if (slowest_.size() == kSlowest && ms <= slowest_.back().ms) return;
+    auto at = std::upper_bound(slowest_.begin(), slowest_.end(), ms,
+                               [](double v, const SlowFrame& f) { return v > f.ms; });
+    slowest_.insert(at, {ms, Time::realtimeAsDouble});
+    if (slowest_.size() > kSlowest) slowest_.pop_back();
 }
 
 void Session::PlaceAutoDriver() {
@@ -159,24 +255,22 @@ std::string Session::Report() const {
     // The driven car's panels; a torn-off panel leaves the car's children, so
     // they are read from the damage component that keeps them.
     r["car_panels"] = nullptr;
-    if (auto* gm = GamePlayManager::Instance.get())
-        if (auto* car = gm->activePlayerVehicle.get()) {
-            std::vector<TVX_DetachablePart*> panels;
-            auto* damage = car->GetComponent<TVX_Damage>();
-            if (damage && !damage->parts.empty()) {
-                for (auto& ref : damage->parts)
-                    if (auto* p = ref.get()) panels.push_back(p);
-            } else {
-                panels = car->gameObject()->GetComponentsInChildren<TVX_DetachablePart>(true);
-            }
-            json states = json::object();
-            for (auto* p : panels)
-                states[p->gameObject()->name] = p->broken ? "off"
-                                                : p->strength <= static_cast<float>(p->loosePoint)
-                                                    ? "loose"
-                                                    : "attached";
-            r["car_panels"] = states;
+    if (auto* car = ActivePlayerCar()) {
+        std::vector<TVX_DetachablePart*> panels;
+        auto* damage = car->GetComponent<TVX_Damage>();
+        if (damage && !damage->parts.empty()) {
+            for (auto& ref : damage->parts)
+                if (auto* p = ref.get()) panels.push_back(p);
+        } else {
+            panels = car->gameObject()->GetComponentsInChildren<TVX_DetachablePart>(true);
         }
+        json states = json::object();
+        for (auto* p : panels)
+            states[p->gameObject()->name] = p->broken                                          ? "off"
+                                            : p->strength <= static_cast<float>(p->loosePoint) ? "loose"
+                                                                                               : "attached";
+        r["car_panels"] = states;
+    }
     // Where the driven car is: the player's car, or in a scene without one (the
     // proving ground) the car its pedals drive.
     r["car_position"] = nullptr;
@@ -197,10 +291,20 @@ std::string Session::Report() const {
     r["game_seconds"] = Time::timeAsDouble;
     r["real_seconds"] = Time::realtimeAsDouble;
     r["wall_seconds"] = wallSeconds_;
+    json slowest = json::array();
+    for (const SlowFrame& f : slowest_) slowest.push_back({{"ms", f.ms}, {"at", f.at}});
+    r["engine_frame_ms"] = {{"median", engineFrames_.Median(&FrameSample::engine)},
+                            {"p99", engineFrames_.Percentile(&FrameSample::engine, 0.99)},
+                            {"worst", slowest_.empty() ? 0.0 : slowest_.front().ms},
+                            {"slowest", slowest},
+                            {"frames", engineFrames_.count()}};
     json scenes = json::array();
     for (auto& l : loads_) scenes.push_back({{"name", l.name}, {"t", l.realTime}});
     r["scenes"] = scenes;
     r["events"] = Events::Count();
+    // How often the save was written: in steady play a few times a second at most.
+    const Prefs::WriteStats writes = Prefs::writeStats();
+    r["save_writes"] = {{"total", writes.total}, {"max_per_second", writes.maxPerSecond}};
     // The fetch's outcome and the seven remote values in force.
     json remote = json::object();
     auto* firebase = Firebasecall::Instance.get();
@@ -209,6 +313,14 @@ std::string Session::Report() const {
         std::visit([&](const auto& v) { remote[key] = v; }, value.value);
     r["remote_config"] = remote;
     r["consent"] = ConsentStateName(Consent::State());
+    r["ads"] = AdvertsReport();
+    r["arena"] = ArenaReport();
+    r["open_world"] = OpenWorldReport();
+    // What was broken since start, and the loose pieces against their cap.
+    r["destruction"] = {{"walls", DestructionCount::walls},   {"props", DestructionCount::props},
+                        {"panes", DestructionCount::panes},   {"cannon_shots", DestructionCount::cannonShots},
+                        {"live_pieces", PieceBudget::Live()}, {"most_live_pieces", PieceBudget::MostLive()},
+                        {"piece_cap", PieceBudget::Cap()}};
     if (frontEnd_) frontEnd_->AddToReport(r);
     return r.dump(2);
 }

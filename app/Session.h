@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "app/Script.h"
+#include "app/desktop/FrameStats.h"
 
 class FrontEnd;
 class KeyValueStore;
@@ -37,6 +38,7 @@ public:
 private:
     // With --autodrive: enables the course's driver, or puts one on the scene's loop.
     void PlaceAutoDriver();
+    void RecordEngineFrame(double ms, bool loadedScene);
     bool driverPlaced_ = false;
     Options options_;
     std::string dataDir_;
@@ -46,6 +48,15 @@ private:
     uint64_t listener_ = 0;
     long long frames_ = 0;
     double wallSeconds_ = 0;
+    // The engine's own frame times (game and physics, no drawing; CPU time
+    // of the game thread), leaving out the first frames and those of a scene load;
+    // and the slowest few, with the real time each ended at.
+    FrameStats engineFrames_;
+    struct SlowFrame {
+        double ms, at;
+    };
+    std::vector<SlowFrame> slowest_;
+    int framesSinceLoad_ = 0;
 };
 
 // The executable: parses the command line and runs what it asks for.

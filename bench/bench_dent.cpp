@@ -1,10 +1,14 @@
 // Cost of denting a car body: one contact (the mesh pass, index upkeep
-// included) and one eased deformation frame, for the indexed passes and the
-// full scan, on bodies of about 5,000, 20,000 and 50,000 vertices.
+// included) and one eased deformation frame with and without normals, for the
+// three passes (the literal arithmetic, the car-space scan and the indexed
+// pass), on bodies of about 5,000, 20,000 and 50,000 vertices. Every row
+// reports `moved` (target vertices one contact moves, on average) and
+// `per_moved` (the time divided among them).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "content/cars/CarMeshes.h"
@@ -39,7 +43,7 @@ struct Scene {
     std::vector<Vector3> contacts;  // on the body's surface, world space
     size_t next = 0;
 
-    Scene(int vertices, bool fullScan, bool normals) {
+    Scene(int vertices, DentPass pass, bool normals) {
         Engine::Reset();
         car = GameObject::Create("Car");
         car->transform()->SetPositionAndRotation(Vector3(2, 0, 5), Quaternion::Euler(0, 30, 0));
@@ -49,7 +53,7 @@ struct Scene {
         filter->mesh = MakeCarBodyMesh(kBodySize, CellFor(vertices));
         damage = car->AddComponent<TVX_Damage>();
         damage->meshFilters = {filter};
-        damage->fullScan = fullScan;
+        damage->dentPass = pass;
         damage->recalculateNormals = normals;
         damage->deformationMode = DeformationMode::Accurate;
         other = GameObject::Create("Wall");
@@ -78,16 +82,12 @@ struct Scene {
     // lands on a fresh body as in play, not on one crushed by thousands of hits.
     void Restore() {
         const DeformationMode mode = damage->deformationMode;
-        const bool normals = damage->recalculateNormals;
         damage->deformationMode = DeformationMode::Fast;
-        damage->recalculateNormals = false;
         damage->deformingNow = false;
         damage->repairNow = true;
         damage->repaired = false;
         damage->Repair();
         damage->deformationMode = mode;
-        damage->recalculateNormals = normals;
-        if (normals) damage->meshFilters[0].get()->mesh->RecalculateNormals();
     }
     // Target vertices the last contact moved.
     int Moved(const std::vector<Vector3>& before) const {
@@ -98,35 +98,60 @@ struct Scene {
     }
 };
 
-// Runs of 16 contacts on a body restored (untimed) between runs.
-void DentContact(benchmark::State& state, bool fullScan) {
-    Scene s(static_cast<int>(state.range(0)), fullScan, false);
-    const auto fresh = s.damage->damagedMeshData[0].meshVerts;
-    s.Hit();
-    state.counters["moved"] = s.Moved(fresh);  // target vertices one contact moves
+// Contacts come in runs of 16 on a body restored (untimed) between runs.
+constexpr int kRun = 16;
+
+// Target vertices moved per contact over the scene's contacts, in the same runs.
+double MovedPerContact(Scene& s) {
+    long long moved = 0;
+    const size_t n = s.contacts.size();
+    for (size_t h = 0; h < n; ++h) {
+        if (h % kRun == 0) s.Restore();
+        const auto before = s.damage->damagedMeshData[0].meshVerts;
+        s.Hit();
+        moved += s.Moved(before);
+    }
     s.Restore();
-    int run = 0;
+    s.next = 0;
+    return static_cast<double>(moved) / static_cast<double>(n);
+}
+
+void SetMoved(benchmark::State& state, double moved, double timedUnits) {
+    state.counters["moved"] = moved;
+    // Time per moved vertex: the timed units (contacts or frames) times their moved vertices.
+    state.counters["per_moved"] =
+        benchmark::Counter(timedUnits * moved, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void DentContact(benchmark::State& state, DentPass pass) {
+    Scene s(static_cast<int>(state.range(0)), pass, false);
+    const double moved = MovedPerContact(s);
+    long long hits = 0;
     for (auto _ : state) {
-        if (++run == 16) {
+        if (hits % kRun == 0) {
             state.PauseTiming();
             s.Restore();
-            run = 0;
             state.ResumeTiming();
         }
         s.Hit();
+        ++hits;
     }
     state.counters["vertices"] = s.vertexCount();
+    SetMoved(state, moved, static_cast<double>(hits));
 }
 
 // Each iteration: a fresh dent (not timed), then every eased frame it takes.
-void DentEase(benchmark::State& state, bool fullScan) {
-    Scene s(static_cast<int>(state.range(0)), fullScan, state.range(1) != 0);
+void DentEase(benchmark::State& state, DentPass pass, bool normals) {
+    Scene s(static_cast<int>(state.range(0)), pass, normals);
     Time::deltaTime = 1.0f / 60.0f;
-    double frames = 0;
+    double frames = 0, moved = 0, dents = 0;
     for (auto _ : state) {
         state.PauseTiming();
         s.Restore();
+        const auto before = s.damage->damagedMeshData[0].meshVerts;
         s.Hit();
+        moved += s.Moved(before);
+        ++dents;
         state.ResumeTiming();
         while (s.damage->deformingNow) {
             s.damage->Deform();
@@ -137,34 +162,43 @@ void DentEase(benchmark::State& state, bool fullScan) {
     state.counters["vertices"] = s.vertexCount();
     state.counters["frame"] =
         benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    SetMoved(state, dents > 0 ? moved / dents : 0, frames);
 }
 
-void BM_DentContact_full_scan(benchmark::State& s) { DentContact(s, true); }
-void BM_DentContact_indexed(benchmark::State& s) { DentContact(s, false); }
-void BM_DentEase_full_scan(benchmark::State& s) { DentEase(s, true); }
-void BM_DentEase_indexed(benchmark::State& s) { DentEase(s, false); }
+void Contacts(benchmark::internal::Benchmark* b) {
+    b->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+}
+void Frames(benchmark::internal::Benchmark* b) {
+    b->Arg(5000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_DentContact_full_scan)
-    ->Name("BM_DentContact/full_scan")
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DentContact_indexed)
-    ->Name("BM_DentContact/indexed")
-    ->Arg(5000)
-    ->Arg(20000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMicrosecond);
-// Second argument: normals recomputed (1) or not (0).
-BENCHMARK(BM_DentEase_full_scan)
-    ->Name("BM_DentEase/full_scan")
-    ->ArgsProduct({{5000, 20000, 50000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DentEase_indexed)
-    ->Name("BM_DentEase/indexed")
-    ->ArgsProduct({{5000, 20000, 50000}, {0, 1}})
-    ->Unit(benchmark::kMillisecond);
+struct Pass {
+    const char* name;
+    DentPass pass;
+};
+const Pass kPasses[] = {
+    {"literal", DentPass::Literal},
+    {"carspace_scan", DentPass::CarSpaceScan},
+    {"indexed", DentPass::Indexed},
+};
+
+// Rows named BM_DentContact/<pass>/<vertices>, BM_DentEase/... (eased frames
+// without normals) and BM_DentEaseNormals/... (with them).
+const bool kRegistered = [] {
+    for (const Pass& p : kPasses)
+        benchmark::RegisterBenchmark((std::string("BM_DentContact/") + p.name).c_str(),
+                                     [pass = p.pass](benchmark::State& s) { DentContact(s, pass); })
+            ->Apply(Contacts);
+    for (const Pass& p : kPasses)
+        benchmark::RegisterBenchmark((std::string("BM_DentEase/") + p.name).c_str(),
+                                     [pass = p.pass](benchmark::State& s) { DentEase(s, pass, false); })
+            ->Apply(Frames);
+    for (const Pass& p : kPasses)
+        benchmark::RegisterBenchmark((std::string("BM_DentEaseNormals/") + p.name).c_str(),
+                                     [pass = p.pass](benchmark::State& s) { DentEase(s, pass, true); })
+            ->Apply(Frames);
+    return true;
+}();
 }  // namespace
 
 BENCHMARK_MAIN();

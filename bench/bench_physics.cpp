@@ -28,6 +28,7 @@
 
 #include "app/Options.h"
 #include "app/Session.h"
+#include "bench/AdFreeDataDir.h"
 #include "core/PrefsManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
@@ -238,6 +239,7 @@ struct GameScene {
     explicit GameScene(const std::string& mode, int level) {
         dir = std::filesystem::temp_directory_path() / ("dentworks-bench-physics-" + mode);
         std::filesystem::remove_all(dir);
+        WriteAdFreeSettings(dir);
         Options o;
         o.headless = true;
         o.dataDir = dir.string();

@@ -6,7 +6,7 @@
 #include "core/Utils.h"
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/UiManager.h"
 #include "platform/Assets.h"
 #include "platform/Camera.h"
@@ -38,10 +38,6 @@ Vector3 BackwardUp(float elevationDegrees) {
     return Vector3(0, std::sin(elevationDegrees * Mathf::Deg2Rad), -1).normalized();
 }
 
-TVX_CarController* DrivenCar() {
-    auto* gpm = GamePlayManager::Instance.get();
-    return gpm ? gpm->activePlayerVehicle.get() : nullptr;
-}
 }  // namespace
 
 Camera* CameraMove::Cam() {
@@ -72,7 +68,7 @@ void CameraMove::OnEnable() {
 }
 
 void CameraMove::Start() {
-    if (auto* car = DrivenCar()) target = car->transform();
+    if (auto* car = ActivePlayerCar()) target = car->transform();
     rotateView = kStartView;
     backwardUp = BackwardUp(AngleDefault);
     if (auto* car = target.get()) InitFollow(car);
@@ -244,7 +240,7 @@ void CameraMove::StopDecroche(bool fade) {
 }
 
 void CameraMove::OnCarBlast() {
-    TVX_CarController* car = DrivenCar();
+    TVX_CarController* car = ActivePlayerCar();
     if (car)
         if (auto* health = car->CarDamageControllerSC.get()) health->cameraIsFar = true;
     target.reset();

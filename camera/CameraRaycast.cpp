@@ -2,7 +2,12 @@
 
 #include "camera/EnemyRay.h"
 #include "driving/TVX_CarController.h"
+#include "platform/Engine.h"
 #include "platform/Transform.h"
+
+namespace {
+const StaticReset kStatics([] { CameraRaycast::Instance.reset(); });
+}  // namespace
 
 void CameraRaycast::Awake() { Instance = this; }
 

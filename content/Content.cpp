@@ -1,6 +1,7 @@
 #include "content/Content.h"
 
 #include "content/cars/SpecialCars.h"
+#include "content/cars/TrafficCars.h"
 #include "content/levels/CourseLayout.h"
 #include "content/scenes/Challenges.h"
 #include "core/LayerTable.h"
@@ -20,6 +21,7 @@ void RegisterContent() {
     SceneManager::Register("Menu", kMenuSceneIndex, content::BuildMenuScene);
     // The catalogue's cars with the game's parts, and their small substitutes.
     RegisterGameCars();
+    RegisterTrafficCars();
     content::RegisterCourseLayouts();
     content::RegisterChallengeTemplates();
     SceneManager::Register("Gameplay", kGameplaySceneIndex, content::BuildGameplayScene);

@@ -5,6 +5,7 @@
 //
 // A template over the JSON type only so that this header stays free of the JSON
 // library; the readers use it as JsonFields<nlohmann::json>.
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -86,6 +87,22 @@ public:
             return nullptr;
         }
         return v;
+    }
+
+    // A point [x, z] within `extent` metres of the origin on both axes; false (and the error set) otherwise.
+    bool PointXZ(const Json& v, const std::string& name, double extent, double& x, double& z) {
+        if (!ok()) return false;
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
+            Fail(name + " must be a point [x, z], not " + v.dump());
+            return false;
+        }
+        x = v[0].template get<double>();
+        z = v[1].template get<double>();
+        if (std::fabs(x) > extent || std::fabs(z) > extent) {
+            Fail(name + " lies outside the course area (" + Figure(extent) + " m), " + v.dump());
+            return false;
+        }
+        return true;
     }
 
 protected:

@@ -1,9 +1,14 @@
 #include "core/GameManager.h"
 
 #include "core/PrefsManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
+
+namespace {
+const StaticReset kStatics([] { GameManager::ResetStatics(); });
+}  // namespace
 
 void GameManager::ResetStatics() {
     instance.reset();

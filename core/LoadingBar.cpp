@@ -1,9 +1,14 @@
 #include "core/LoadingBar.h"
 
 #include "core/ProgressFill.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { LoadingBar::isAd = false; });
+}  // namespace
 
 namespace {
 constexpr float kDuration = 1.5f;

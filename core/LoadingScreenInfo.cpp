@@ -1,7 +1,12 @@
 #include "core/LoadingScreenInfo.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { LoadingScreenInfo::Instance.reset(); });
+}  // namespace
 
 void LoadingScreenInfo::Awake() { Instance = this; }
 

@@ -6,7 +6,7 @@
 
 // One list drives the accessors and the key table, so a key and its default
 // are written down exactly once. I: int values, F: float values.
-#define DW_PREFS(I, F)                                                                     \
+#define DW_PREFS(I, F, S)                                                                  \
     I(CurrentGold, SetCurrentGold, "CurrentGold", 0)                                       \
     I(CurrentGems, SetCurrentGems, "CurrentGems", 0)                                       \
     I(CurrentLevel, SetCurrentLevel, "CurrentLevel", 0)                                    \
@@ -20,7 +20,7 @@
     I(HuntingMissionUnlock, SetHuntingMissionUnlock, "HuntingMission", 1)                  \
     I(ContainerLevels, SetContainerLevels, "ContainerMission", 0)                          \
     I(Nos, SetNos, "RewardedNos", 5)                                                       \
-    F(TotalDistance_, SetTotalDistance_, "TotalDistance", 0.0f)                            \
+    S(TotalDistance_, SetTotalDistance_, "TotalDistance", 0.0f)                            \
     I(NextTarget_, SetNextTarget_, "NextTarget", 0)                                        \
     I(AllCarsUnlock_, SetAllCarsUnlock_, "AllCarsUnlock", 0)                               \
     I(GameQuality, SetGameQuality, "Quality", 2)                                           \
@@ -34,7 +34,19 @@
     I(LastUnlockedCar, SetLastUnlockedCar, "LastCarUnlock", 0)                             \
     I(GameStartABTesting, SetGameStartABTesting, "FreeModeABTesting", 0)                   \
     I(fromOpenWorld, SetFromOpenWorld, "FromOpenWorld", 0)                                 \
-    I(IsApplovinCampaign, SetIsApplovinCampaign, "IsApplovinCampaign", 0)
+    I(IsApplovinCampaign, SetIsApplovinCampaign, "IsApplovinCampaign", 0)                  \
+    I(RemoveAds, SetRemoveAds, "RemoveAds", 0)                                             \
+    I(SingleSkip, SetSingleSkip, "SingleSkip", 0)
+
+// The garage's, paint screen's and shop's keys, in the same form.
+#define DW_MENU_PREFS(I, F)                                      \
+    I(GarageSelectedCar, SetGarageSelectedCar, "SelectedCar", 0) \
+    I(LastUsedCar, SetLastUsedCar, "LastUsedCar", 0)             \
+    F(GarageDistance, SetGarageDistance, "DISTANCE", 6.5f)       \
+    I(DecalID, SetDecalID, "DecalID", 0)                         \
+    I(PaintFinish, SetPaintFinish, "PaintFinish", 0)             \
+    I(PaintedCar, SetPaintedCar, "PaintedCar", -1)               \
+    I(ShopCase, SetShopCase, "ShopCase", 0)
 
 namespace {
 constexpr const char* kGameModeKey = "GameMode";
@@ -43,6 +55,12 @@ constexpr const char* kTryCarKey = "TryCar";
 constexpr const char* kSetNetworkKey = "SetNetwork";
 constexpr const char* kPlayerPrefix = "player";
 constexpr const char* kVideoCountPrefix = "videoCount";
+constexpr const char* kXAIXKey = "XAIX";
+constexpr const char* kYAIXKey = "YAIX";
+constexpr const char* kCarColorKey = "CarColor";
+constexpr const char* kDecalColorKey = "DecalColor";
+constexpr const char* kGarageCarPrefix = "Car";
+constexpr const char* kShopAddsPrefix = "ADD";
 }  // namespace
 
 #define DW_DEFINE_INT(get, set, key, def)                       \
@@ -52,9 +70,15 @@ constexpr const char* kVideoCountPrefix = "videoCount";
 #define DW_DEFINE_FLOAT(get, set, key, def)                         \
     float PrefsManager::get() { return Prefs::GetFloat(key, def); } \
     void PrefsManager::set(float value) { Prefs::SetFloat(key, value); }
-DW_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
+// S: a float written every frame (the odometer): it may wait a moment to be saved.
+#define DW_DEFINE_SOON_FLOAT(get, set, key, def)                    \
+    float PrefsManager::get() { return Prefs::GetFloat(key, def); } \
+    void PrefsManager::set(float value) { Prefs::SetFloat(key, value, Prefs::Write::Soon); }
+DW_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT, DW_DEFINE_SOON_FLOAT)
+DW_MENU_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
 #undef DW_DEFINE_INT
 #undef DW_DEFINE_FLOAT
+#undef DW_DEFINE_SOON_FLOAT
 
 std::string PrefsManager::GetGameMode() { return Prefs::GetString(kGameModeKey, DefaultGameMode); }
 void PrefsManager::SetGameMode(std::string_view gamemode) { Prefs::SetString(kGameModeKey, gamemode); }
@@ -63,6 +87,26 @@ std::string PrefsManager::PlayerKey(int playerNumber) { return kPlayerPrefix + s
 std::string PrefsManager::VideoCountKey(int characterNo) {
     return kVideoCountPrefix + std::to_string(characterNo);
 }
+
+std::string PrefsManager::GarageCarKey(int carNumber) { return kGarageCarPrefix + std::to_string(carNumber); }
+std::string PrefsManager::ShopAddsKey(int item) { return kShopAddsPrefix + std::to_string(item); }
+
+float PrefsManager::GarageXAIX(float fallback) { return Prefs::GetFloat(kXAIXKey, fallback); }
+void PrefsManager::SetGarageXAIX(float value) { Prefs::SetFloat(kXAIXKey, value); }
+float PrefsManager::GarageYAIX(float fallback) { return Prefs::GetFloat(kYAIXKey, fallback); }
+void PrefsManager::SetGarageYAIX(float value) { Prefs::SetFloat(kYAIXKey, value); }
+int PrefsManager::GarageCarState(int carNumber) { return Prefs::GetInt(GarageCarKey(carNumber), 0); }
+void PrefsManager::SetGarageCarState(int carNumber, int value) {
+    Prefs::SetInt(GarageCarKey(carNumber), value);
+}
+std::string PrefsManager::CarColor() { return Prefs::GetString(kCarColorKey); }
+void PrefsManager::SetCarColor(std::string_view encoded) { Prefs::SetString(kCarColorKey, encoded); }
+bool PrefsManager::HasCarColor() { return Prefs::HasKey(kCarColorKey); }
+std::string PrefsManager::DecalColor() { return Prefs::GetString(kDecalColorKey); }
+void PrefsManager::SetDecalColor(std::string_view encoded) { Prefs::SetString(kDecalColorKey, encoded); }
+bool PrefsManager::HasDecalColor() { return Prefs::HasKey(kDecalColorKey); }
+int PrefsManager::ShopAdds(int item) { return Prefs::GetInt(ShopAddsKey(item), 0); }
+void PrefsManager::SetShopAdds(int item, int value) { Prefs::SetInt(ShopAddsKey(item), value); }
 
 int PrefsManager::GetPlayerState(int playerNumber) { return Prefs::GetInt(PlayerKey(playerNumber), 0); }
 
@@ -94,16 +138,22 @@ void PrefsManager::SetAttributionNetwork(std::string_view network) {
     Prefs::SetString(kSetNetworkKey, network);
 }
 bool PrefsManager::HasAttributionNetwork() { return Prefs::HasKey(kSetNetworkKey); }
+bool PrefsManager::HasSingleSkip() { return Prefs::HasKey("SingleSkip"); }
 
 const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
 #define DW_INT_INFO(get, set, key, def) {key, StoreType::Int, def, 0.0f, ""},
 #define DW_FLOAT_INFO(get, set, key, def) {key, StoreType::Float, 0, def, ""},
     static const std::vector<KeyInfo> keys{
-        DW_PREFS(DW_INT_INFO, DW_FLOAT_INFO)  //
+        DW_PREFS(DW_INT_INFO, DW_FLOAT_INFO, DW_FLOAT_INFO)  //
         {kGameModeKey, StoreType::String, 0, 0.0f, DefaultGameMode.c_str()},
         {kTryCarNoKey, StoreType::Int, 0, 0.0f, ""},
         {kTryCarKey, StoreType::Int, 0, 0.0f, ""},
         {kSetNetworkKey, StoreType::String, 0, 0.0f, ""},
+        DW_MENU_PREFS(DW_INT_INFO, DW_FLOAT_INFO)  //
+        {kXAIXKey, StoreType::Float, 0, 0.0f, ""},
+        {kYAIXKey, StoreType::Float, 0, 0.0f, ""},
+        {kCarColorKey, StoreType::String, 0, 0.0f, ""},
+        {kDecalColorKey, StoreType::String, 0, 0.0f, ""},
     };
 #undef DW_INT_INFO
 #undef DW_FLOAT_INFO
@@ -114,6 +164,8 @@ const std::vector<PrefsManager::KeyInfo>& PrefsManager::KeyPrefixes() {
     static const std::vector<KeyInfo> prefixes{
         {kPlayerPrefix, StoreType::Int, 0, 0.0f, ""},
         {kVideoCountPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kGarageCarPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kShopAddsPrefix, StoreType::Int, 0, 0.0f, ""},
     };
     return prefixes;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The player's progress and settings, kept in the persistent key-value store.
 // Every read goes to the store with its fixed default; every write goes to the
-// store at once. Nothing is cached here and no value is clamped.
+// store at once, but for the odometer (TotalDistance), which is written every
+// frame and saved with a moment's delay (Prefs::Write::Soon). Nothing is
+// cached here and no value is clamped.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +78,13 @@ public:
     // 1 once the attribution network named the primary ad network's campaigns.
     static int IsApplovinCampaign();
     static void SetIsApplovinCampaign(int value);
+    // 1 once the player has had the adverts removed: only the videos they ask for show.
+    static int RemoveAds();
+    static void SetRemoveAds(int value);
+    // Written 1 when the first-ever interstitial of a panel was skipped; its presence is what counts.
+    static int SingleSkip();
+    static void SetSingleSkip(int value);
+    static bool HasSingleSkip();
 
     static std::string GetGameMode();
     static void SetGameMode(std::string_view gamemode);
@@ -99,9 +108,51 @@ public:
     static void SetAttributionNetwork(std::string_view network);
     static bool HasAttributionNetwork();
 
+    // The garage's, paint screen's and shop's own keys. Their screens write
+    // them as they stand; they live here so that `prefs` knows their types.
+    // "SelectedCar": the car the garage shows (written on every change).
+    static int GarageSelectedCar();
+    static void SetGarageSelectedCar(int value);
+    // "LastUsedCar": the car the garage last started with.
+    static int LastUsedCar();
+    static void SetLastUsedCar(int value);
+    // The garage camera's pitch ("XAIX") and yaw ("YAIX"), `fallback` when never stored.
+    static float GarageXAIX(float fallback);
+    static void SetGarageXAIX(float value);
+    static float GarageYAIX(float fallback);
+    static void SetGarageYAIX(float value);
+    // "DISTANCE": stored and restored, never the orbit's radius.
+    static float GarageDistance();
+    static void SetGarageDistance(float value);
+    // "Car" + n: 1 when the garage unlocked car n (kept beside "player" + n).
+    static int GarageCarState(int carNumber);
+    static void SetGarageCarState(int carNumber, int value);
+    // Paint: the body and decal colours as stored text (empty when never
+    // stored), the decal pattern, the body finish and the car the paint
+    // belongs to (-1: none).
+    static std::string CarColor();
+    static void SetCarColor(std::string_view encoded);
+    static bool HasCarColor();
+    static std::string DecalColor();
+    static void SetDecalColor(std::string_view encoded);
+    static bool HasDecalColor();
+    static int DecalID();
+    static void SetDecalID(int value);
+    static int PaintFinish();
+    static void SetPaintFinish(int value);
+    static int PaintedCar();
+    static void SetPaintedCar(int value);
+    // The shop: the item selected last, and "ADD" + k, the adverts counted for item k.
+    static int ShopCase();
+    static void SetShopCase(int value);
+    static int ShopAdds(int item);
+    static void SetShopAdds(int item, int value);
+
     // Per-car keys: the prefix and the index in plain decimal ("player12").
     static std::string PlayerKey(int playerNumber);
     static std::string VideoCountKey(int characterNo);
+    static std::string GarageCarKey(int carNumber);
+    static std::string ShopAddsKey(int item);
 
     // A key this class owns, its type and its default (the unused defaults are
     // 0 and ""). For the per-car keys `key` is the prefix.
@@ -114,10 +165,10 @@ public:
     };
     // Every fixed key, in the order of the accessors above.
     static const std::vector<KeyInfo>& KnownKeys();
-    // The per-car key prefixes ("player", "videoCount").
+    // The numbered key prefixes ("player", "videoCount", "Car", "ADD").
     static const std::vector<KeyInfo>& KeyPrefixes();
-    // The entry for a fixed key, or the prefix entry for "player<n>" and
-    // "videoCount<n>" (n a plain decimal int: digits only, no leading zeros);
+    // The entry for a fixed key, or the prefix entry for a numbered key such
+    // as "player<n>" (n a plain decimal int: digits only, no leading zeros);
     // null for any other key.
     static const KeyInfo* FindKey(std::string_view key);
 };

@@ -1,8 +1,13 @@
 #include "core/SoundManager.h"
 
 #include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
+
+namespace {
+const StaticReset kStatics([] { SoundManager::instance.reset(); });
+}  // namespace
 
 void SoundManager::Awake() {
     // A later load of a scene holding the manager brings a copy; the first one keeps playing.

@@ -28,4 +28,6 @@ public:
     void OffAnimation();
     // Plays the animation and re-arms the push 7 s later.
     Routine PunchRoutine();
+    // OffAnimation and OnePunch by name (animation events).
+    bool OnMessage(std::string_view name) override;
 };

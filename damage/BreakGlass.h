@@ -34,6 +34,11 @@ public:
     void Start() override;
     void OnTriggerEnter(Collider& other) override;
 
+    // Breaks the pane once; later calls do nothing.
     void BreakIt();
     void InstantiateRandom_BrokenGlass();
+    bool broken() const { return broken_; }
+
+private:
+    bool broken_ = false;
 };

@@ -3,7 +3,6 @@
 #include <sstream>
 
 #include "core/SoundManager.h"
-#include "damage/DentIndex.h"
 #include "damage/TVX_DetachablePart.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
@@ -25,16 +24,8 @@ constexpr int kDefaultRaycastLayers = ~(1 << 2);
 
 void Damage::Start() {
     Reload();
-    originalMeshData.clear();
-    for (auto& ref : meshFilters) {
-        OriginalMeshVerts entry;
-        if (auto* mf = ref.get(); Usable(mf)) {
-            mf->mesh->MarkDynamic();
-            entry.meshVerts = mf->mesh->vertices();
-        }
-        originalMeshData.push_back(std::move(entry));
-    }
-    damagedMeshData = originalMeshData;
+    // Props dent by their own radius at the hit point.
+    meshes_.Capture(Owned(), Radius_ > 0 ? Radius_ : deformationRadius);
     StartCoroutine(genrateAudio());
 }
 
@@ -97,47 +88,17 @@ Routine Damage::genrateAudio() {
 }
 
 Vector3 Damage::NearestVertex(Transform* meshTransform, const Mesh& mesh, Vector3 worldPoint) {
-    const Vector3 local = meshTransform->InverseTransformPoint(worldPoint);
-    const auto& verts = mesh.vertices();
-    if (verts.empty()) return meshTransform->position();
-    size_t best = 0;
-    float bestSq = dent::SqrDistance(verts[0], local);
-    for (size_t i = 1; i < verts.size(); ++i) {
-        const float sq = dent::SqrDistance(verts[i], local);
-        if (sq < bestSq) {
-            bestSq = sq;
-            best = i;
-        }
-    }
-    return meshTransform->TransformPoint(verts[best]);
+    return dent::NearestVertex(*meshTransform, mesh, worldPoint);
 }
+
+OwnedMeshes Damage::Owned() { return {meshFilters, originalMeshData, damagedMeshData}; }
 
 void Damage::DamageMesh(float amount) {
     if (deformationRadius <= 0) return;
     Transform* self = transform();
-    for (size_t i = 0; i < meshFilters.size() && i < damagedMeshData.size(); ++i) {
-        MeshFilter* mf = meshFilters[i].get();
-        if (!Usable(mf) || !mf->gameObject()->activeInHierarchy()) continue;
-        auto& target = damagedMeshData[i].meshVerts;
-        const auto& original = originalMeshData[i].meshVerts;
-        if (original.size() != target.size()) continue;
-        Transform* mt = mf->transform();
-        if (Vector3::Distance(contactPoint.point, NearestVertex(mt, *mf->mesh, contactPoint.point)) >
-            deformationRadius)
-            continue;
-        collisionDirection = (self->position() - contactPoint.point).normalized();
-        point = mt->InverseTransformPoint(contactPoint.point);
-        for (size_t j = 0; j < target.size(); ++j) {
-            Vector3& v = target[j];
-            distanceToVert = (point - v).magnitude();
-            if (!(distanceToVert <= deformationRadius)) continue;
-            damage = amount - Mathf::Clamp01(distanceToVert / deformationRadius) * amount;
-            const Vector3 offset = collisionDirection * damage * (deformationMultiplier / 10.0f);
-            v = self->InverseTransformPoint(self->TransformPoint(v) + offset);
-            if (maximumDamage > 0 && (v - original[j]).magnitude() > maximumDamage)
-                v = original[j] + (v - original[j]).normalized() * maximumDamage;
-        }
-    }
+    const DeformableMesh::Contact c(contactPoint.point, self->position(), deformationRadius, amount,
+                                    deformationMultiplier, maximumDamage);
+    if (meshes_.Dent(Owned(), *self, c, dentPass)) collisionDirection = c.direction;
 }
 
 void Damage::DamagePart(float amount) {
@@ -161,19 +122,8 @@ void Damage::Deform() {
     deformed = true;
     deformationTime += Time::deltaTime;
     const bool eased = deformationMode == DeformationMode::Accurate;
-    const float k = Time::deltaTime * 5;
-    for (size_t i = 0; i < meshFilters.size() && i < damagedMeshData.size(); ++i) {
-        MeshFilter* mf = meshFilters[i].get();
-        if (!Usable(mf)) continue;
-        const auto& target = damagedMeshData[i].meshVerts;
-        vertices = mf->mesh->vertices();
-        if (vertices.size() != target.size()) continue;
-        for (size_t j = 0; j < vertices.size(); ++j)
-            vertices[j] = dent::StepToward(vertices[j], target[j], eased, k);
-        mf->mesh->SetVertices(vertices);
-        if (recalculateNormals) mf->mesh->RecalculateNormals();
-        if (recalculateBounds) mf->mesh->RecalculateBounds();
-    }
+    const DeformableMesh::Step step{eased, Time::deltaTime * 5, recalculateNormals, recalculateBounds};
+    meshes_.Deform(Owned(), step, dentPass);
     if (eased && deformationTime <= 1) {
         deformed = false;
     } else {
@@ -186,23 +136,8 @@ void Damage::Repair() {
     if (!repairNow || repaired) return;
     repaired = true;
     const bool eased = deformationMode == DeformationMode::Accurate;
-    const float k = Time::deltaTime * 5;
-    for (size_t i = 0; i < meshFilters.size() && i < damagedMeshData.size(); ++i) {
-        MeshFilter* mf = meshFilters[i].get();
-        if (!Usable(mf)) continue;
-        const auto& original = originalMeshData[i].meshVerts;
-        vertices = mf->mesh->vertices();
-        if (vertices.size() != original.size()) continue;
-        for (size_t j = 0; j < vertices.size(); ++j) {
-            vertices[j] = dent::StepToward(vertices[j], original[j], eased, k);
-            if (Vector3::Distance(vertices[j], original[j]) >= minimumVertDistanceForDamagedMesh)
-                repaired = false;
-        }
-        damagedMeshData[i].meshVerts = vertices;
-        mf->mesh->SetVertices(vertices);
-        if (recalculateNormals) mf->mesh->RecalculateNormals();
-        if (recalculateBounds) mf->mesh->RecalculateBounds();
-    }
+    const DeformableMesh::Step step{eased, Time::deltaTime * 5, recalculateNormals, recalculateBounds};
+    if (!meshes_.Repair(Owned(), step, minimumVertDistanceForDamagedMesh, dentPass)) repaired = false;
     for (auto& ref : parts)
         if (auto* part = ref.get()) part->OnRepair();
     if (repaired) repairNow = false;
@@ -215,13 +150,5 @@ void Damage::DeformAtPoint(Vector3 hitPoint) {
     Transform* self = transform();
     const Vector3 hit = self->InverseTransformPoint(hitPoint);
     const Vector3 centre = self->InverseTransformPoint(self->position());
-    vertices = mf->mesh->vertices();
-    for (Vector3& v : vertices) {
-        const float distance = (hit - v).magnitude();
-        if (!(distance < Radius_)) continue;
-        const Vector3 direction = (centre - v).normalized();
-        v += direction * stregnth_ * (Radius_ - distance);
-    }
-    mf->mesh->SetVertices(vertices);
-    mf->mesh->RecalculateNormals();
+    meshes_.PushToward(Owned(), 0, hit, centre, Radius_, stregnth_, dentPass);
 }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "damage/DamageData.h"
+#include "damage/DeformableMeshes.h"
 #include "damage/DeformationMode.h"
+#include "damage/DentPass.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/Physics.h"
@@ -85,6 +87,8 @@ public:
     // Scene values: dent radius and strength at the hit point.
     float Radius_ = 0;
     float stregnth_ = 0;
+    // How dents and steps are computed, as on the cars.
+    DentPass dentPass = DentPass::Indexed;
 
     void Start() override;
     void Update() override;
@@ -110,4 +114,9 @@ public:
     void Repair();
     // Pushes the first mesh's vertices within Radius_ of the hit point inwards.
     void DeformAtPoint(Vector3 hitPoint);
+
+private:
+    OwnedMeshes Owned();
+
+    DeformableMeshes meshes_;
 };

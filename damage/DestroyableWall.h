@@ -26,6 +26,6 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
     Routine ExploadWall(Ref<Transform> Playercar);
-    Routine DelayedExplosion(Ref<Rigidbody> rigid);
+    Routine DelayedExplosion(Ref<Rigidbody> brick);
     Routine DeactivewallPart(Ref<GameObject> wallPart);
 };

@@ -1,6 +1,8 @@
 #include "damage/KeepItStraight.h"
 
-#include "platform/Log.h"
+#include "core/LayerTable.h"
+#include "platform/GameObject.h"
 
-void KeepItStraight::Start() { NOT_BUILT(); }
-void KeepItStraight::Update() { NOT_BUILT(); }
+void KeepItStraight::Start() { gameObject()->layer = Layers::KeptStraight; }
+
+void KeepItStraight::Update() { transform()->SetEulerAngles(pos); }

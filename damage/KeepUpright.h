@@ -16,8 +16,14 @@ public:
     float num = 0;
 
     void Awake() override;
-    void LateUpdate() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Scale from the far clip plane of Cam.
     void SetSize();
+
+private:
+    // At the end of each frame, after every other per-frame step: rotation and size again.
+    Routine Hold();
+    Coroutine holding_;
 };

@@ -1,14 +1,52 @@
 #include "damage/RagdollEffect.h"
 
-#include "platform/Log.h"
+#include "platform/Animation.h"
+#include "platform/GameObject.h"
+#include "platform/movers/NavMover.h"
+#include "platform/movers/SplineMover.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
-void RagdollEffect::Awake() { NOT_BUILT(); }
-void RagdollEffect::OnEnable() { NOT_BUILT(); }
-void RagdollEffect::OnTriggerEnter(Collider& other) { NOT_BUILT(); }
+namespace {
+constexpr float kMoversDelay = 0.2f;
+}  // namespace
 
-Routine RagdollEffect::StartMovers() {
-    NOT_BUILT();
-    co_return;
+void RagdollEffect::Awake() { animator = GetComponent<Animator>(); }
+
+void RagdollEffect::OnEnable() {
+    Once = false;
+    for (auto& bone : AllRigidbodies)
+        if (auto* rb = bone.get()) rb->isKinematic = true;
+    if (auto* a = animator.get()) a->enabled = true;
+    StartCoroutine(StartMovers());
 }
 
-void RagdollEffect::OnValidate() { NOT_BUILT(); }
+Routine RagdollEffect::StartMovers() {
+    co_await wait_seconds(kMoversDelay);
+    if (auto* nav = navMover.get()) nav->StartMove();
+    if (auto* spline = splineMover.get()) spline->StartMove();
+}
+
+void RagdollEffect::OnTriggerEnter(Collider& other) {
+    const bool player = other.CompareTag("Player");
+    if (!player && !(other.CompareTag("Enemy") && !Once)) return;
+    Once = true;
+    if (auto* a = animator.get()) a->enabled = false;
+    if (auto* nav = navMover.get()) nav->Stop();
+    if (auto* spline = splineMover.get()) {
+        spline->Stop();
+        spline->enabled = false;
+    }
+    for (auto& bone : AllRigidbodies)
+        if (auto* rb = bone.get()) rb->isKinematic = false;
+}
+
+void RagdollEffect::OnValidate() {
+    if (!GetRigidbody) return;
+    AllRigidbodies.clear();
+    for (auto* rb : gameObject()->GetComponentsInChildren<Rigidbody>(true)) {
+        rb->isKinematic = true;
+        AllRigidbodies.emplace_back(rb);
+    }
+    GetRigidbody = false;
+}

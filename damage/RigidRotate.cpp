@@ -1,6 +1,10 @@
 #include "damage/RigidRotate.h"
 
-#include "platform/Log.h"
+#include "platform/GameObject.h"
+#include "platform/physics/Rigidbody.h"
 
-void RigidRotate::Start() { NOT_BUILT(); }
-void RigidRotate::FixedUpdate() { NOT_BUILT(); }
+void RigidRotate::Start() { rb = GetComponent<Rigidbody>(); }
+
+void RigidRotate::FixedUpdate() {
+    if (auto* body = rb.get()) body->AddTorque(torque);
+}

@@ -28,7 +28,6 @@ namespace {
 // Damage amounts are capped here, whatever the impulse.
 constexpr float kMaximumAmount = 6;
 
-bool Usable(const MeshFilter* mf) { return mf && mf->mesh; }
 }  // namespace
 
 VehicleController* TVX_Damage::Vehicle() const {
@@ -45,17 +44,7 @@ void TVX_Damage::Start() {
     ThisCar = GetComponent<TVX_CarController>();
     Reload();
 
-    originalMeshData.clear();
-    for (auto& ref : meshFilters) {
-        OriginalMeshVerts entry;
-        if (auto* mf = ref.get(); Usable(mf)) {
-            mf->mesh->MarkDynamic();
-            entry.meshVerts = mf->mesh->vertices();
-        }
-        originalMeshData.push_back(std::move(entry));
-    }
-    damagedMeshData = originalMeshData;
-    meshIndex_.assign(meshFilters.size(), {});
+    meshes_.Capture(Owned(), deformationRadius);
 
     originalWheelData.clear();
     if (auto* vc = Vehicle()) {
@@ -163,107 +152,17 @@ Routine TVX_Damage::genrateAudio() {
 }
 
 Vector3 TVX_Damage::NearestVertex(Transform* meshTransform, const Mesh& mesh, Vector3 worldPoint) {
-    const Vector3 local = meshTransform->InverseTransformPoint(worldPoint);
-    const auto& verts = mesh.vertices();
-    if (verts.empty()) return meshTransform->position();
-    size_t best = 0;
-    float bestSq = dent::SqrDistance(verts[0], local);
-    for (size_t i = 1; i < verts.size(); ++i) {
-        const float sq = dent::SqrDistance(verts[i], local);
-        if (sq < bestSq) {
-            bestSq = sq;
-            best = i;
-        }
-    }
-    return meshTransform->TransformPoint(verts[best]);
+    return dent::NearestVertex(*meshTransform, mesh, worldPoint);
 }
 
-bool TVX_Damage::DentVertex(Vector3& v, Vector3 original, Vector3 localPoint, float amount) const {
-    const float distance = (localPoint - v).magnitude();
-    if (!(distance <= deformationRadius)) return false;
-    const float amountHere = amount - Mathf::Clamp01(distance / deformationRadius) * amount;
-    const Vector3 offset = collisionDirection * amountHere * (deformationMultiplier / 10.0f);
-    // The vertex is taken as a point in the car's space, as the body meshes sit under the car.
-    v = carPose_.InverseTransformPoint(carPose_.TransformPoint(v) + offset);
-    if (maximumDamage > 0 && (v - original).magnitude() > maximumDamage)
-        v = original + (v - original).normalized() * maximumDamage;
-    return true;
-}
-
-dent::MeshIndex& TVX_Damage::IndexFor(size_t i, const Mesh& mesh) {
-    if (meshIndex_.size() < meshFilters.size()) meshIndex_.resize(meshFilters.size());
-    dent::MeshIndex& index = meshIndex_[i];
-    const auto& original = originalMeshData[i].meshVerts;
-    if (!index.valid || index.mesh != &mesh || index.vertexCount != original.size()) {
-        // About three cells across the dent radius.
-        const float cell = deformationRadius > 0 ? deformationRadius / 3.0f : 0.25f;
-        index.Build(&mesh, original, mesh.vertices(), damagedMeshData[i].meshVerts, mesh.triangles(), cell);
-    }
-    return index;
-}
+OwnedMeshes TVX_Damage::Owned() { return {meshFilters, originalMeshData, damagedMeshData}; }
 
 void TVX_Damage::DamageMesh(float amount) {
     if (deformationRadius <= 0) return;
     Transform* car = CarTransform();
-    carPose_.Set(car->position(), car->rotation(), car->lossyScale());
-    for (size_t i = 0; i < meshFilters.size() && i < damagedMeshData.size(); ++i) {
-        MeshFilter* mf = meshFilters[i].get();
-        if (!Usable(mf) || !mf->gameObject()->activeInHierarchy()) continue;
-        Mesh& mesh = *mf->mesh;
-        const size_t n = damagedMeshData[i].meshVerts.size();
-        if (static_cast<size_t>(mesh.vertexCount()) != n || originalMeshData[i].meshVerts.size() != n)
-            continue;
-        Transform* meshTransform = mf->transform();
-
-        Vector3 nearest;
-        if (fullScan || n == 0) {
-            nearest = NearestVertex(meshTransform, mesh, contactPoint.point);
-        } else {
-            // Only vertices that can lie within the radius in world space matter.
-            const Vector3 s = meshTransform->lossyScale();
-            const float minScale = std::min({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
-            const float cutoff =
-                minScale > 1e-6f ? deformationRadius / minScale * 1.001f + 1e-4f : Mathf::Infinity;
-            dent::MeshIndex& index = IndexFor(i, mesh);
-            const int at = index.visibleGrid.Nearest(
-                mesh.vertices(), meshTransform->InverseTransformPoint(contactPoint.point), cutoff);
-            if (at < 0) continue;
-            nearest = meshTransform->TransformPoint(mesh.vertices()[static_cast<size_t>(at)]);
-        }
-        if (Vector3::Distance(contactPoint.point, nearest) > deformationRadius) continue;
-
-        collisionDirection = (car->position() - contactPoint.point).normalized();
-        point = meshTransform->InverseTransformPoint(contactPoint.point);
-        if (fullScan)
-            DentMeshFullScan(i, mesh, point, amount);
-        else
-            DentMeshIndexed(i, mesh, point, amount);
-    }
-}
-
-void TVX_Damage::DentMeshFullScan(size_t i, Mesh&, Vector3 localPoint, float amount) {
-    auto& target = damagedMeshData[i].meshVerts;
-    const auto& original = originalMeshData[i].meshVerts;
-    for (size_t j = 0; j < target.size(); ++j) DentVertex(target[j], original[j], localPoint, amount);
-    // The index no longer knows the targets.
-    if (i < meshIndex_.size()) meshIndex_[i].valid = false;
-}
-
-void TVX_Damage::DentMeshIndexed(size_t i, Mesh& mesh, Vector3 localPoint, float amount) {
-    dent::MeshIndex& index = IndexFor(i, mesh);
-    auto& target = damagedMeshData[i].meshVerts;
-    const auto& original = originalMeshData[i].meshVerts;
-    candidates_.clear();
-    // The margin keeps every vertex the exact test accepts inside the box.
-    index.targetGrid.ForEachInBox(localPoint, deformationRadius * (1.0f + 1e-4f) + 1e-5f,
-                                  [&](int j) { candidates_.push_back(j); });
-    for (int j : candidates_) {
-        const size_t u = static_cast<size_t>(j);
-        if (!DentVertex(target[u], original[u], localPoint, amount)) continue;
-        index.targetGrid.Move(j, target[u]);
-        index.moving.Insert(j);
-        index.damaged.Insert(j);
-    }
+    const DeformableMesh::Contact c(contactPoint.point, car->position(), deformationRadius, amount,
+                                    deformationMultiplier, maximumDamage);
+    if (meshes_.Dent(Owned(), *car, c, dentPass)) collisionDirection = c.direction;
 }
 
 void TVX_Damage::DamageWheel(float amount) {
@@ -336,62 +235,6 @@ void TVX_Damage::DetachWheel(VehicleWheel& wheel) {
             if (auto* health = car->CarDamageControllerSC.get()) health->WheelBroken();
 }
 
-void TVX_Damage::FinishMeshWrite(Mesh& mesh) {
-    if (recalculateBounds) mesh.RecalculateBounds();
-}
-
-void TVX_Damage::StepMeshFullScan(size_t i, Mesh& mesh, const std::vector<Vector3>& to, bool eased, float k,
-                                  bool repair) {
-    vertices = mesh.vertices();
-    for (size_t j = 0; j < vertices.size(); ++j) {
-        vertices[j] = dent::StepToward(vertices[j], to[j], eased, k);
-        if (repair && Vector3::Distance(vertices[j], to[j]) >= minimumVertDistanceForDamagedMesh)
-            repaired = false;
-    }
-    if (repair) damagedMeshData[i].meshVerts = vertices;
-    mesh.SetVertices(vertices);
-    if (recalculateNormals) mesh.RecalculateNormals();
-    FinishMeshWrite(mesh);
-    if (i < meshIndex_.size()) meshIndex_[i].valid = false;
-}
-
-void TVX_Damage::StepMeshIndexed(size_t i, Mesh& mesh, bool eased, float k, bool repair) {
-    dent::MeshIndex& index = IndexFor(i, mesh);
-    auto& visible = mesh.MutableVertices();
-    auto& target = damagedMeshData[i].meshVerts;
-    const auto& original = originalMeshData[i].meshVerts;
-    // A repair moves every vertex still off its undamaged place; a dent only those off their target.
-    moved_ = repair ? index.damaged.items() : index.moving.items();
-    if (moved_.empty()) return;
-    int lo = static_cast<int>(visible.size()), hi = -1;
-    for (int j : moved_) {
-        const size_t u = static_cast<size_t>(j);
-        Vector3 c = dent::StepToward(visible[u], repair ? original[u] : target[u], eased, k);
-        visible[u] = c;
-        index.visibleGrid.Move(j, c);
-        if (repair) {
-            if (Vector3::Distance(c, original[u]) >= minimumVertDistanceForDamagedMesh) repaired = false;
-            target[u] = c;
-            index.targetGrid.Move(j, c);
-        }
-        lo = std::min(lo, j);
-        hi = std::max(hi, j);
-    }
-    index.moving.Filter([&](int j) {
-        const size_t u = static_cast<size_t>(j);
-        return !dent::SameValue(visible[u], target[u]) || dent::HasNegativeZero(visible[u]);
-    });
-    if (repair)
-        index.damaged.Filter([&](int j) {
-            const size_t u = static_cast<size_t>(j);
-            return !dent::SameBits(target[u], visible[u]) || !dent::SameValue(visible[u], original[u]) ||
-                   dent::HasNegativeZero(visible[u]);
-        });
-    mesh.MarkChanged(lo, hi - lo + 1);
-    if (recalculateNormals) mesh.RecalculateNormals(index.NormalsAround(moved_));
-    FinishMeshWrite(mesh);
-}
-
 void TVX_Damage::Deform() {
     if (!deformingNow || deformed) return;
     deformed = true;
@@ -399,19 +242,8 @@ void TVX_Damage::Deform() {
     deformationTime += dt;
     const bool eased = deformationMode == DeformationMode::Accurate;
     const float k = dt * 5;
-    for (size_t i = 0; i < meshFilters.size() && i < damagedMeshData.size(); ++i) {
-        MeshFilter* mf = meshFilters[i].get();
-        if (!Usable(mf)) continue;
-        Mesh& mesh = *mf->mesh;
-        const auto& target = damagedMeshData[i].meshVerts;
-        if (static_cast<size_t>(mesh.vertexCount()) != target.size() ||
-            originalMeshData[i].meshVerts.size() != target.size())
-            continue;
-        if (fullScan)
-            StepMeshFullScan(i, mesh, target, eased, k, false);
-        else
-            StepMeshIndexed(i, mesh, eased, k, false);
-    }
+    const DeformableMesh::Step step{eased, k, recalculateNormals, recalculateBounds};
+    meshes_.Deform(Owned(), step, dentPass);
     if (auto* vc = Vehicle())
         for (size_t i = 0; i < vc->wheels.size() && i < damagedWheelData.size(); ++i)
             if (auto* t = vc->wheels[i].wheelTransform.get())
@@ -430,19 +262,8 @@ void TVX_Damage::Repair() {
     repaired = true;
     const bool eased = deformationMode == DeformationMode::Accurate;
     const float k = Time::deltaTime * 5;
-    for (size_t i = 0; i < meshFilters.size() && i < damagedMeshData.size(); ++i) {
-        MeshFilter* mf = meshFilters[i].get();
-        if (!Usable(mf)) continue;
-        Mesh& mesh = *mf->mesh;
-        const auto& original = originalMeshData[i].meshVerts;
-        if (static_cast<size_t>(mesh.vertexCount()) != original.size() ||
-            damagedMeshData[i].meshVerts.size() != original.size())
-            continue;
-        if (fullScan)
-            StepMeshFullScan(i, mesh, original, eased, k, true);
-        else
-            StepMeshIndexed(i, mesh, eased, k, true);
-    }
+    const DeformableMesh::Step step{eased, k, recalculateNormals, recalculateBounds};
+    if (!meshes_.Repair(Owned(), step, minimumVertDistanceForDamagedMesh, dentPass)) repaired = false;
     if (auto* vc = Vehicle()) {
         for (size_t i = 0; i < vc->wheels.size() && i < damagedWheelData.size(); ++i) {
             VehicleWheel& wheel = vc->wheels[i];

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "damage/DamageData.h"
+#include "damage/DeformableMeshes.h"
 #include "damage/DeformationMode.h"
-#include "damage/DentIndex.h"
+#include "damage/DentPass.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 #include "platform/physics/Physics.h"
@@ -89,9 +90,9 @@ public:
     float impulse = 0;
     // The car this component damages, taken from the same object at start.
     Ref<TVX_CarController> ThisCar;
-    // Scan every vertex in the mesh pass and the per-frame steps instead of
-    // using the vertex index: the plain reference the indexed passes must match.
-    bool fullScan = false;
+    // How dents and steps are computed: the game takes the indexed pass; the
+    // scanning ones are the references it is checked and measured against.
+    DentPass dentPass = DentPass::Indexed;
 
     void Start() override;
     void Update() override;
@@ -126,21 +127,9 @@ public:
 private:
     VehicleController* Vehicle() const;
     Transform* CarTransform();
-    // The index of mesh i, rebuilt when the mesh or its data changed behind it.
-    dent::MeshIndex& IndexFor(size_t i, const Mesh& mesh);
-    void DentMeshFullScan(size_t i, Mesh& mesh, Vector3 localPoint, float amount);
-    void DentMeshIndexed(size_t i, Mesh& mesh, Vector3 localPoint, float amount);
-    // Moves target vertex v of mesh i; false when it lies outside the radius.
-    bool DentVertex(Vector3& v, Vector3 original, Vector3 localPoint, float amount) const;
-    void StepMeshFullScan(size_t i, Mesh& mesh, const std::vector<Vector3>& to, bool eased, float k,
-                          bool repair);
-    void StepMeshIndexed(size_t i, Mesh& mesh, bool eased, float k, bool repair);
-    void FinishMeshWrite(Mesh& mesh);
+    OwnedMeshes Owned();
 
-    std::vector<dent::MeshIndex> meshIndex_;
-    // The car's pose for the mesh pass of the current contact.
-    dent::PoseCache carPose_;
-    std::vector<int> candidates_, moved_;
+    DeformableMeshes meshes_;
     // Wheels this component tore off: shown again and back on their collider after a repair.
     std::vector<bool> wheelTorn_;
 };

@@ -13,4 +13,10 @@ public:
     std::vector<Ref<Collider>> colliders;
 
     void knock();
+    bool OnMessage(std::string_view name) override;
+
+private:
+    // Its own slow motion ends after 2 s of game time, unless something else changed the time scale
+    // meanwhile.
+    Routine EndSlowMotion();
 };

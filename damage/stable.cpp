@@ -1,6 +1,14 @@
 #include "damage/stable.h"
 
-#include "platform/Log.h"
+#include "platform/Transform.h"
 
-void stable::Start() { NOT_BUILT(); }
-void stable::Update() { NOT_BUILT(); }
+void stable::Start() {
+    if (auto* parent = parentObject.get())
+        initialRotationOffset = Quaternion::Inverse(parent->rotation()) * transform()->rotation();
+}
+
+void stable::Update() {
+    // Once the followed object is gone the last rotation stays.
+    if (auto* parent = parentObject.get())
+        transform()->SetRotation(parent->rotation() * initialRotationOffset);
+}

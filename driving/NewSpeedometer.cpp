@@ -4,7 +4,7 @@
 #include <string>
 
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "platform/UI.h"
 #include "platform/vehicle/VehicleController.h"
 
@@ -18,7 +18,7 @@ int RoundHalfEven(float v) {
 
 void NewSpeedometer::Start() {
     if (carController) return;
-    if (auto* gm = GamePlayManager::Instance.get()) carController = gm->activePlayerVehicle;
+    carController = ActivePlayerCar();
 }
 
 void NewSpeedometer::Update() {

@@ -51,7 +51,10 @@ void TVX_CarController::OnEnable() {
 void TVX_CarController::Start() {
     if (auto* gpm = GamePlayManager::Instance.get()) groundLayerMask = gpm->groundLayerMask;
     CheckGround();
-    InvokeRepeating(&TVX_CarController::CheckGround, 0.2f, 0.2f, "CheckGround");
+    // The ground probe serves the jump measurement, which is the player's: a
+    // car the AI drives needs neither.
+    aiDriven_ = GetComponent<VehicleAIController>() != nullptr;
+    if (!aiDriven_) InvokeRepeating(&TVX_CarController::CheckGround, 0.2f, 0.2f, "CheckGround");
 }
 
 void TVX_CarController::Update() {
@@ -65,7 +68,9 @@ void TVX_CarController::Update() {
         }
 }
 
-void TVX_CarController::FixedUpdate() { MeasureJump(); }
+void TVX_CarController::FixedUpdate() {
+    if (!aiDriven_) MeasureJump();
+}
 
 void TVX_CarController::ApplyDragRule() {
     auto* vc = controller.get();
@@ -106,7 +111,7 @@ void TVX_CarController::MeasureJump() {
         if (inAirTime > 0.5f) calculateJump = true;
         return;
     }
-    if (!InOpenWorld() || !calculateJump) return;
+    if (!calculateJump || !InOpenWorld()) return;
     calculateJump = false;
     inAirTime = 0;
     pointstratcheck = false;
@@ -217,6 +222,7 @@ void TVX_CarController::RespawnCar() {
     Transform* t = transform();
     t->SetPositionAndRotation(t->position() + Vector3(0, 3, 0), Quaternion::Euler(0, t->eulerAngles().y, 0));
     flipTimer = 0;
+    ++respawns;
     ForgetPosition();
 }
 

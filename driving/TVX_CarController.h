@@ -51,6 +51,8 @@ public:
     float totaljump = 0;
     // Seconds spent rolled over at low speed.
     float flipTimer = 0;
+    // Times RespawnCar put the car back on its wheels.
+    int respawns = 0;
 
     void Awake() override;
     void OnEnable() override;
@@ -92,4 +94,6 @@ private:
     // Where the jump measurement last saw the car.
     Vector3 lastStepPos_;
     bool stepPosKnown_ = false;
+    // Driven by the package AI (an arena opponent), as seen at start.
+    bool aiDriven_ = false;
 };

@@ -3,17 +3,15 @@
 #include "camera/CameraShaker.h"
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "platform/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 
 void TVX_ChaseCamera::OnCarBlast() {
-    TVX_CarController* car = nullptr;
-    if (auto* gpm = GamePlayManager::Instance.get()) car = gpm->activePlayerVehicle.get();
-    if (car)
-        if (auto* health = car->CarDamageControllerSC.get()) health->cameraIsFar = true;
+    TVX_CarController* car = ActivePlayerCar();
+    if (auto* health = ActivePlayerCarHealth()) health->cameraIsFar = true;
 
     if (!camera) camera = GetComponent<VehicleCamera>();
     auto* chase = camera.get();

@@ -10,9 +10,11 @@
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
 #include "driving/TVX_ChaseCamera.h"
+#include "level/ActiveCar.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Time.h"
@@ -22,6 +24,10 @@
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+
+namespace {
+const StaticReset kStatics([] { TVX_MobileButtons::instance.reset(); });
+}  // namespace
 
 namespace {
 constexpr float kGaugeDrain = 0.0025f;
@@ -108,7 +114,7 @@ void TVX_MobileButtons::MaintainLayout() {
 void TVX_MobileButtons::Update() {
     auto* car = carControllers.get();
     if (!car) {
-        if (auto* gpm = GamePlayManager::Instance.get()) carControllers = gpm->activePlayerVehicle;
+        carControllers = ActivePlayerCar();
         return;
     }
     if (!stopTVX) MaintainLayout();
@@ -283,8 +289,7 @@ void TVX_MobileButtons::NosCheck() {
 float TVX_MobileButtons::GetInput(PedalButton* button) { return button ? button->input : 0.0f; }
 
 void TVX_MobileButtons::GetVehicles() {
-    if (auto* gpm = GamePlayManager::Instance.get())
-        if (gpm->activePlayerVehicle) carControllers = gpm->activePlayerVehicle;
+    if (auto* car = ActivePlayerCar()) carControllers = car;
 }
 
 Routine TVX_MobileButtons::ChangeCameraFOV(float val, Ref<Camera> camera_) {

@@ -1,6 +1,11 @@
 #include "effects/DoFlash.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] { DoFlash::Instance.reset(); });
+}  // namespace
 
 void DoFlash::Awake() { NOT_BUILT(); }
 void DoFlash::OnEnable() { NOT_BUILT(); }

@@ -1,6 +1,14 @@
 #include "effects/MirrorReflection.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] {
+    MirrorReflection::cachedInstance.reset();
+    MirrorReflection::m_ReflectionTexture.reset();
+});
+}  // namespace
 
 void MirrorReflection::Awake() { NOT_BUILT(); }
 void MirrorReflection::LateUpdate() { NOT_BUILT(); }

@@ -7,7 +7,7 @@
 
 #include "core/PrefsManager.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "missions/DoorTrigger.h"
 #include "platform/Engine.h"
@@ -30,6 +30,10 @@ int PedalIndex(const char* name) {
 }
 // Steering buttons fully held turn the wheels about this far at low speed.
 constexpr float kFullLockDegrees = 28;
+// Held on the gas this long below this speed (km/h): stuck. Backing out takes this long.
+constexpr float kStuckSpeed = 5;
+constexpr float kStuckSeconds = 1.5f;
+constexpr float kBackOutSeconds = 1.5f;
 
 float Flat(Vector3 a, Vector3 b) { return Vector2(a.x - b.x, a.z - b.z).magnitude(); }
 Vector3 Ground(Vector3 v) { return Vector3(v.x, 0, v.z); }
@@ -53,6 +57,7 @@ PedalButton* AutoDriver::FindPedal(const std::string& name) {
 }
 
 void AutoDriver::OnEnable() {
+    stuckFor_ = backingOut_ = 0;
     nextCheckpoint = 0;
     passed = 0;
     laps = 0;
@@ -63,8 +68,7 @@ void AutoDriver::OnDisable() { ReleaseAll(); }
 
 PedalButton* AutoDriver::Pedal(int index) {
     // What the pedals move now: the driven car, or the walker on foot.
-    GamePlayManager* gpm = GamePlayManager::Instance.get();
-    TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    TVX_CarController* car = ActivePlayerCar();
     LevelManager* lm = LevelManager::instance.get();
     const bool onFoot = lm && !lm->PlayerIsInCar && lm->HumanCharacter.get();
     GameObject* driven = car ? car->gameObject() : nullptr;
@@ -96,8 +100,7 @@ void AutoDriver::ReleaseAll() {
 
 void AutoDriver::Update() {
     if (checkpoints.empty()) return;
-    GamePlayManager* gpm = GamePlayManager::Instance.get();
-    TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    TVX_CarController* car = ActivePlayerCar();
     LevelManager* lm = LevelManager::instance.get();
     GameObject* walker = lm ? lm->HumanCharacter.get() : nullptr;
     if (walker && walker->activeInHierarchy() && walker->CompareTag("Player") && !lm->PlayerIsInCar) {
@@ -243,6 +246,24 @@ void AutoDriver::Drive(Transform* car, float speedKmh) {
     const float gas = speedKmh < target - 3 ? 1.0f : speedKmh < target ? 0.35f : 0.0f;
     const float brake =
         speedKmh > target + 5 && speedKmh > 8 ? Mathf::Clamp((speedKmh - target) / 20, 0.3f, 1.0f) : 0.0f;
+
+    // Shoved against a wall or pinned by another car: back out as a player
+    // would (the brake pedal reverses at a standstill), wheels turned the other
+    // way, then drive on.
+    const float dt = Time::deltaTime;
+    if (backingOut_ > 0) {
+        backingOut_ -= dt;
+        Press("Gas", 0);
+        Press("Brake", 1);
+        Press("Right", steer < 0 ? 1.0f : 0.0f);
+        Press("Left", steer > 0 ? 1.0f : 0.0f);
+        return;
+    }
+    stuckFor_ = gas > 0.5f && std::fabs(speedKmh) < kStuckSpeed ? stuckFor_ + dt : 0.0f;
+    if (stuckFor_ > kStuckSeconds) {
+        stuckFor_ = 0;
+        backingOut_ = kBackOutSeconds;
+    }
     Press("Gas", gas);
     Press("Brake", brake);
 }

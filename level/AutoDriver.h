@@ -56,6 +56,9 @@ private:
     Vector3 LookAhead(Vector3 from, float distance) const;
     float TargetSpeed(Vector3 from, float speedKmh) const;
     bool PassedCheckpoint(Vector3 at) const;
+    // Seconds on the gas without moving, and left of backing out.
+    float stuckFor_ = 0;
+    float backingOut_ = 0;
 
     Ref<GameObject> pedalsFor_;
     bool pedalsOnFoot_ = false;

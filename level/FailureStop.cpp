@@ -1,7 +1,7 @@
 #include "level/FailureStop.h"
 
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "platform/GameObject.h"
@@ -14,8 +14,7 @@ void StopPlayerForFailure() {
         if (auto* w = ui->warning.get()) w->SetActive(false);
         if (auto* w = ui->missWheel.get()) w->SetActive(false);
     }
-    auto* gpm = GamePlayManager::Instance.get();
-    if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
+    if (auto* car = ActivePlayerCar())
         if (auto* vc = car->controller.get()) {
             vc->enabled = false;
             vc->SetSpeed(0);

@@ -3,6 +3,7 @@
 #include "camera/CameraMove.h"
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/FailureStop.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
@@ -33,9 +34,7 @@ void FallCollisionFail::OnCollisionEnter(Collision& collision) {
 }
 
 void FallCollisionFail::Fail(std::string_view label) {
-    auto* gpm = GamePlayManager::Instance.get();
-    auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
-    if (auto* health = car ? car->CarDamageControllerSC.get() : nullptr) {
+    if (auto* health = ActivePlayerCarHealth()) {
         Debug::Log("car explodes: " + std::string(label));
         health->ExplodeCar(label, 0.5f);
     }

@@ -3,6 +3,7 @@
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
 #include "driving/TVX_ChaseCamera.h"
+#include "level/ActiveCar.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
@@ -11,14 +12,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
-
-namespace {
-CarDamageController* ActiveCarHealth() {
-    auto* gpm = GamePlayManager::Instance.get();
-    auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
-    return car ? car->CarDamageControllerSC.get() : nullptr;
-}
-}  // namespace
 
 void FinishTrigger::OnTriggerEnter(Collider& other) {
     if (_once) return;
@@ -53,7 +46,7 @@ Routine FinishTrigger::CompletionRoutine() {
     if (auto* ui = UiManager::instance.get()) ui->isLevelComplete = true;
     auto* lm = LevelManager::instance.get();
     if (!(lm && lm->levelfail)) {
-        if (auto* health = ActiveCarHealth()) {
+        if (auto* health = ActivePlayerCarHealth()) {
             Debug::Log("car explodes: levelComp");
             health->ExplodeCar("levelComp", 0.5f);
         }

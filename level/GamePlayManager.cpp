@@ -7,12 +7,17 @@
 #include "driving/CarShadow.h"
 #include "driving/TVX_CarController.h"
 #include "driving/TVX_ChaseCamera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+
+namespace {
+const StaticReset kStatics([] { GamePlayManager::Instance.reset(); });
+}  // namespace
 
 void GamePlayManager::Awake() { Instance = this; }
 

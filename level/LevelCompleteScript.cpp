@@ -8,10 +8,15 @@
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { LevelCompleteScript::instance.reset(); });
+}  // namespace
 
 namespace {
 constexpr int kDoubleRewardCode = 5;

@@ -1,7 +1,9 @@
 #pragma once
 // Builds the playable situation of the gameplay and arena scenes from the
 // stored mode and level, creates the player's car and hands it round, and
-// runs car changes and the mission starts of the open world.
+// runs car changes and the mission starts of the open world. What every mode
+// shares is in LevelManager.cpp; LevelManagerCourses.cpp (career and
+// demolition), LevelManagerOpenWorld.cpp and LevelManagerArena.cpp hold the rest.
 #include <string>
 #include <string_view>
 #include <vector>

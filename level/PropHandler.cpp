@@ -1,7 +1,12 @@
 #include "level/PropHandler.h"
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { PropHandler::Instance.reset(); });
+}  // namespace
 
 void PropHandler::Awake() { Instance = this; }
 

@@ -2,7 +2,7 @@
 
 #include "core/PrefsManager.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "platform/GameObject.h"
 #include "platform/Time.h"
 
@@ -14,8 +14,7 @@ constexpr float kFastInterval = 0.5f;
 constexpr float kSlowInterval = 3;
 
 Transform* ActiveCarTransform() {
-    auto* gm = GamePlayManager::Instance.get();
-    auto* car = gm ? gm->activePlayerVehicle.get() : nullptr;
+    auto* car = ActivePlayerCar();
     return car ? car->transform() : nullptr;
 }
 }  // namespace

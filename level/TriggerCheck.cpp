@@ -7,6 +7,7 @@
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
 #include "driving/TVX_ChaseCamera.h"
+#include "level/ActiveCar.h"
 #include "level/GamePlayManager.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
@@ -20,16 +21,6 @@
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
-TVX_CarController* ActiveCar() {
-    auto* gpm = GamePlayManager::Instance.get();
-    return gpm ? gpm->activePlayerVehicle.get() : nullptr;
-}
-
-CarDamageController* ActiveCarHealth() {
-    auto* car = ActiveCar();
-    return car ? car->CarDamageControllerSC.get() : nullptr;
-}
-
 bool LevelCompleted() {
     auto* ui = UiManager::instance.get();
     return ui && ui->isLevelComplete;
@@ -69,11 +60,11 @@ void TriggerCheck::HitWithEndingHurdle(GameObject* X) {
 }
 
 void TriggerCheck::knock(Transform* origin) {
-    if (auto* health = ActiveCarHealth()) health->CameraFarCheck = true;
-    if (auto* car = ActiveCar())
+    if (auto* health = ActivePlayerCarHealth()) health->CameraFarCheck = true;
+    if (auto* car = ActivePlayerCar())
         if (auto* vc = car->controller.get())
             if (auto* rb = vc->rigid.get()) rb->drag = 3;
-    if (auto* health = ActiveCarHealth()) health->farEffect(0.5f);
+    if (auto* health = ActivePlayerCarHealth()) health->farEffect(0.5f);
     Time::timeScale = 0.5f;
     if (!origin) return;
     const Vector3 centre = origin->position();
@@ -96,7 +87,7 @@ void TriggerCheck::ExploadProp(GameObject* X) {
                 if (auto* whole = props->destroyableProp.get()) whole->SetActive(false);
                 if (auto* broken = props->BrokenProp.get()) broken->SetActive(true);
             }
-    if (auto* health = ActiveCarHealth()) health->farEffect(0);
+    if (auto* health = ActivePlayerCarHealth()) health->farEffect(0);
     Time::timeScale = 0.5f;
     // Centred on where the car is in the world: its local position is relative
     // to whatever holds the car.
@@ -119,7 +110,7 @@ void TriggerCheck::ExploadProp(GameObject* X) {
 Routine TriggerCheck::CompletionRoutine() {
     // Set before the first wait, so a second contact cannot start another.
     if (auto* ui = UiManager::instance.get()) ui->isLevelComplete = true;
-    if (auto* health = ActiveCarHealth()) {
+    if (auto* health = ActivePlayerCarHealth()) {
         Debug::Log("car explodes: level comp call");
         health->ExplodeCar("level comp call", 0);
     }

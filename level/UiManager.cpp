@@ -13,7 +13,7 @@
 #include "damage/CarDamageController.h"
 #include "driving/NewSpeedometer.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelCompleteScript.h"
 #include "level/LevelManager.h"
 #include "level/OWMissionComplete.h"
@@ -24,6 +24,7 @@
 #include "missions/MissionReminder.h"
 #include "missions/MissionTriggerPanel.h"
 #include "platform/Animation.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
@@ -37,6 +38,14 @@
 #include "platform/widgets/UIParticleEmitter.h"
 #include "services/AppmetricaAnalytics.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] {
+    UiManager::Instance.reset();
+    UiManager::instance.reset();
+    UiManager::dontShowIntro = false;
+});
+}  // namespace
 
 namespace {
 constexpr float kPopUpDelay = 1.0f;
@@ -55,11 +64,6 @@ constexpr float kHuntingFinishDelay = 2.0f;
 
 void RequestInterstitial() {
     if (auto* ads = AdsManager::Insatance.get()) ads->ShowInterstitial();
-}
-
-TVX_CarController* ActiveCar() {
-    auto* gpm = GamePlayManager::Instance.get();
-    return gpm ? gpm->activePlayerVehicle.get() : nullptr;
 }
 
 void HideSpawnedCar() {
@@ -276,7 +280,7 @@ void UiManager::RepairVehicle() {
 }
 
 void UiManager::RepairVideoWatched() {
-    if (auto* car = ActiveCar())
+    if (auto* car = ActivePlayerCar())
         if (auto* health = car->CarDamageControllerSC.get()) health->Repair();
     auto* btn = repairBtn.get();
     if (!btn) return;
@@ -286,7 +290,7 @@ void UiManager::RepairVideoWatched() {
 }
 
 void UiManager::OnclickresawnCar() {
-    if (auto* car = ActiveCar()) car->RespawnCar();
+    if (auto* car = ActivePlayerCar()) car->RespawnCar();
 }
 
 void UiManager::RewardCar(int Index) {
@@ -311,7 +315,7 @@ void UiManager::EmitCoins(Transform* Source) {
         emitter->Refresh();
         emitter->Play();
     }
-    if (auto* car = ActiveCar(); car && !car->isgrounded()) StartCoroutine(SlowMotionRoutine());
+    if (auto* car = ActivePlayerCar(); car && !car->isgrounded()) StartCoroutine(SlowMotionRoutine());
 }
 
 void UiManager::ModeEvent(const std::string& ModeName, ProgressionStatus status,

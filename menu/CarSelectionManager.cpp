@@ -11,6 +11,7 @@
 #include "menu/MainMenuManager.h"
 #include "menu/WatchVideoToUnlockCar.h"
 #include "menu/filled.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
@@ -19,13 +20,12 @@
 #include "platform/UI.h"
 
 namespace {
+const StaticReset kStatics([] { CarSelectionManager::instance.reset(); });
+}  // namespace
+
+namespace {
 bool Owned(int car) { return car == 0 || PrefsManager::GetPlayerState(car) != 0; }
 
-void RequestRewardedVideo(int placement) {
-    Data::AdType = placement;
-    // Until the advert service exists nothing answers; a paid video comes back through Data.
-    if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
-}
 }  // namespace
 
 void CarSelectionManager::Awake() { instance = this; }
@@ -157,7 +157,7 @@ void CarSelectionManager::BuyCar() {
     SoundManager::Click();
 }
 
-void CarSelectionManager::WatchCountVideoToUnlock() { RequestRewardedVideo(9); }
+void CarSelectionManager::WatchCountVideoToUnlock() { Data::RequestRewardedVideo(9); }
 
 void CarSelectionManager::CheckCharacterCountAfterVideo() {
     const int count = PrefsManager::GetVideosCountToUnlockCharacter(selectedCarIndex) + 1;
@@ -175,7 +175,7 @@ void CarSelectionManager::CheckCharacterCountAfterVideo() {
     }
 }
 
-void CarSelectionManager::WatchVideoToTry() { RequestRewardedVideo(10); }
+void CarSelectionManager::WatchVideoToTry() { Data::RequestRewardedVideo(10); }
 
 void CarSelectionManager::TryCar() {
     Show(playBtn, true);
@@ -188,14 +188,14 @@ void CarSelectionManager::TryCar() {
     lastDrivableCar_ = PrefsManager::SelectedPlayer();
 }
 
-void CarSelectionManager::FreeGems() { RequestRewardedVideo(4); }
+void CarSelectionManager::FreeGems() { Data::RequestRewardedVideo(4); }
 
 void CarSelectionManager::FreeGemsVideoWatched() {
     Show(gemsCongrats, true);
     PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + 50);
 }
 
-void CarSelectionManager::FreeGold() { RequestRewardedVideo(7); }
+void CarSelectionManager::FreeGold() { Data::RequestRewardedVideo(7); }
 
 void CarSelectionManager::FreeGoldVideoWatched() {
     Show(goldCongrats, true);

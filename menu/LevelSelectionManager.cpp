@@ -4,8 +4,13 @@
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
 #include "menu/MainMenuManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { LevelSelectionManager::instance.reset(); });
+}  // namespace
 
 namespace {
 float CareerScroll(int unlocked) {

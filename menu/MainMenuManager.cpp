@@ -9,7 +9,9 @@
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
+#include "menu/GarageManager.h"
 #include "platform/Audio.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
@@ -18,6 +20,10 @@
 #include "platform/services/Settings.h"
 #include "platform/widgets/RewardCalendar.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] { MainMenuManager::instance.reset(); });
+}  // namespace
 
 namespace {
 // A mode button opens: interactable, and its lock icon (first child) hidden.
@@ -31,12 +37,6 @@ void OpenModeButton(const Ref<Button>& button) {
 
 bool DemolitionOpen() {
     return PrefsManager::CareerUnlockedLevel() > 4 || PrefsManager::DemolitionModeUnlocked() == 1;
-}
-
-void RequestRewardedVideo(int placement) {
-    Data::AdType = placement;
-    // Until the advert service exists nothing answers; a paid video comes back through Data.
-    if (auto* ads = AdsManager::Insatance.get()) ads->ShowRewardedAd();
 }
 
 bool PlainWebAddress(const std::string& a) {
@@ -109,6 +109,45 @@ void MainMenuManager::ShowDisplayCar() {
     const int shown =
         PrefsManager::GetPlayerState(selected) != 0 ? selected : PrefsManager::LastUnlockedCar();
     if (auto* car = AtRef(cars, shown, "menu display car")) car->SetActive(true);
+}
+
+void MainMenuManager::ShowGarage() {
+    SoundManager::Click();
+    Show(mainMenuBg, false);
+    for (const auto& car : cars) Show(car, false);
+    Show(garagePanel, true);
+    if (auto* garage = GarageManager::instance.get()) garage->onGerageEnable();
+}
+
+void MainMenuManager::BackFromGarage() {
+    if (auto* garage = GarageManager::instance.get()) {
+        garage->onGerageDisable();
+        Show(garage->focusPoint, false);
+    }
+    Show(garagePanel, false);
+    Show(mainMenuBg, true);
+    ShowDisplayCar();
+}
+
+void MainMenuManager::ShowShop() { ShowScreen(shopPanel); }
+
+void MainMenuManager::BackFromShop() { BackFromScreen(shopPanel); }
+
+void MainMenuManager::ShowStore() { ShowScreen(storePanel); }
+
+void MainMenuManager::BackFromStore() { BackFromScreen(storePanel); }
+
+void MainMenuManager::ShowScreen(const Ref<GameObject>& screen) {
+    SoundManager::Click();
+    Show(mainMenuBg, false);
+    Show(screen, true);
+}
+
+void MainMenuManager::BackFromScreen(const Ref<GameObject>& screen) {
+    SoundManager::Click();
+    Show(screen, false);
+    Show(mainMenuBg, true);
+    ShowDisplayCar();
 }
 
 void MainMenuManager::OnDisable() {
@@ -193,14 +232,14 @@ void MainMenuManager::onclickBackCarselection() {
     }
 }
 
-void MainMenuManager::FreeGold() { RequestRewardedVideo(1); }
+void MainMenuManager::FreeGold() { Data::RequestRewardedVideo(1); }
 
 void MainMenuManager::FreeGoldVideoWatched() {
     Show(freeGoldCongrats, true);
     PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + 10000);
 }
 
-void MainMenuManager::DailyReward2x() { RequestRewardedVideo(8); }
+void MainMenuManager::DailyReward2x() { Data::RequestRewardedVideo(8); }
 
 void MainMenuManager::Claim(int Day) {
     Debug::Log("Day=" + std::to_string(Day));

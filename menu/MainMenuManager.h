@@ -22,6 +22,9 @@ public:
     Ref<GameObject> modeSelectionPanel;
     Ref<GameObject> carSelectionPanel;
     Ref<GameObject> levelSelectionPanel;
+    Ref<GameObject> garagePanel;
+    Ref<GameObject> shopPanel;
+    Ref<GameObject> storePanel;
     Ref<GameObject> loading;
     Ref<GameObject> exitDialog;
     Ref<GameObject> settingPanel;
@@ -89,11 +92,22 @@ public:
     void UnlockModeCardTest(float value);
     // Shows the selected car when it is unlocked, else the last unlocked one.
     void ShowDisplayCar();
+    // The garage, the shop and the store take the whole screen; going back
+    // shows the main screen again.
+    void ShowGarage();
+    void BackFromGarage();
+    void ShowShop();
+    void BackFromShop();
+    void ShowStore();
+    void BackFromStore();
 
 private:
     // Shows the mode cards one by one.
     Routine ShowModeCards();
     void OpenWebPage(const std::string& address);
+    // A screen over the whole main screen, and back from it.
+    void ShowScreen(const Ref<GameObject>& screen);
+    void BackFromScreen(const Ref<GameObject>& screen);
     uint64_t claimListener_ = 0;
     Ref<RewardCalendar> claimCalendar_;
 };

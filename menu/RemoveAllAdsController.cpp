@@ -1,6 +1,14 @@
 #include "menu/RemoveAllAdsController.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] {
+    RemoveAllAdsController::instance.reset();
+    RemoveAllAdsController::FirstTime = false;
+});
+}  // namespace
 
 void RemoveAllAdsController::Awake() { NOT_BUILT(); }
 

@@ -1,15 +1,39 @@
 #include "menu/StoreScipt.h"
 
-#include "platform/Log.h"
+#include "ads/Data.h"
+#include "core/CurrencyManager.h"
+#include "core/PrefsManager.h"
+#include "core/SoundManager.h"
+#include "platform/Engine.h"
+#include "platform/UI.h"
 
-void StoreScipt::Awake() { NOT_BUILT(); }
+namespace {
+const StaticReset kStatics([] { StoreScipt::instance.reset(); });
+}  // namespace
 
-void StoreScipt::Update() { NOT_BUILT(); }
+void StoreScipt::Awake() { instance = this; }
 
-void StoreScipt::FreeGold() { NOT_BUILT(); }
+void StoreScipt::Update() {
+    SetText(goldText, CurrencyManager::CompactAmount(PrefsManager::CurrentGold()));
+    SetText(gemsText, CurrencyManager::CompactGems(PrefsManager::CurrentGems()));
+}
 
-void StoreScipt::StoreFreeGoldVideoWatched() { NOT_BUILT(); }
+void StoreScipt::FreeGold() {
+    SoundManager::Click();
+    Data::RequestRewardedVideo(2);
+}
 
-void StoreScipt::FreeGems() { NOT_BUILT(); }
+void StoreScipt::StoreFreeGoldVideoWatched() {
+    Show(goldCongrats, true);
+    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + 10000);
+}
 
-void StoreScipt::StoreFreeGemsVideoWatched() { NOT_BUILT(); }
+void StoreScipt::FreeGems() {
+    SoundManager::Click();
+    Data::RequestRewardedVideo(3);
+}
+
+void StoreScipt::StoreFreeGemsVideoWatched() {
+    Show(gemsCongrats, true);
+    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + 50);
+}

@@ -1,6 +1,14 @@
 #include "menu/UnlockAllCarsController.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] {
+    UnlockAllCarsController::instance.reset();
+    UnlockAllCarsController::iapPanelCountCars = 1;
+});
+}  // namespace
 
 void UnlockAllCarsController::Awake() { NOT_BUILT(); }
 

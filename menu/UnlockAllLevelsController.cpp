@@ -1,6 +1,14 @@
 #include "menu/UnlockAllLevelsController.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
+
+namespace {
+const StaticReset kStatics([] {
+    UnlockAllLevelsController::instance.reset();
+    UnlockAllLevelsController::iapPanelCountLevels = 0;
+});
+}  // namespace
 
 void UnlockAllLevelsController::Awake() { NOT_BUILT(); }
 

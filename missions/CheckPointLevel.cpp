@@ -5,7 +5,7 @@
 #include "core/Constant.h"
 #include "core/PrefsManager.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "missions/CheckPointTrigger.h"
@@ -19,11 +19,6 @@
 namespace {
 constexpr float kFinishDrag = 500;
 constexpr float kPaySeconds = 1;
-
-TVX_CarController* DrivenCar() {
-    auto* gpm = GamePlayManager::Instance.get();
-    return gpm ? gpm->activePlayerVehicle.get() : nullptr;
-}
 
 Rigidbody* BodyOf(TVX_CarController* car) {
     if (!car) return nullptr;
@@ -57,7 +52,7 @@ Routine CheckPointLevel::CompletionRoutine() {
     auto* lm = LevelManager::instance.get();
     const int races = lm ? static_cast<int>(lm->CheckPointMissions.size()) : 0;
     PrefsManager::SetCPMissionUnlock_(finished < races - 1 ? finished + 1 : 0);
-    Ref<TVX_CarController> car = DrivenCar();
+    Ref<TVX_CarController> car = ActivePlayerCar();
     if (auto* c = Confetti.get()) c->SetActive(true);
     // The driving controls set the drag anew every frame: the finish holds
     // its brake for the whole second, so the car does stop.

@@ -4,7 +4,7 @@
 
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "missions/CheckPointLevel.h"
 #include "missions/PortalBanner.h"
 #include "platform/GameObject.h"
@@ -13,9 +13,7 @@
 #include "platform/physics/Collider.h"
 
 void CheckPointTrigger::OnEnable() {
-    auto* gpm = GamePlayManager::Instance.get();
-    if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr; car && Player.get() != car->transform())
-        Player = car->transform();
+    if (auto* car = ActivePlayerCar(); car && Player.get() != car->transform()) Player = car->transform();
 }
 
 void CheckPointTrigger::Update() {

@@ -4,7 +4,7 @@
 
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "missions/ContainerLevelsManager.h"
@@ -25,16 +25,14 @@ void ContainerLevel::TakeControls() {
     if (auto* lm = LevelManager::instance.get()) lm->CarControls(false);
     // With the controls gone nothing writes the pedals: a held gas would
     // drive the car on, off the deck or into the prize.
-    auto* gpm = GamePlayManager::Instance.get();
-    if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
+    if (auto* car = ActivePlayerCar())
         if (auto* vc = car->controller.get())
             vc->gasInput = vc->brakeInput = vc->steerInput = vc->boostInput = 0;
 }
 
 void ContainerLevel::Update() {
     if (!startCalculatePath) return;
-    auto* gpm = GamePlayManager::Instance.get();
-    if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr) Player = car->transform();
+    if (auto* car = ActivePlayerCar()) Player = car->transform();
     Transform* player = Player.get();
     if (!player) return;
     remainingDistance = CalculateRemainingDistance(Flat(player->position()));

@@ -1,6 +1,11 @@
 #include "missions/DistanceManager.h"
 
+#include "platform/Engine.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { DistanceManager::Instance.reset(); });
+}  // namespace
 
 void DistanceManager::Awake() { Instance = this; }
 

@@ -3,7 +3,7 @@
 #include "core/LayerTable.h"
 #include "driving/CarShadow.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
@@ -16,10 +16,6 @@ namespace {
 constexpr float kNearDistance = 10;
 constexpr float kZoneHeight = 1;
 
-TVX_CarController* DrivenCar() {
-    auto* gm = GamePlayManager::Instance.get();
-    return gm ? gm->activePlayerVehicle.get() : nullptr;
-}
 int GroundMask() {
     int mask = LayerMask::GetMask({"Ground"});
     return mask ? mask : LayerMask::Bit(Layers::Ground);
@@ -54,7 +50,7 @@ bool DoorTrigger::Offers(GameObject& entrant, bool& fromCar) const {
         fromCar = false;
         return true;
     }
-    TVX_CarController* driven = DrivenCar();
+    TVX_CarController* driven = ActivePlayerCar();
     if (entrant.layer != Layers::PlayerCar || !driven || driven == Car.get() || !LM.get()) return false;
     // The real car of this very zone coming back is no change of car either.
     auto* shadow =
@@ -71,14 +67,14 @@ void DoorTrigger::OnTriggerEnter(Collider& other) {
     auto* lm = LM.get() ? LM.get() : LevelManager::instance.get();
     if (!lm) return;
     FromCar = fromCar;
-    if (fromCar) Debug::Log(DrivenCar()->gameObject()->name);
+    if (fromCar) Debug::Log(ActivePlayerCar()->gameObject()->name);
     lm->DetectingPlayer(this);
 }
 
 void DoorTrigger::OnTriggerExit(Collider& other) {
     GameObject& leaver = *other.gameObject();
     const bool walker = leaver.CompareTag(playerTag);
-    TVX_CarController* driven = DrivenCar();
+    TVX_CarController* driven = ActivePlayerCar();
     const bool car = leaver.layer == Layers::PlayerCar && driven && driven != Car.get();
     if (!walker && !car) return;
     if (auto* lm = LM.get() ? LM.get() : LevelManager::instance.get()) lm->DetectingPlayer(nullptr);
@@ -121,7 +117,7 @@ void DoorTrigger::checkdistance(Transform* Dummy, Transform* Actual) {
 
 void DoorTrigger::StartCheckDistance() {
     if (!Actual_.get())
-        if (auto* car = DrivenCar()) Actual_ = car->transform();
+        if (auto* car = ActivePlayerCar()) Actual_ = car->transform();
     Transform* actual = Actual_.get();
     if (!actual || Vector3::Distance(actual->position(), transform()->position()) > kNearDistance)
         cancelcheking();

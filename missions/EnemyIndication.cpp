@@ -1,6 +1,11 @@
 #include "missions/EnemyIndication.h"
 
+#include "platform/Engine.h"
 #include "platform/UI.h"
+
+namespace {
+const StaticReset kStatics([] { EnemyIndication::instance.reset(); });
+}  // namespace
 
 void EnemyIndication::Awake() { instance = this; }
 

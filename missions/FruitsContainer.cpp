@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -21,8 +21,7 @@ void FruitsContainer::scatterFruits() {
         Debug::LogWarning("FruitsContainer " + gameObject()->name + ": no fruit groups to scatter");
         return;
     }
-    auto* gpm = GamePlayManager::Instance.get();
-    auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    auto* car = ActivePlayerCar();
     // No car broke the glass: nothing flies anywhere.
     if (!car) return;
     const int pick = Random::Range(0, static_cast<int>(Fruitsparent.size()));

@@ -4,7 +4,7 @@
 
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "missions/HuntingProp.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -16,11 +16,6 @@
 namespace {
 constexpr int kPoolPerTemplate = 20;
 constexpr float kRayHeight = 10000;
-
-TVX_CarController* DrivenCar() {
-    auto* gpm = GamePlayManager::Instance.get();
-    return gpm ? gpm->activePlayerVehicle.get() : nullptr;
-}
 }  // namespace
 
 std::string HuntingPropsSpawner::TemplateName(const Template* objectTemplate) {
@@ -73,7 +68,7 @@ void HuntingPropsSpawner::StopSpawner() {
 Routine HuntingPropsSpawner::SpawnRoutine() {
     while (true) {
         // On foot there is nothing to hunt around: the period passes quietly.
-        if (auto* car = DrivenCar()) {
+        if (auto* car = ActivePlayerCar()) {
             playerPosition = car->transform()->position();
             if (activeHuntingObjectsCount < maxHuntingObjects)
                 SpawnObject(huntingObjectTemplate, activeHuntingObjectsCount);

@@ -6,7 +6,7 @@
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "level/LevelManager.h"
 #include "missions/CheckPointLevel.h"
 #include "platform/GameObject.h"
@@ -28,10 +28,6 @@ const T* Entry(const std::vector<T>& table, int index, const char* what) {
     return &table[static_cast<size_t>(index)];
 }
 
-bool Driving() {
-    auto* gpm = GamePlayManager::Instance.get();
-    return gpm && gpm->activePlayerVehicle.get();
-}
 }  // namespace
 
 void MissionTriggerPanel::OnEnable() {
@@ -62,7 +58,7 @@ void MissionTriggerPanel::OnEnable() {
 void MissionTriggerPanel::Update() { ShowRaceStart(); }
 
 void MissionTriggerPanel::ShowRaceStart() {
-    const bool driving = Driving();
+    const bool driving = ActivePlayerCar() != nullptr;
     if (auto* b = CheckPointStartButton.get(); b && b->activeSelf() != driving) b->SetActive(driving);
     if (auto* n = CheckPointNeedsCar.get(); n && n->activeSelf() == driving) n->SetActive(!driving);
 }

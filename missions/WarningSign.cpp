@@ -2,8 +2,13 @@
 
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+
+namespace {
+const StaticReset kStatics([] { WarningSign::instance.reset(); });
+}  // namespace
 
 void WarningSign::Awake() {
     instance = this;
@@ -14,8 +19,7 @@ void WarningSign::Update() {
     Transform* target = player.get();
     // The walker gives up the tag in a car: the sign then faces the car.
     if (target && target->gameObject()->tag != Tags::Player) {
-        auto* gpm = GamePlayManager::Instance.get();
-        if (auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr) target = car->transform();
+        if (auto* car = ActivePlayerCar()) target = car->transform();
     }
     if (target) transform()->LookAt(*target);
 }

@@ -2,7 +2,7 @@
 
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
-#include "level/GamePlayManager.h"
+#include "level/ActiveCar.h"
 #include "platform/GameObject.h"
 #include "platform/UI.h"
 #include "platform/movers/WaypointMover.h"
@@ -25,8 +25,7 @@ void circleStunt::OnTriggerEnter(Collider& other) {
     if (!other.gameObject() || other.gameObject()->layer != Layers::PlayerCar) return;
     // The car's other colliders arrive in the same step: one car, one ride.
     if (carried_.get()) return;
-    auto* gpm = GamePlayManager::Instance.get();
-    auto* car = gpm ? gpm->activePlayerVehicle.get() : nullptr;
+    auto* car = ActivePlayerCar();
     auto* vc = car ? car->controller.get() : nullptr;
     if (!vc || vc->speed <= kMinimumSpeed) return;
     if (auto* entry = collider.get()) entry->enabled = false;

@@ -6,12 +6,52 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
+#include "platform/Transform.h"
 
 namespace {
 std::string OwnerName(const Component& c) { return c.gameObject() ? c.gameObject()->name : std::string("?"); }
 }  // namespace
 
 // ---------------------------------------------------------------- clips
+
+void SampleClip(const AnimationClip& c, Transform* root, float time) {
+    if (!root || !c.movesObjects()) return;
+    // Each moved transform is read once and written once, whatever its curves.
+    struct Pose {
+        Transform* t;
+        Vector3 pos, euler, scale;
+        bool eulerSet = false;
+    };
+    std::vector<Pose> poses;
+    for (const auto& curve : c.curves()) {
+        Transform* t = curve.path.empty() ? root : root->Find(curve.path);
+        if (!t) continue;
+        auto it = std::find_if(poses.begin(), poses.end(), [&](const Pose& p) { return p.t == t; });
+        if (it == poses.end()) {
+            poses.push_back({t, t->localPosition(), t->localEulerAngles(), t->localScale()});
+            it = poses.end() - 1;
+        }
+        const float v = curve.curve.Evaluate(time);
+        const int axis = static_cast<int>(curve.property) % 3;
+        switch (static_cast<int>(curve.property) / 3) {
+            case 0:
+                it->pos[axis] = v;
+                break;
+            case 1:
+                it->euler[axis] = v;
+                it->eulerSet = true;
+                break;
+            default:
+                it->scale[axis] = v;
+                break;
+        }
+    }
+    for (const Pose& p : poses) {
+        p.t->SetLocalPosition(p.pos);
+        if (p.eulerSet) p.t->SetLocalEulerAngles(p.euler);
+        p.t->SetLocalScale(p.scale);
+    }
+}
 
 AnimationClip* AnimationClip::Named(std::string_view name, float length) {
     static std::map<std::string, std::unique_ptr<AnimationClip>, std::less<>> library;
@@ -23,6 +63,24 @@ AnimationClip* AnimationClip::Named(std::string_view name, float length) {
     AnimationClip* raw = c.get();
     library.emplace(std::string(name), std::move(c));
     return raw;
+}
+
+void AnimationClip::SetCurve(std::string path, AnimatedProperty property, std::vector<Keyframe> keys) {
+    for (auto& c : curves_)
+        if (c.path == path && c.property == property) {
+            c.curve.SetKeys(std::move(keys));
+            return;
+        }
+    curves_.push_back({std::move(path), property, AnimationCurve(std::move(keys))});
+}
+
+void AnimationClip::ClearCurves() { curves_.clear(); }
+
+void AnimationClip::AddEvent(float time, std::string function) {
+    // Content that builds the same clip again adds nothing twice.
+    for (const auto& e : events_)
+        if (e.time == time && e.function == function) return;
+    events_.push_back({time, std::move(function)});
 }
 
 // ---------------------------------------------------------------- Animation
@@ -133,32 +191,82 @@ void Animation::OnEnable() {
     if (playAutomatically && clip) Play();
 }
 
+float Animation::ClipTime(const AnimationState& s) const {
+    const float len = s.length();
+    if (len <= 0) return 0;
+    switch (EffectiveWrap(s)) {
+        case WrapMode::Loop:
+            return std::fmod(std::max(0.0f, s.time), len);
+        case WrapMode::PingPong: {
+            const float t = std::fmod(std::max(0.0f, s.time), 2 * len);
+            return t <= len ? t : 2 * len - t;
+        }
+        default:
+            return Mathf::Clamp(s.time, 0.0f, len);
+    }
+}
+
+void Animation::Sample(const AnimationState& s, float time) {
+    if (s.clip) SampleClip(*s.clip, transform(), time);
+}
+
+void Animation::FireEvents(const AnimationState& s, float from, float to) {
+    const AnimationClip* c = s.clip;
+    if (!c || c->events().empty() || to <= from) return;
+    const float len = s.length();
+    const WrapMode wrap = EffectiveWrap(s);
+    const bool repeats = len > 0 && (wrap == WrapMode::Loop || wrap == WrapMode::PingPong);
+    // Due this update, in the order they were reached (the end of a pass before
+    // the start of the next). Copied: an event may change this animation's clips.
+    struct Due {
+        float at;
+        float pass;
+        std::string function;
+    };
+    std::vector<Due> due;
+    for (const auto& e : c->events()) {
+        const float first = repeats ? std::floor(from / len) : 0, last = repeats ? std::floor(to / len) : 0;
+        for (float pass = first; pass <= last; ++pass) {
+            const float at = pass * len + e.time;
+            // An event at the very start fires on the first update.
+            if ((at > from && at <= to) || (at == 0 && from <= 0)) due.push_back({at, pass, e.function});
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+        return a.at < b.at || (a.at == b.at && a.pass < b.pass);
+    });
+    Ref<GameObject> self = gameObject();
+    for (const Due& d : due)
+        if (GameObject* go = self.get()) go->SendMessage(d.function);
+}
+
 void Animation::Update() {
-    for (auto& s : states_) {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        AnimationState* s = states_[i].get();
         if (!s->playing) continue;
+        const float before = s->time;
         s->time += Time::deltaTime * s->speed;
-        float len = s->length();
-        switch (EffectiveWrap(*s)) {
-            case WrapMode::Loop:
-            case WrapMode::PingPong:
-                break;
-            case WrapMode::ClampForever:
-                s->time = std::min(s->time, len);
-                break;
-            default:  // Once: ends at its length and rewinds
-                if (s->time >= len) {
-                    s->playing = false;
-                    s->time = 0;
-                }
-                break;
+        const float len = s->length();
+        const WrapMode wrap = EffectiveWrap(*s);
+        const bool ends = wrap != WrapMode::Loop && wrap != WrapMode::PingPong &&
+                          wrap != WrapMode::ClampForever && s->time >= len;
+        if (wrap == WrapMode::ClampForever) s->time = std::min(s->time, len);
+        Sample(*s, ends ? len : ClipTime(*s));
+        Ref<Animation> self = this;
+        FireEvents(*s, before, ends ? std::max(len, before + 1e-6f) : s->time);
+        if (!self.get() || i >= states_.size() || states_[i].get() != s) return;
+        // Once: ends at its length (its last pose stays) and rewinds.
+        if (ends && s->playing) {
+            s->playing = false;
+            s->time = 0;
         }
     }
 }
 
 // ---------------------------------------------------------------- Animator
 
-void Animator::AddState(std::string stateName, float length, bool loop) {
-    states_.push_back({std::move(stateName), length, loop});
+void Animator::AddState(std::string stateName, float length, bool loop, AnimationClip* motion) {
+    states_.push_back({std::move(stateName), length, loop, motion});
     if (current_.empty()) Enter(states_.front().name);
 }
 
@@ -225,6 +333,7 @@ void Animator::Update() {
     if (state) {
         stateTime_ += Time::deltaTime * speed;
         if (state->loop && state->length > 0) stateTime_ = std::fmod(stateTime_, state->length);
+        if (state->motion) SampleClip(*state->motion, transform(), std::min(stateTime_, state->length));
     }
     // At most one transition an update; the first that applies wins.
     for (auto& t : transitionTable_) {

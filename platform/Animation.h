@@ -1,8 +1,9 @@
 #pragma once
 // Animation as state: clip-based animations with play, stop and clip lengths;
 // animator state machines driven by triggers and parameters; and curves.
-// Time advances in each component's Update by the scaled frame time. What a
-// clip moves is content the front end owns; the game needs the timing.
+// Time advances in each component's Update by the scaled frame time. A clip
+// may move its object (or a child by path) through curves of local values,
+// and call operations by name at set times (animation events).
 #include <map>
 #include <memory>
 #include <set>
@@ -14,6 +15,57 @@
 
 enum class WrapMode { Default = 0, Once = 1, Loop = 2, PingPong = 4, ClampForever = 8 };
 
+struct Keyframe {
+    float time = 0;
+    float value = 0;
+    float inTangent = 0;   // slope arriving at the key
+    float outTangent = 0;  // slope leaving it
+    Keyframe() = default;
+    Keyframe(float t, float v, float in = 0, float out = 0)
+        : time(t), value(v), inTangent(in), outTangent(out) {}
+};
+
+// A curve through keys, cubic Hermite between them, flat outside them. An
+// infinite tangent makes a step.
+class AnimationCurve {
+public:
+    AnimationCurve() = default;
+    explicit AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+
+    float Evaluate(float time) const;
+    // In time order.
+    const std::vector<Keyframe>& keys() const { return keys_; }
+    void SetKeys(std::vector<Keyframe> keys);
+    // Inserts in time order; returns the key's index.
+    int AddKey(Keyframe key);
+    int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
+    // Number of keys.
+    int length() const { return static_cast<int>(keys_.size()); }
+    // The last key's time (0 without keys).
+    float lastKeyTime() const { return keys_.empty() ? 0 : keys_.back().time; }
+
+    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
+    // Flat at both ends: slow out, slow in.
+    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
+    static AnimationCurve Constant(float t0, float t1, float value);
+
+private:
+    std::vector<Keyframe> keys_;
+};
+
+// The local value a clip's curve drives.
+enum class AnimatedProperty {
+    LocalPositionX,
+    LocalPositionY,
+    LocalPositionZ,
+    LocalEulerX,
+    LocalEulerY,
+    LocalEulerZ,
+    LocalScaleX,
+    LocalScaleY,
+    LocalScaleZ,
+};
+
 // A named clip, one per name for the whole run (like the named assets), so a
 // pointer to it stays valid.
 struct AnimationClip {
@@ -22,7 +74,36 @@ struct AnimationClip {
     WrapMode wrapMode = WrapMode::Default;
     // The clip of that name, made with `length` on first use.
     static AnimationClip* Named(std::string_view name, float length = 1);
+
+    // One animated value: `path` names a descendant ("Arm/Fist"), empty for
+    // the animated object itself.
+    struct Curve {
+        std::string path;
+        AnimatedProperty property = AnimatedProperty::LocalPositionX;
+        AnimationCurve curve;
+    };
+    // An operation called by name (SendMessage) on the animated object when
+    // playback reaches `time`.
+    struct Event {
+        float time = 0;
+        std::string function;
+    };
+    // Replaces the curve of that path and property, if there is one.
+    void SetCurve(std::string path, AnimatedProperty property, std::vector<Keyframe> keys);
+    void ClearCurves();
+    void AddEvent(float time, std::string function);
+    const std::vector<Curve>& curves() const { return curves_; }
+    const std::vector<Event>& events() const { return events_; }
+    bool movesObjects() const { return !curves_.empty(); }
+
+private:
+    std::vector<Curve> curves_;
+    std::vector<Event> events_;
 };
+
+class Transform;
+// Puts `root` (and the descendants the curves name) where the clip has them at `time`.
+void SampleClip(const AnimationClip& clip, Transform* root, float time);
 
 // One clip's playback on an Animation.
 struct AnimationState {
@@ -69,9 +150,15 @@ public:
     void OnEnable() override;
     void Update() override;
 
+    // Puts the object where the state's clip has it at `time` (seconds into the clip).
+    void Sample(const AnimationState& s, float time);
+
 private:
     AnimationState* Find(std::string_view name) const;
     WrapMode EffectiveWrap(const AnimationState& s) const;
+    // Clip time for the state's play time under its wrap mode.
+    float ClipTime(const AnimationState& s) const;
+    void FireEvents(const AnimationState& s, float from, float to);
     std::vector<std::unique_ptr<AnimationState>> states_;
 };
 
@@ -80,6 +167,8 @@ struct AnimatorState {
     std::string name;
     float length = 1;  // seconds of its motion
     bool loop = false;
+    // What the state moves while it plays, if anything (a walk cycle).
+    AnimationClip* motion = nullptr;
 };
 
 // From `from` (empty: any state) to `to`, when `trigger` fires, or (with no
@@ -96,7 +185,7 @@ public:
 
     // Content sets up the machine; the first state added is the entry state
     // and the current one until something changes it.
-    void AddState(std::string name, float length = 1, bool loop = false);
+    void AddState(std::string name, float length = 1, bool loop = false, AnimationClip* motion = nullptr);
     void AddTransition(std::string from, std::string to, std::string trigger = {});
     const std::vector<AnimatorState>& states() const { return states_; }
 
@@ -142,42 +231,4 @@ private:
     std::string current_;
     float stateTime_ = 0;
     int transitions_ = 0;
-};
-
-struct Keyframe {
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;   // slope arriving at the key
-    float outTangent = 0;  // slope leaving it
-    Keyframe() = default;
-    Keyframe(float t, float v, float in = 0, float out = 0)
-        : time(t), value(v), inTangent(in), outTangent(out) {}
-};
-
-// A curve through keys, cubic Hermite between them, flat outside them. An
-// infinite tangent makes a step.
-class AnimationCurve {
-public:
-    AnimationCurve() = default;
-    explicit AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
-
-    float Evaluate(float time) const;
-    // In time order.
-    const std::vector<Keyframe>& keys() const { return keys_; }
-    void SetKeys(std::vector<Keyframe> keys);
-    // Inserts in time order; returns the key's index.
-    int AddKey(Keyframe key);
-    int AddKey(float time, float value) { return AddKey(Keyframe(time, value)); }
-    // Number of keys.
-    int length() const { return static_cast<int>(keys_.size()); }
-    // The last key's time (0 without keys).
-    float lastKeyTime() const { return keys_.empty() ? 0 : keys_.back().time; }
-
-    static AnimationCurve Linear(float t0, float v0, float t1, float v1);
-    // Flat at both ends: slow out, slow in.
-    static AnimationCurve EaseInOut(float t0, float v0, float t1, float v1);
-    static AnimationCurve Constant(float t0, float t1, float value);
-
-private:
-    std::vector<Keyframe> keys_;
 };

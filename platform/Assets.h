@@ -19,8 +19,13 @@ struct Sprite {
     static Sprite* Named(std::string_view name, Vector2 size = {64, 64});
 };
 
+// Textures have no pixels here: a texture is either a name the front end does
+// not draw, or one of the patterns it draws itself, in the material's colour.
+enum class TexturePattern { None, Stripes, Checks, Flames, WoodGrain };
+
 struct Texture {
     std::string name;
     int width = 0, height = 0;
+    TexturePattern pattern = TexturePattern::None;
     static Texture* Named(std::string_view name, int width = 0, int height = 0);
 };

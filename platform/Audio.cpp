@@ -1,10 +1,31 @@
 #include "platform/Audio.h"
 
+#include "platform/Registry.h"
 #include "platform/Time.h"
 
 void AudioSource::Awake() {
     if (playOnAwake && clip) Play();
 }
+
+AudioSource::AudioSource() { Registry<AudioSource>::Add(this); }
+AudioSource::AudioSource(const AudioSource& o)
+    : Behaviour(o),
+      clip(o.clip),
+      volume(o.volume),
+      pitch(o.pitch),
+      loop(o.loop),
+      mute(o.mute),
+      playOnAwake(o.playOnAwake),
+      minDistance(o.minDistance),
+      maxDistance(o.maxDistance),
+      spatialBlend(o.spatialBlend),
+      playing_(o.playing_),
+      startedAt_(o.startedAt_),
+      oneShots_(o.oneShots_),
+      playCount_(o.playCount_) {
+    Registry<AudioSource>::Add(this);
+}
+AudioSource::~AudioSource() { Registry<AudioSource>::Remove(this); }
 
 void AudioSource::OnDisable() { playing_ = false; }
 

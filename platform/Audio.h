@@ -11,8 +11,13 @@ struct AudioListener {
     static inline float volume = 1;
 };
 
+// Every live source is in Registry<AudioSource>, on or off.
 class AudioSource : public Behaviour {
 public:
+    AudioSource();
+    AudioSource(const AudioSource& o);
+    ~AudioSource() override;
+
     AudioClip* clip = nullptr;
     float volume = 1;
     float pitch = 1;

@@ -132,15 +132,19 @@ bool Camera::Culls(int layer, float distance) const {
     return distance > limit;
 }
 
-void Camera::Render() {
-    if (!isActiveAndEnabled()) return;
+bool Camera::Render(const std::function<void(bool)>& draw) {
+    if (!isActiveAndEnabled()) return false;
     // The hooks may destroy the camera or its object outright.
     Ref<Camera> self(this);
     Ref<GameObject> go(gameObject());
-    if (auto* g = go.get()) g->SendMessage("OnPreRender");
-    if (!self.get()) return;
+    bool pre = false;
+    if (auto* g = go.get()) pre = g->SendMessage("OnPreRender");
+    if (!self.get()) return false;
     ++renderCount_;
-    if (auto* g = go.get()) g->SendMessage("OnPostRender");
+    if (draw) draw(pre);
+    bool post = false;
+    if (auto* g = go.get()) post = g->SendMessage("OnPostRender");
+    return post;
 }
 
 void Camera::RenderAll() {

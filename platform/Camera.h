@@ -10,6 +10,7 @@
 // A camera looks down its transform's +Z; its world-to-camera matrix flips z
 // so view space looks down -Z, as the projection matrices expect.
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,10 +85,12 @@ public:
     // (culling mask, per-layer distance, far plane).
     bool Culls(int layer, float distance) const;
 
-    // The front end calls this when it draws the camera: "OnPreRender" and
-    // "OnPostRender" go by name to the behaviours on the camera's object
-    // (Behaviour::OnMessage), around the draw. Does nothing when disabled.
-    void Render();
+    // The engine calls this for each camera it draws into the frame's
+    // snapshot: "OnPreRender" and "OnPostRender" go by name to the behaviours
+    // on the camera's object (Behaviour::OnMessage), around `draw`, which
+    // hears whether any behaviour answered the first. Returns whether any
+    // answered the second. Does nothing when disabled.
+    bool Render(const std::function<void(bool)>& draw = {});
     int renderCount() const { return renderCount_; }
     // Render() for every enabled camera, in depth order.
     static void RenderAll();

@@ -30,7 +30,10 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    template <class T>
+    friend class Registry;
     GameObject* gameObject_ = nullptr;
+    int registrySlot_ = -1;  // place in its kind's Registry, -1 when not listed
 };
 
 class Behaviour;

@@ -12,7 +12,10 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/RenderSettings.h"
+#include "platform/RenderSnapshot.h"
+#include "platform/ScreenCover.h"
 #include "platform/Time.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
@@ -49,7 +52,7 @@ struct Engine::QueueLock {
     std::mutex mutex;
 };
 
-Engine::Engine() : queueLock_(std::make_shared<QueueLock>()) {
+Engine::Engine() : snapshot_(std::make_unique<RenderSnapshot>()), queueLock_(std::make_shared<QueueLock>()) {
     active_ = std::make_unique<Scene>("Untitled", -1);
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
@@ -84,25 +87,43 @@ void Engine::Shutdown() {
     persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
 }
 
+namespace {
+std::vector<void (*)()>& StaticResets() {
+    static std::vector<void (*)()> resets;
+    return resets;
+}
+}  // namespace
+
+void Engine::AddStaticReset(void (*reset)()) { StaticResets().push_back(reset); }
+
+void Engine::ResetStatics() {
+    for (auto* reset : StaticResets()) reset();
+}
+
 void Engine::Reset() {
     Engine& e = Get();
     e.Shutdown();
     Time::Reset();
     Input::Reset();
+    ScreenCover::Set(false);
     Random::InitState(0);
     Application::quitRequested = false;
     Application::openedURLCount = 0;
     Application::internetReachability = Application::Reachability::ViaLocalAreaNetwork;
     Application::targetFrameRate = -1;
-    SystemInfo::systemMemorySize = 8192;
+    Application::touchOnly = false;
+    SystemInfo::systemMemorySize = SystemInfo::kPinnedMemorySize;
     Screen::refreshRate = 60;
     Screen::width = 1920;
     Screen::height = 1080;
     Screen::sleepTimeout = -2;
     QualitySettings::level = 2;
+    e.snapshotWanted_ = false;
+    *e.snapshot_ = RenderSnapshot{};
     GUI::Reset();
     ResetRenderStatics();
     SceneManager::sceneLoaded.RemoveAllListeners();
+    ResetStatics();
 }
 
 Scene* Engine::creationScene() const { return building_ ? building_ : active_.get(); }
@@ -114,7 +135,8 @@ void Engine::RunFrame(float realDelta) {
     Time::unscaledDeltaTime = realDelta;
     Time::realtimeAsDouble += realDelta;
     Time::realtimeSinceStartup = static_cast<float>(Time::realtimeAsDouble);
-    float scaled = realDelta * std::max(0.0f, Time::timeScale);
+    // A cover over the game (a full-screen advert) stops its clock without touching the time scale.
+    float scaled = ScreenCover::Up() ? 0.0f : realDelta * std::max(0.0f, Time::timeScale);
     Time::deltaTime = scaled;
     Time::timeAsDouble += scaled;
     Time::time = static_cast<float>(Time::timeAsDouble);
@@ -160,6 +182,10 @@ void Engine::RunFrame(float realDelta) {
     CompactRegistry();
     CompactScene(active_.get());
     CompactScene(persistent_.get());
+    // 11. what the cameras see, for the front end
+    snapshot_->Fill(snapshotWanted_);
+    // Values that may wait a moment are saved once they have waited it.
+    Prefs::Tick(Time::realtimeAsDouble);
 }
 
 void Engine::CompactScene(Scene* s) {
@@ -199,7 +225,7 @@ void Engine::RunStarts() {
 }
 
 void Engine::FixedSteps() {
-    if (Time::timeScale <= 0) return;
+    if (Time::timeScale <= 0 || Time::deltaTime <= 0) return;
     fixedAccumulator_ += Time::deltaTime;
     float frameDelta = Time::deltaTime;
     int steps = 0;
@@ -638,7 +664,8 @@ void Engine::SwapInLoad() {
         Debug::LogError("scene " + done.name + " is not registered");
         return;
     }
-    // The old scene goes with its hooks, as an unload would.
+    // The old scene goes with its hooks, as an unload would; what waits to be saved goes first.
+    Prefs::Commit();
     std::unique_ptr<Scene> old = std::move(active_);
     active_ = std::make_unique<Scene>(entry->name, entry->buildIndex);
     building_ = old.get();  // anything its hooks create goes with it

@@ -12,6 +12,8 @@
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 
+struct RenderSnapshot;
+
 // What the physics module plugs into the fixed step.
 class PhysicsHooks {
 public:
@@ -26,8 +28,13 @@ class Engine {
 public:
     static Engine& Get();
     // A fresh engine: every object is dropped without hooks, time, input and
-    // the random seed are reset. Scene and template registrations are kept.
+    // the random seed are reset, and every registered static reset runs.
+    // Scene and template registrations are kept.
     static void Reset();
+    // Statics put back by every Reset (see StaticReset).
+    static void AddStaticReset(void (*reset)());
+    // Only the registered statics back to their start values (the scene stays).
+    static void ResetStatics();
 
     // One frame of `realDelta` seconds of real time, in this order:
     //  1. input (key down/up edges), then work queued for the main thread
@@ -42,6 +49,9 @@ public:
     //  8. the GUI pass
     //  9. requested destructions take effect
     // 10. a finished scene load is swapped in
+    // 11. the render snapshot: each camera drawn, in depth order, between
+    //     its OnPreRender and OnPostRender (RenderSnapshot); values that
+    //     waited long enough to be saved are written (Prefs::Tick)
     void RunFrame(float realDelta);
     // Frames of `dt` until `seconds` of real time have passed.
     void RunSeconds(float seconds, float dt = 1.0f / 60.0f);
@@ -49,6 +59,12 @@ public:
 
     void SetPhysics(PhysicsHooks* hooks) { physics_ = hooks; }
     PhysicsHooks* physics() const { return physics_; }
+
+    // The frame as a front end draws it, as of the end of the last frame.
+    // Its contents are taken only while one is wanted; the cameras' pre- and
+    // post-render calls run either way.
+    const RenderSnapshot& renderSnapshot() const { return *snapshot_; }
+    void SetRenderSnapshotWanted(bool wanted) { snapshotWanted_ = wanted; }
 
     Scene* activeScene() const { return active_.get(); }
     Scene* persistentScene() const { return persistent_.get(); }
@@ -155,7 +171,16 @@ private:
     int buildDepth_ = 0;
     std::deque<PendingLoad> loads_;
     PhysicsHooks* physics_ = nullptr;
+    std::unique_ptr<RenderSnapshot> snapshot_;
+    bool snapshotWanted_ = false;
     std::vector<std::function<void()>> mainThreadQueue_;
     struct QueueLock;
     std::shared_ptr<QueueLock> queueLock_;
+};
+
+// A class with statics puts them back itself: its source file holds one of
+// these at namespace scope, `const StaticReset kStatics([] { Foo::instance.reset(); });`,
+// and every Engine::Reset (a fresh run, each test) runs it.
+struct StaticReset {
+    explicit StaticReset(void (*reset)()) { Engine::AddStaticReset(reset); }
 };

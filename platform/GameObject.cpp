@@ -2,6 +2,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Registry.h"
 #include "platform/Scene.h"
 
 GameObject::GameObject(std::string n, Scene* scene) : scene_(scene) { name = std::move(n); }
@@ -118,4 +119,22 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     return Collect(false, [&](const GameObject& g) { return g.tag == tag; });
+}
+
+bool SceneOrderLess(const Component* a, const Component* b) {
+    const GameObject* ga = a->gameObject();
+    const GameObject* gb = b->gameObject();
+    if (!ga || !gb) return ga != nullptr;
+    if (ga != gb) {
+        Scene* persistent = Engine::Get().persistentScene();
+        const bool pa = ga->scene_ == persistent, pb = gb->scene_ == persistent;
+        if (pa != pb) return pb;
+        if (ga->scene_ != gb->scene_) return ga->scene_ < gb->scene_;
+        return ga->sceneIndex_ < gb->sceneIndex_;
+    }
+    for (const auto& c : ga->components_) {
+        if (c.get() == a) return true;
+        if (c.get() == b) return false;
+    }
+    return false;
 }

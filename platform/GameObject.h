@@ -113,6 +113,7 @@ private:
     friend class Resources;
     friend GameObject* dw::detail::BuildTemplate(const Template*);
     friend GameObject* dw::detail::CloneTree(const GameObject*, Transform*);
+    friend bool SceneOrderLess(const Component* a, const Component* b);
     explicit GameObject(std::string name, Scene* scene);
 
     using Cloner = std::unique_ptr<Component> (*)(const Component&);

@@ -6,6 +6,8 @@
 #include <map>
 #include <string>
 
+#include "platform/ScreenCover.h"
+
 namespace {
 constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
 struct State {
@@ -67,6 +69,7 @@ bool Input::GetKeyDown(KeyCode k) { return S().frame[Index(k)] && !S().previous[
 bool Input::GetKeyUp(KeyCode k) { return !S().frame[Index(k)] && S().previous[Index(k)]; }
 
 float Input::GetAxis(std::string_view name) {
+    if (ScreenCover::Up()) return 0;
     auto it = S().axes.find(name);
     return it == S().axes.end() ? 0.0f : it->second;
 }
@@ -77,12 +80,12 @@ bool Input::GetMouseButtonDown(int b) {
            !S().mousePrevious[static_cast<size_t>(b)];
 }
 Vector2 Input::mousePosition() { return S().mouse; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+int Input::touchCount() { return ScreenCover::Up() ? 0 : static_cast<int>(S().touches.size()); }
 Touch Input::GetTouch(int i) {
     if (i < 0 || i >= touchCount()) return {};
     return S().touches[static_cast<size_t>(i)];
 }
-Vector3 Input::acceleration() { return S().acceleration; }
+Vector3 Input::acceleration() { return ScreenCover::Up() ? Vector3() : S().acceleration; }
 
 void Input::SetKey(KeyCode k, bool down) {
     if (k != KeyCode::None && k != KeyCode::Count) S().live[Index(k)] = down;
@@ -126,6 +129,12 @@ void Input::BeginFrame() {
     s.frame = s.live;
     s.mousePrevious = s.mouseFrame;
     s.mouseFrame = s.mouseLive;
+    // Under a cover the game sees no key or button held; what is still held
+    // when it lifts reads as pressed again.
+    if (ScreenCover::Up()) {
+        s.frame.fill(false);
+        s.mouseFrame.fill(false);
+    }
 }
 
 void Input::Reset() { S() = State{}; }

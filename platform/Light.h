@@ -22,4 +22,8 @@ public:
     Color finalColor() const;
     // Gives light at all: enabled, on an active object, with some intensity.
     bool isOn() const { return isActiveAndEnabled() && intensity > 0; }
+
+    ~Light() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };

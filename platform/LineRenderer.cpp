@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Registry.h"
 #include "platform/SafeIndex.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -28,10 +29,19 @@ Vector3 TrailRenderer::GetPosition(int index) const {
     return p ? p->position : Vector3();
 }
 
+LineRenderer::~LineRenderer() { Registry<LineRenderer>::Remove(this); }
+void LineRenderer::OnEnable() { Registry<LineRenderer>::Add(this); }
+void LineRenderer::OnDisable() { Registry<LineRenderer>::Remove(this); }
+
+TrailRenderer::~TrailRenderer() { Registry<TrailRenderer>::Remove(this); }
+
 void TrailRenderer::OnEnable() {
     // A trail switched back on (or a fresh copy) does not join up with where it was.
     points_.clear();
+    Registry<TrailRenderer>::Add(this);
 }
+
+void TrailRenderer::OnDisable() { Registry<TrailRenderer>::Remove(this); }
 
 void TrailRenderer::LateUpdate() {
     double now = Time::timeAsDouble;

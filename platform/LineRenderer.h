@@ -28,6 +28,10 @@ public:
     // Point `index` in world space, for the front end.
     Vector3 WorldPosition(int index) const;
 
+    ~LineRenderer() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     std::vector<Vector3> positions_;
 };
@@ -55,7 +59,9 @@ public:
     Vector3 GetPosition(int index) const;
     void Clear() { points_.clear(); }
 
+    ~TrailRenderer() override;
     void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
 
 private:

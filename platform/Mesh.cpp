@@ -2,40 +2,63 @@
 
 #include <algorithm>
 
+namespace {
+constexpr Mesh::Range kEverything{0, -1};
+}
+
+void Mesh::Bump(Range changed) {
+    ++version_;
+    history_[version_ % kHistory] = changed;
+}
+
+Mesh::Range Mesh::ChangedSince(uint64_t since) const {
+    const Range all{0, vertexCount()};
+    if (since >= version_) return {};
+    if (version_ - since > kHistory) return all;
+    Range span;
+    for (uint64_t v = since + 1; v <= version_; ++v) {
+        const Range& r = history_[v % kHistory];
+        if (r.count < 0) return all;
+        if (r.count == 0) continue;
+        if (span.count == 0) {
+            span = r;
+            continue;
+        }
+        const int end = std::max(span.first + span.count, r.first + r.count);
+        span.first = std::min(span.first, r.first);
+        span.count = end - span.first;
+    }
+    // The array may have shrunk since (a later full change would say so).
+    span.count = std::min(span.count, vertexCount() - span.first);
+    return span.count > 0 ? span : Range{};
+}
+
 void Mesh::SetVertices(std::vector<Vector3> v) {
     vertices_ = std::move(v);
-    MarkChanged();
+    Bump(kEverything);
 }
 
 void Mesh::MarkChanged(int first, int count) {
-    ++version_;
     first = std::max(first, 0);
     count = std::min(count, vertexCount() - first);
-    if (count <= 0) return;
-    if (changed_.count == 0) {
-        changed_ = {first, count};
-        return;
-    }
-    int end = std::max(changed_.first + changed_.count, first + count);
-    changed_.first = std::min(changed_.first, first);
-    changed_.count = end - changed_.first;
+    Bump({first, std::max(count, 0)});
 }
 void Mesh::SetNormals(std::vector<Vector3> n) {
     normals_ = std::move(n);
-    ++version_;
+    Bump(kEverything);
 }
 void Mesh::SetTriangles(std::vector<int> t) {
     triangles_ = std::move(t);
     adjacencyValid_ = false;
-    ++version_;
+    Bump(kEverything);
 }
 void Mesh::SetColors(std::vector<Color> c) {
     colors_ = std::move(c);
-    ++version_;
+    Bump(kEverything);
 }
 void Mesh::SetUV(std::vector<Vector2> uv) {
     uv_ = std::move(uv);
-    ++version_;
+    Bump(kEverything);
 }
 
 void Mesh::RecalculateBounds() {
@@ -79,7 +102,7 @@ void Mesh::RecalculateNormals() {
         normals_[static_cast<size_t>(triangles_[t + 2])] += face;
     }
     for (auto& nn : normals_) nn = nn.normalized();
-    ++version_;
+    Bump(kEverything);
 }
 
 void Mesh::BuildAdjacency() {
@@ -102,23 +125,52 @@ void Mesh::BuildAdjacency() {
             adjacency_[static_cast<size_t>(fill[static_cast<size_t>(triangles_[t + k])]++)] =
                 static_cast<int>(t);
     }
+    faceNormal_.assign(triangles_.size() / 3, Vector3());
+    faceStamp_.assign(triangles_.size() / 3, 0);
+    stamp_ = 0;
     adjacencyValid_ = true;
 }
 
-void Mesh::RecalculateNormals(const std::vector<int>& vertexIndices) {
+bool Mesh::PrepareNormalPass() {
     if (normals_.size() != vertices_.size()) {
         RecalculateNormals();
-        return;
+        return false;
     }
     if (!adjacencyValid_ || adjacencyStart_.size() != vertices_.size() + 1) BuildAdjacency();
-    size_t n = vertices_.size();
-    for (int vi : vertexIndices) {
-        if (vi < 0 || static_cast<size_t>(vi) >= n) continue;
-        size_t v = static_cast<size_t>(vi);
+    if (++stamp_ == 0) {
+        std::fill(faceStamp_.begin(), faceStamp_.end(), 0);
+        stamp_ = 1;
+    }
+    return true;
+}
+
+Vector3 Mesh::FaceNormalOnce(int firstCorner) {
+    const size_t f = static_cast<size_t>(firstCorner) / 3;
+    if (faceStamp_[f] != stamp_) {
+        faceStamp_[f] = stamp_;
+        faceNormal_[f] = FaceNormal(static_cast<size_t>(firstCorner));
+    }
+    return faceNormal_[f];
+}
+
+void Mesh::SumNormalsAt(const std::vector<int>& at) {
+    int lo = vertexCount(), hi = -1;
+    for (int vi : at) {
+        const size_t v = static_cast<size_t>(vi);
         Vector3 sum;
         for (int k = adjacencyStart_[v]; k < adjacencyStart_[v + 1]; ++k)
-            sum += FaceNormal(static_cast<size_t>(adjacency_[static_cast<size_t>(k)]));
+            sum += FaceNormalOnce(adjacency_[static_cast<size_t>(k)]);
         normals_[v] = sum.normalized();
+        lo = std::min(lo, vi);
+        hi = std::max(hi, vi);
     }
-    ++version_;
+    MarkChanged(lo, hi - lo + 1);
+}
+
+void Mesh::RecalculateNormals(const std::vector<int>& vertexIndices) {
+    if (!PrepareNormalPass()) return;
+    pass_.clear();
+    for (int vi : vertexIndices)
+        if (vi >= 0 && vi < vertexCount()) pass_.push_back(vi);
+    SumNormalsAt(pass_);
 }

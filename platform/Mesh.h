@@ -45,21 +45,23 @@ public:
     std::string name;
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
-    // Replaces the vertex array; counts as a change for the front end.
+    // Replaces the vertex array; counts as a change of every vertex.
     void SetVertices(std::vector<Vector3> v);
     // Writable access for in-place edits; call MarkChanged() afterwards.
     std::vector<Vector3>& MutableVertices() { return vertices_; }
     void MarkChanged() { MarkChanged(0, vertexCount()); }
-    // Only vertices first .. first + count - 1 changed: the front end may
-    // upload just that span.
+    // Only vertices first .. first + count - 1 changed (their positions or
+    // normals): a new version that a front end may upload as just that span.
     void MarkChanged(int first, int count);
-    // Vertices changed since the front end last called ClearChangedRange()
-    // (count 0: none).
     struct Range {
         int first = 0, count = 0;
+        bool operator==(const Range&) const = default;
     };
-    Range changedRange() const { return changed_; }
-    void ClearChangedRange() { changed_ = {}; }
+    // The vertices that may differ between version `since` and now: the span
+    // of the ranged changes since then, or every vertex when another change
+    // (triangles, colours, a whole array) came between or `since` is older
+    // than the last few versions. Count 0: nothing changed.
+    Range ChangedSince(uint64_t since) const;
 
     const std::vector<Vector3>& normals() const { return normals_; }
     void SetNormals(std::vector<Vector3> n);
@@ -76,10 +78,11 @@ public:
     // Area-weighted vertex normals from the triangles.
     void RecalculateNormals();
     // The same normals, recomputed only at the listed vertices from the
-    // triangles touching them (indices out of range are skipped). The
-    // vertex-to-triangle table is built on first use and kept until the
-    // triangles or the vertex count change. Falls back to the full recompute
-    // when the normals do not match the vertices in number.
+    // triangles touching them (indices out of range are skipped), each
+    // triangle's normal computed once. The vertex-to-triangle table is built
+    // on first use and kept until the triangles or the vertex count change.
+    // Falls back to the full recompute when the normals do not match the
+    // vertices in number. A ranged change over the listed vertices.
     void RecalculateNormals(const std::vector<int>& vertexIndices);
     // Vertices will change often (the front end keeps a dynamic buffer).
     void MarkDynamic() { dynamic_ = true; }
@@ -97,13 +100,26 @@ private:
     Bounds bounds_;
     bool dynamic_ = false;
     uint64_t version_ = 0;
-    Range changed_;
+    // The span each of the latest versions changed (count -1: everything),
+    // at version % kHistory.
+    static constexpr int kHistory = 8;
+    Range history_[kHistory];
+    void Bump(Range changed);
 
     // Vertex v's triangles (index of their first corner) are
     // adjacency_[adjacencyStart_[v] .. adjacencyStart_[v + 1]).
     void BuildAdjacency();
     Vector3 FaceNormal(size_t firstCorner) const;
+    // Partial recomputes: false when it fell back to the full one.
+    bool PrepareNormalPass();
+    // A triangle's normal, computed once per pass.
+    Vector3 FaceNormalOnce(int firstCorner);
+    void SumNormalsAt(const std::vector<int>& at);
     std::vector<int> adjacencyStart_;
     std::vector<int> adjacency_;
     bool adjacencyValid_ = false;
+    std::vector<Vector3> faceNormal_;
+    std::vector<uint32_t> faceStamp_;
+    uint32_t stamp_ = 0;
+    std::vector<int> pass_;
 };

@@ -1,5 +1,7 @@
 #include "platform/MeshRenderer.h"
 
+#include "platform/Registry.h"
+
 #include "platform/GameObject.h"
 
 Bounds MeshRenderer::bounds() const {
@@ -14,3 +16,7 @@ Bounds MeshRenderer::bounds() const {
     }
     return world;
 }
+
+MeshRenderer::~MeshRenderer() { Registry<MeshRenderer>::Remove(this); }
+void MeshRenderer::OnEnable() { Registry<MeshRenderer>::Add(this); }
+void MeshRenderer::OnDisable() { Registry<MeshRenderer>::Remove(this); }

@@ -23,4 +23,8 @@ public:
     bool receiveShadows = true;
     // World-space bounds of the mesh on this object.
     Bounds bounds() const;
+
+    ~MeshRenderer() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };

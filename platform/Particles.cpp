@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
@@ -84,11 +85,15 @@ Vector3 ParticleSystem::WorldPosition(const Particle& p) const {
     return t->TransformPoint(p.position);
 }
 
+ParticleSystem::~ParticleSystem() { Registry<ParticleSystem>::Remove(this); }
+
 void ParticleSystem::OnEnable() {
+    Registry<ParticleSystem>::Add(this);
     if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnDisable() {
+    Registry<ParticleSystem>::Remove(this);
     // A pooled effect switched back on starts afresh.
     playing_ = emitting_ = paused_ = false;
     stopActionDue_ = false;

@@ -70,6 +70,7 @@ public:
     const std::vector<Particle>& particles() const { return particles_; }
     Vector3 WorldPosition(const Particle& p) const;
 
+    ~ParticleSystem() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;

@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +25,13 @@ void Time::Reset() {
     timeAsDouble = 0;
     realtimeAsDouble = 0;
     inFixedStep = false;
+}
+
+int SystemInfo::MachineMemorySize() {
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
 }
 
 void QualitySettings::SetQualityLevel(int l) { level = std::clamp(l, 0, levelCount - 1); }

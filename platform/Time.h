@@ -36,10 +36,19 @@ struct Application {
     enum class Reachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
     static inline Reachability internetReachability = Reachability::ViaLocalAreaNetwork;
     static inline const char* identifier = "com.dentworks.game";
+    // The device takes touches only (a phone): screens that read a drag read
+    // touches, not the mouse. Off on the desktop.
+    static inline bool touchOnly = false;
 };
 
 struct SystemInfo {
-    static inline int systemMemorySize = 8192;  // MB
+    // What the game takes the device's memory to be (MB). An engine reset
+    // pins it to 8192 so tests never depend on the host; the game sets it from
+    // the machine, or from a setting that overrides it, when it starts.
+    static inline int systemMemorySize = 8192;
+    static constexpr int kPinnedMemorySize = 8192;
+    // The machine's physical memory in MB (0 when it cannot be told).
+    static int MachineMemorySize();
 };
 
 struct Screen {

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
@@ -138,6 +139,9 @@ Button* FindButton(std::string_view name) {
     return nullptr;
 }
 
+Canvas::~Canvas() { Registry<Canvas>::Remove(this); }
+void Canvas::OnEnable() { Registry<Canvas>::Add(this); }
+void Canvas::OnDisable() { Registry<Canvas>::Remove(this); }
 void Show(const Ref<GameObject>& go, bool shown) {
     if (auto* g = go.get()) g->SetActive(shown);
 }

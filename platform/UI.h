@@ -48,6 +48,10 @@ public:
 
     // A world-space canvas moves its object to the anchored position.
     void LateUpdate() override;
+
+    ~Canvas() override;
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 // The world-space canvas `rt` is drawn on, or null when it is on a screen canvas.

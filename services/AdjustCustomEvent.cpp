@@ -3,11 +3,20 @@
 #include <string>
 
 #include "core/PrefsManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/services/Analytics.h"
 #include "services/AnalyticsText.h"
 #include "services/Firebasecall.h"
+
+namespace {
+const StaticReset kStatics([] {
+    AdjustCustomEvent::Instance.reset();
+    AdjustCustomEvent::OnAttributionSuccess = EventList<const AdjustAttribution&>{};
+    AdjustCustomEvent::isDataUpdated = false;
+});
+}  // namespace
 
 namespace {
 // Attribution texts come from outside: cut before they are stored or sent on.

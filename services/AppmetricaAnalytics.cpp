@@ -1,8 +1,13 @@
 #include "services/AppmetricaAnalytics.h"
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/services/Analytics.h"
+
+namespace {
+const StaticReset kStatics([] { AppmetricaAnalytics::stringBuilder.clear(); });
+}  // namespace
 
 namespace {
 // Elements are escaped, so a quote or backslash in a mode or placement name

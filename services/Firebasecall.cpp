@@ -9,11 +9,16 @@
 #include "ads/AdsMediatorManagerQN.h"
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/services/Consent.h"
 #include "services/AnalyticsText.h"
+
+namespace {
+const StaticReset kStatics([] { Firebasecall::Instance.reset(); });
+}  // namespace
 
 namespace {
 std::string SecondsText(double seconds) {

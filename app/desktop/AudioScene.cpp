@@ -11,6 +11,7 @@
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
@@ -87,8 +88,8 @@ std::shared_ptr<const std::vector<float>> AudioScene::SamplesOf(const std::strin
 }
 
 void AudioScene::MarkAllHeard() {
-    for (AudioSource* src : FindObjectsOfType<AudioSource>(true))
-        heardOneShots_[src->GetInstanceID()] = src->oneShots().size();
+    for (AudioSource* src : Registry<AudioSource>::All())
+        if (src->gameObject()) heardOneShots_[src->GetInstanceID()] = src->oneShots().size();
 }
 
 AudioSnapshot AudioScene::Take() {
@@ -97,7 +98,13 @@ AudioSnapshot AudioScene::Take() {
     const Ear ear = Listener();
 
     std::map<int, size_t> heard;
-    for (AudioSource* src : FindObjectsOfType<AudioSource>(true)) {
+    // In scene order, as the mixer has always heard them.
+    std::vector<AudioSource*> sources;
+    for (AudioSource* src : Registry<AudioSource>::All())
+        if (src->gameObject() && !src->destroyPending()) sources.push_back(src);
+    std::sort(sources.begin(), sources.end(),
+              [](const AudioSource* a, const AudioSource* b) { return SceneOrderLess(a, b); });
+    for (AudioSource* src : sources) {
         const int id = src->GetInstanceID();
         const auto& shots = src->oneShots();
         // An inactive source plays nothing, and nothing it was asked meanwhile.
@@ -143,7 +150,7 @@ AudioSnapshot AudioScene::Take() {
         float distance;
     };
     std::vector<Hum> engines;
-    for (VehicleController* car : FindObjectsOfType<VehicleController>()) {
+    for (VehicleController* car : Registry<VehicleController>::All()) {
         if (!car->engineRunning || car->engineSoundVolume <= 0) continue;
         const float d = ear.present ? (car->transform()->position() - ear.position).magnitude() : 0.0f;
         engines.push_back({car, d});

@@ -14,6 +14,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/Options.h"
+#include "app/desktop/AdCard.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/FrameStats.h"
 #include "app/desktop/Gl.h"
@@ -22,16 +23,21 @@
 #include "app/desktop/Screenshot.h"
 #include "app/desktop/WidgetDrawer.h"
 #include "app/desktop/Window.h"
+#include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
+#include "level/ActiveCar.h"
 #include "level/GamePlayManager.h"
-#include "platform/Camera.h"
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
+#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
+#include "platform/RenderSnapshot.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
@@ -42,6 +48,17 @@ double Ms(Clock::time_point a, Clock::time_point b) {
 
 // Start-up frames (scene loads, shader compiles) left out of the figures.
 constexpr int kWarmupFrames = 30;
+
+const char* ShadowTierName(GlRenderer::ShadowTier t) {
+    switch (t) {
+        case GlRenderer::ShadowTier::None:
+            return "none";
+        case GlRenderer::ShadowTier::Hard:
+            return "hard";
+        default:
+            return "filtered";
+    }
+}
 
 // The player's car body: the mesh on "Body" under the car being driven.
 MeshRenderer* PlayerBody() {
@@ -89,6 +106,9 @@ public:
         ImGui_ImplOpenGL3_Init("#version 330 core");
         if (const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) glRenderer_ = r;
         if (!audio_.Open()) Debug::Log("window: no audio device; playing silent");
+        // A banner standing in the world hides behind buildings, as the game's layers name them.
+        RenderSnapshot::worldCanvasOccluders =
+            LayerMask::Bit(Layers::Default) | LayerMask::Bit(Layers::WallBricks);
         UpdateScreen();
         lastFrame_ = Clock::now();
         return true;
@@ -96,6 +116,7 @@ public:
 
     bool BeginFrame() override {
         frameStart_ = Clock::now();
+        Engine::Get().SetRenderSnapshotWanted(true);
         input_.BeginFrame();
         int w = 0, h = 0;
         window_->Size(w, h);
@@ -104,6 +125,15 @@ public:
             ImGui_ImplSDL2_ProcessEvent(&e);
             input_.Handle(e, w, h);
             if (e.type == SDL_QUIT) quit_ = true;
+            // Minimised and brought back: the game leaves the foreground and returns.
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
+                minimised_ = true;
+                FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Background);
+            }
+            if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
+                minimised_ = false;
+                FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Foreground);
+            }
         }
         UpdateScreen();
         // The title names the scene, so tools driving the window can wait for it.
@@ -131,19 +161,22 @@ public:
         FrameSample s;
         const auto t0 = Clock::now();
         s.engine = Ms(engineStart_, t0);
+        const RenderSnapshot& snap = Engine::Get().renderSnapshot();
         audio_.Update();
-        renderer_->DrawScene(drawableW_, drawableH_);
+        const auto tAudio = Clock::now();
+        renderer_->DrawScene(snap, drawableW_, drawableH_);
         glFinish();  // so the figure is the drawing, not the queueing
         const auto t1 = Clock::now();
         s.sceneDraw = Ms(t0, t1);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
-        Camera* eye = renderer_->lastCamera();
-        drawer_.SetWorldView(eye ? &renderer_->lastViewProj() : nullptr,
-                             eye ? eye->transform()->position() : Vector3::zero());
-        drawer_.Draw(static_cast<float>(windowW_), static_cast<float>(windowH_),
-                     windowW_ > 0 ? static_cast<float>(drawableW_) / static_cast<float>(windowW_) : 1.0f);
+        const auto tWidgets = Clock::now();
+        const float ww = static_cast<float>(windowW_), wh = static_cast<float>(windowH_);
+        adCard_.TakePointer(ww, wh);
+        drawer_.Draw(snap, ww, wh, windowW_ > 0 ? static_cast<float>(drawableW_) / ww : 1.0f);
+        adCard_.Draw(ww, wh);
+        s.outsideGl = snap.fillMs + Ms(t0, tAudio) + renderer_->cpuMs() + Ms(tWidgets, Clock::now());
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         glFinish();
@@ -179,16 +212,17 @@ public:
                                {"scene_draw", stats_.Median(&FrameSample::sceneDraw, skip)},
                                {"ui_draw", stats_.Median(&FrameSample::uiDraw, skip)},
                                {"present", stats_.Median(&FrameSample::present, skip)},
+                               {"outside_gl", stats_.Median(&FrameSample::outsideGl, skip)},
                                {"costliest", stats_.Costliest(skip)}};
         r["meshes"] = {{"uploads", renderer_->uploads()},
+                       {"partial_uploads", renderer_->partialUploads()},
                        {"cached", renderer_->cachedMeshes()},
                        {"drawn", renderer_->drawnMeshes()}};
+        r["shadows"] = ShadowTierName(GlRenderer::TierOf(Engine::Get().renderSnapshot()));
         r["camera"] = nullptr;
-        if (Camera* cam = renderer_->lastCamera()) {
-            const Vector3 p = cam->transform()->position(), f = cam->transform()->forward();
-            r["camera"] = {{"name", cam->gameObject()->name},
-                           {"position", {p.x, p.y, p.z}},
-                           {"forward", {f.x, f.y, f.z}}};
+        if (const RenderSnapshot::View* view = renderer_->lastView()) {
+            const Vector3 p = view->position, f = view->forward;
+            r["camera"] = {{"name", view->name}, {"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}};
         }
         if (shotTaken_) r["screenshot"] = {{"path", shotPath_}, {"t", shotTime_}, {"frame", shotFrame_}};
         r["time_scale"] = Time::timeScale;
@@ -222,8 +256,7 @@ public:
             if (GameObject* go = m.object.get())
                 r["map_markers"].push_back({{"name", go->name}, {"count", m.marks}});
         r["car_inputs"] = nullptr;
-        auto* gpm = GamePlayManager::Instance.get();
-        if (TVX_CarController* car = gpm ? gpm->activePlayerVehicle.get() : nullptr)
+        if (TVX_CarController* car = ActivePlayerCar())
             if (VehicleController* vc = car->controller.get())
                 r["car_inputs"] = {{"gas", vc->gasInput},
                                    {"brake", vc->brakeInput},
@@ -260,7 +293,7 @@ private:
     // The body's vertices as the last frame drew them, in image pixels (top-left origin).
     std::optional<nlohmann::json> CarBox(MeshRenderer& body) const {
         auto* mf = body.GetComponent<MeshFilter>();
-        if (!mf || !mf->mesh || !renderer_->lastCamera()) return std::nullopt;
+        if (!mf || !mf->mesh || !renderer_->lastView()) return std::nullopt;
         const Matrix4x4 mvp = renderer_->lastViewProj() * localToWorldMatrix(*body.transform());
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         int inFront = 0;
@@ -288,10 +321,12 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> renderer_;
     WidgetDrawer drawer_;
+    AdCard adCard_;
     InputFeed input_;
     AudioOut audio_;
     bool imgui_ = false;
     bool quit_ = false;
+    bool minimised_ = false;
     bool shotTaken_ = false;
     double shotTime_ = 0;
     long long shotFrame_ = 0;

@@ -10,6 +10,9 @@ struct FrameSample {
     double sceneDraw = 0;
     double uiDraw = 0;
     double present = 0;  // swap and the wait for the refresh
+    // The main thread's own work for the window outside GL calls: filling the
+    // render snapshot, preparing the draw lists, the audio and the widgets.
+    double outsideGl = 0;
 };
 
 class FrameStats {

@@ -1,20 +1,14 @@
 #include "app/desktop/GlRenderer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "app/desktop/Gl.h"
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
-#include "platform/Light.h"
-#include "platform/LineRenderer.h"
+#include "app/desktop/VertexPack.h"
 #include "platform/Log.h"
-#include "platform/Material.h"
 #include "platform/Mesh.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Particles.h"
-#include "platform/RenderSettings.h"
-#include "platform/Transform.h"
+#include "platform/RenderSnapshot.h"
 
 namespace {
 const char* kLitVs = R"(#version 330 core
@@ -26,12 +20,14 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
 out vec3 vWorld;
+out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
+    vLocal = aPos;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
     vLight = uLightViewProj * w;
@@ -41,10 +37,20 @@ void main() {
 
 const char* kLitFs = R"(#version 330 core
 in vec3 vWorld;
+in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
 uniform vec4 uColor;
+// Paint: a pearl tint at grazing angles, a decal pattern in its own colour,
+// and the finish's gloss and metal.
+uniform int uPaint;
+uniform vec3 uPearl;
+uniform int uPattern;
+uniform vec4 uDecalColor;
+uniform float uDecalScale;
+uniform float uGloss;
+uniform float uMetal;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -52,7 +58,7 @@ uniform vec3 uCamPos;
 uniform int uFogMode;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, density
-uniform int uShadows;
+uniform int uShadows;  // 0 none, 1 one hard lookup, 2 four filtered ones
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 out vec4 frag;
@@ -62,11 +68,27 @@ float Lit() {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 t = 1.0 / vec2(textureSize(uShadowMap, 0));
     float bias = 0.0015;
+    if (uShadows == 1) return mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - bias)), uShadowStrength);
     float s = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, p.z - bias));
     s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, p.z - bias));
     return mix(1.0, s * 0.25, uShadowStrength);
+}
+// How much of the decal covers this point of the body (0..1).
+float Decal() {
+    vec3 p = vLocal * uDecalScale * 0.25;
+    if (uPattern == 1) return step(0.62, fract(p.x * 0.5 + 0.5));
+    if (uPattern == 2) return mod(floor(p.x * 2.0) + floor(p.y * 2.0) + floor(p.z * 2.0), 2.0);
+    if (uPattern == 3) {
+        float tongue = fract(p.z * 0.8 + 0.35 * abs(fract(p.y * 3.0) - 0.5) * 2.0 + 0.15 * sin(p.x * 9.0));
+        return step(tongue, 0.38) * step(p.y, 0.55 * uDecalScale * 0.25);
+    }
+    if (uPattern == 4) {
+        float grain = fract(p.x * 0.7 + 0.25 * sin(p.z * 1.3 + p.y * 2.1) + 0.05 * sin(p.z * 23.0));
+        return 0.35 + 0.65 * smoothstep(0.2, 0.5, grain) * (1.0 - smoothstep(0.6, 0.9, grain));
+    }
+    return 0.0;
 }
 void main() {
     vec3 n = normalize(vNormal);
@@ -74,11 +96,20 @@ void main() {
     // Meshes are drawn two-sided: light the face we see.
     if (dot(n, v) < 0.0) n = -n;
     vec4 base = uColor * vColor;
+    float metal = 0.0, expo = 32.0, strength = 0.2;
+    if (uPaint == 1) {
+        if (uPattern > 0) base.rgb = mix(base.rgb, uDecalColor.rgb, Decal() * uDecalColor.a);
+        base.rgb = mix(base.rgb, uPearl, pow(1.0 - max(dot(n, v), 0.0), 2.0) * 0.6);
+        metal = uMetal;
+        expo = mix(6.0, 96.0, uGloss);
+        strength = mix(0.03, 0.7, uGloss);
+    }
     float diff = max(dot(n, uToLight), 0.0);
     vec3 h = normalize(uToLight + v);
-    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), 32.0) * 0.2 : 0.0;
+    float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), expo) * strength : 0.0;
     float lit = diff > 0.0 ? Lit() : 1.0;
-    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit) + uLightColor * spec * lit;
+    vec3 shine = mix(uLightColor, uLightColor * base.rgb * 1.6, metal);
+    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
     float d = length(uCamPos - vWorld);
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -197,15 +228,6 @@ float MaxScale(const Matrix4x4& m) {
     return std::max(sx, std::max(sy, sz));
 }
 
-Light* Sun() {
-    if (Light* sun = RenderSettings::sun.get(); sun && sun->isOn() && sun->type == LightType::Directional)
-        return sun;
-    for (Light* l : FindObjectsOfType<Light>())
-        if (l->type == LightType::Directional && l->isOn()) return l;
-    return nullptr;
-}
-
-bool Transparent(const Material* m) { return m && (m->renderQueue >= 3000 || m->color().a < 0.999f); }
 }  // namespace
 
 struct GlRenderer::Program {
@@ -224,12 +246,15 @@ struct GlRenderer::Program {
 };
 
 struct GlRenderer::GpuMesh {
-    std::weak_ptr<Mesh> owner;
+    std::weak_ptr<const Mesh> owner;
     uint64_t version = ~0ull;
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
+    int vertexCount = 0;
     size_t vboBytes = 0, eboBytes = 0;
-    Vector3 center;  // local bounds, from the uploaded vertices
+    // Local bounds of the uploaded vertices (a span sent alone only grows them).
+    Vector3 lo, hi;
+    Vector3 center;
     float radius = 0;
     int64_t lastUsed = 0;
     ~GpuMesh() {
@@ -243,8 +268,8 @@ struct GlRenderer::Item {
     GpuMesh* gpu;
     Matrix4x4 model;
     Color color;
-    bool castShadows;
     float distance;
+    RenderSnapshot::Paint paint;
 };
 
 namespace {
@@ -307,18 +332,26 @@ bool GlRenderer::Init(std::string& why) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
-    shadowReady_ = shadow_.Init(1024);
+    shadowReady_ = shadow_.Init(kFilteredShadowMap) && hardShadow_.Init(kHardShadowMap);
     if (!shadowReady_) Debug::LogWarning("window: no shadow map on this GPU; drawing without shadows");
     return true;
 }
 
-GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
-    auto& slot = meshes_[mesh.get()];
+GlRenderer::ShadowTier GlRenderer::TierOf(const RenderSnapshot& s) {
+    // The quality level chooses the pass; the scene may ask for less.
+    if (s.qualityLevel <= 0 || s.shadows <= 0) return ShadowTier::None;
+    if (s.qualityLevel == 1 || s.shadows == 1) return ShadowTier::Hard;
+    return ShadowTier::Filtered;
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(const RenderSnapshot::MeshEntry& entry) {
+    const Mesh* mesh = entry.mesh.get();
+    auto& slot = meshes_[mesh];
     // A new mesh at the address of a freed one is a new mesh.
-    if (slot && slot->owner.lock() != mesh) slot.reset();
+    if (slot && slot->owner.lock() != entry.mesh) slot.reset();
     if (!slot) {
         slot = std::make_unique<GpuMesh>();
-        slot->owner = mesh;
+        slot->owner = entry.mesh;
         glGenVertexArrays(1, &slot->vao);
         glGenBuffers(1, &slot->vbo);
         glGenBuffers(1, &slot->ebo);
@@ -336,38 +369,38 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     GpuMesh* gpu = slot.get();
     gpu->lastUsed = frame_;
-    if (gpu->version == mesh->version()) return gpu;
+    const vertexpack::Send send =
+        vertexpack::WhatToSend(*mesh, gpu->version != ~0ull, gpu->version, gpu->vertexCount);
+    if (!send.full) {
+        // Only the vertices a dent or a repair moved (their normals with them).
+        if (send.span.count > 0) {
+            std::vector<float> data;
+            vertexpack::Pack(*mesh, mesh->normals(), send.span.first, send.span.count, data);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+            const GLintptr stride = vertexpack::kFloats * sizeof(float);
+            glBufferSubData(GL_ARRAY_BUFFER, send.span.first * stride, send.span.count * stride, data.data());
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+            const auto& v = mesh->vertices();
+            for (int i = send.span.first; i < send.span.first + send.span.count; ++i) {
+                gpu->lo = Vector3::Min(gpu->lo, v[static_cast<size_t>(i)]);
+                gpu->hi = Vector3::Max(gpu->hi, v[static_cast<size_t>(i)]);
+            }
+            gpu->center = (gpu->lo + gpu->hi) * 0.5f;
+            gpu->radius = ((gpu->hi - gpu->lo) * 0.5f).magnitude();
+            ++partialUploads_;
+        }
+        gpu->version = mesh->version();
+        return gpu;
+    }
 
     const auto& v = mesh->vertices();
     const auto& tris = mesh->triangles();
     const size_t n = v.size();
-    // Normals as the mesh has them, else area-weighted ones of our own (the
-    // mesh itself is game state and stays as it is).
-    std::vector<Vector3> normals;
-    const std::vector<Vector3>* nrm = &mesh->normals();
-    if (nrm->size() != n) {
-        normals.assign(n, Vector3());
-        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-            size_t a = static_cast<size_t>(tris[i]), b = static_cast<size_t>(tris[i + 1]),
-                   c = static_cast<size_t>(tris[i + 2]);
-            if (a >= n || b >= n || c >= n) continue;
-            Vector3 f = Vector3::Cross(v[b] - v[a], v[c] - v[a]);
-            normals[a] = normals[a] + f;
-            normals[b] = normals[b] + f;
-            normals[c] = normals[c] + f;
-        }
-        for (auto& nn : normals) nn = nn.normalized();
-        nrm = &normals;
-    }
-    const auto& colors = mesh->colors();
-    std::vector<float> data(n * 10);
+    std::vector<Vector3> scratch;
+    std::vector<float> data;
+    vertexpack::Pack(*mesh, vertexpack::DrawNormals(*mesh, scratch), 0, static_cast<int>(n), data);
     Vector3 mn(1e30f, 1e30f, 1e30f), mx(-1e30f, -1e30f, -1e30f);
     for (size_t i = 0; i < n; ++i) {
-        float* d = &data[i * 10];
-        d[0] = v[i].x, d[1] = v[i].y, d[2] = v[i].z;
-        d[3] = (*nrm)[i].x, d[4] = (*nrm)[i].y, d[5] = (*nrm)[i].z;
-        Color c = colors.size() == n ? colors[i] : Color::white();
-        d[6] = c.r, d[7] = c.g, d[8] = c.b, d[9] = c.a;
         mn = Vector3::Min(mn, v[i]);
         mx = Vector3::Max(mx, v[i]);
     }
@@ -400,10 +433,12 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     glBindVertexArray(0);
     gpu->indexCount = static_cast<GLsizei>(idx.size());
+    gpu->vertexCount = static_cast<int>(n);
+    gpu->lo = mn;
+    gpu->hi = mx;
     gpu->center = n ? (mn + mx) * 0.5f : Vector3();
     gpu->radius = n ? ((mx - mn) * 0.5f).magnitude() : 0;
-    gpu->version = mesh->version();
-    mesh->ClearChangedRange();
+    gpu->version = entry.version;
     ++uploads_;
     return gpu;
 }
@@ -418,121 +453,118 @@ void GlRenderer::SweepCache() {
     }
 }
 
-void GlRenderer::DrawScene(int width, int height) {
+void GlRenderer::DrawScene(const RenderSnapshot& snap, int width, int height) {
     ++frame_;
     drawnMeshes_ = 0;
-    lastCamera_ = nullptr;
+    cpuMs_ = 0;
+    lastView_ = nullptr;
     glViewport(0, 0, width, height);
-    auto cams = Camera::allCameras();
-    cams.erase(
-        std::remove_if(cams.begin(), cams.end(), [](Camera* c) { return !c->targetTexture.expired(); }),
-        cams.end());
-    // Start from the last camera that covers the whole screen and clears it:
-    // the ones before it would be painted over.
-    size_t first = 0;
-    for (size_t i = 0; i < cams.size(); ++i) {
-        const Rect& r = cams[i]->rect;
-        const bool full = r.x <= 0 && r.y <= 0 && r.width >= 1 && r.height >= 1;
-        const bool clears = cams[i]->clearFlags == CameraClearFlags::Skybox ||
-                            cams[i]->clearFlags == CameraClearFlags::SolidColor;
-        if (full && clears) first = i;
-    }
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (size_t i = first; i < cams.size(); ++i) {
-        Camera& cam = *cams[i];
-        const bool primary = i == first;
-        cam.Render();  // OnPreRender / OnPostRender for the camera's behaviours
-        DrawCamera(cam, width, height, primary);
-        if (primary) lastCamera_ = &cam;
+    gpu_.assign(snap.meshes.size(), nullptr);
+    for (size_t i = 0; i < snap.views.size(); ++i) {
+        DrawView(snap, snap.views[i], width, height);
+        if (i == 0) {
+            lastView_ = &snap.views[i];
+            lastViewProj_ = snap.views[i].projection * snap.views[i].view;
+        }
     }
     glViewport(0, 0, width, height);
     if (frame_ % 120 == 0) SweepCache();
 }
 
-void GlRenderer::DrawCamera(Camera& cam, int width, int height, bool primary) {
+void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width,
+                          int height) {
+    using Clock = std::chrono::steady_clock;
+    auto cpuStart = Clock::now();
+    auto cpuStop = [&] {
+        cpuMs_ += std::chrono::duration<double, std::milli>(Clock::now() - cpuStart).count();
+    };
     const Rect r = cam.rect;
     const int vx = static_cast<int>(r.x * static_cast<float>(width)),
               vy = static_cast<int>(r.y * static_cast<float>(height));
     const int vw = std::max(1, static_cast<int>(r.width * static_cast<float>(width))),
               vh = std::max(1, static_cast<int>(r.height * static_cast<float>(height)));
-    const Matrix4x4 view = cam.worldToCameraMatrix();
-    const Matrix4x4 proj = cam.projectionMatrix();
-    const Matrix4x4 viewProj = proj * view;
-    if (primary) lastViewProj_ = viewProj;
-    const Vector3 camPos = cam.transform()->position();
-    const Vector3 camFwd = cam.transform()->forward();
+    const Matrix4x4 viewProj = cam.projection * cam.view;
+    const Vector3 camPos = cam.position;
+    const Vector3 camFwd = cam.forward;
 
     // What this camera sees.
     const Frustum frustum(viewProj);
     std::vector<Item> opaque, transparent, casters;
-    const bool wantShadows = shadowReady_ && ShadowSettings::shadows != ShadowQuality::Disable;
-    Light* sun = Sun();
-    const float shadowRadius = std::min(ShadowSettings::shadowDistance, 60.0f) * 0.5f;
+    const ShadowTier tier = shadowReady_ ? TierOf(snap) : ShadowTier::None;
+    const bool wantShadows = tier != ShadowTier::None && snap.sun.present;
+    ShadowMap& map = tier == ShadowTier::Hard ? hardShadow_ : shadow_;
+    const float shadowRadius = std::min(snap.shadowDistance, 60.0f) * 0.5f;
     const Vector3 shadowCenter = camPos + camFwd * shadowRadius;
-    for (MeshRenderer* mr : FindObjectsOfType<MeshRenderer>()) {
-        if (!mr->enabled) continue;
-        auto* mf = mr->GetComponent<MeshFilter>();
-        if (!mf || !mf->mesh || mf->mesh->vertexCount() == 0) continue;
-        GameObject* go = mr->gameObject();
-        const bool inMask = (cam.cullingMask & (1 << (go->layer & 31))) != 0;
-        const bool castsHere = wantShadows && sun && mr->castShadows;
+    const auto& draws = snap.drawLists[cam.draws];
+    for (const RenderSnapshot::Draw& d : draws) {
+        const bool inMask = (cam.cullingMask & (1 << d.layer)) != 0;
+        const bool castsHere = wantShadows && d.castShadows;
         if (!inMask && !castsHere) continue;
-        GpuMesh* gpu = Upload(mf->mesh);
+        GpuMesh*& gpu = gpu_[d.mesh];
+        if (!gpu) {
+            // Uploads are GL work: kept out of the main thread's own figure.
+            cpuStop();
+            gpu = Upload(snap.meshes[d.mesh]);
+            cpuStart = Clock::now();
+        }
         if (gpu->indexCount == 0) continue;
-        const Matrix4x4 model = localToWorldMatrix(*go->transform());
-        const Vector3 center = model.MultiplyPoint3x4(gpu->center);
-        const float radius = gpu->radius * MaxScale(model);
+        const Vector3 center = d.model.MultiplyPoint3x4(gpu->center);
+        const float radius = gpu->radius * MaxScale(d.model);
         const float distance = Vector3::Dot(center - camPos, camFwd);
-        const Material* mat = mr->sharedMaterial();
-        Item item{gpu, model, mat ? mat->color() : Color::white(), mr->castShadows,
-                  (center - camPos).magnitude()};
+        Item item{gpu, d.model, d.color, (center - camPos).magnitude(), d.paint};
         if (castsHere && (center - shadowCenter).magnitude() < shadowRadius * 1.5f + radius)
             casters.push_back(item);
-        if (!inMask || !frustum.Sees(center, radius) ||
-            cam.Culls(go->layer, std::max(0.0f, distance - radius)))
+        if (!inMask || !frustum.Sees(center, radius) || cam.Culls(d.layer, std::max(0.0f, distance - radius)))
             continue;
-        (Transparent(mat) ? transparent : opaque).push_back(item);
+        (d.transparent ? transparent : opaque).push_back(item);
     }
+    // Front to back for the depth test's sake; see-through ones after, back to front.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item& a, const Item& b) { return a.distance < b.distance; });
+    std::sort(transparent.begin(), transparent.end(),
+              [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    cpuStop();
 
     // Shadows first, into their own target.
-    const bool shadows = wantShadows && sun && !casters.empty();
+    const bool shadows = wantShadows && !casters.empty();
     if (shadows) {
-        shadow_.Fit(sun->transform()->forward(), shadowCenter, shadowRadius * 1.4f);
-        shadow_.Begin();
+        map.Fit(snap.sun.forward, shadowCenter, shadowRadius * 1.4f);
+        map.Begin();
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(depth_->id);
-        SetMat4((*depth_)["uViewProj"], shadow_.viewProj());
+        SetMat4((*depth_)["uViewProj"], map.viewProj());
         for (const Item& it : casters) {
             SetMat4((*depth_)["uModel"], it.model);
             glBindVertexArray(it.gpu->vao);
             glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        shadow_.End(width, height);
+        map.End(width, height);
     }
 
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
     glDepthMask(GL_TRUE);
-    switch (cam.clearFlags) {
-        case CameraClearFlags::Skybox:
+    switch (static_cast<CameraClear>(cam.clearFlags)) {
+        case CameraClear::Skybox:
             glClear(GL_DEPTH_BUFFER_BIT);
             DrawSky(cam, viewProj);
             break;
-        case CameraClearFlags::SolidColor:
+        case CameraClear::SolidColor:
             glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth:
+        case CameraClear::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Nothing:
+        case CameraClear::Nothing:
             break;
     }
     glDisable(GL_SCISSOR_TEST);
@@ -543,28 +575,25 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, bool primary) {
     glUseProgram(lit_->id);
     Program& p = *lit_;
     SetMat4(p["uViewProj"], viewProj);
-    SetMat4(p["uLightViewProj"], shadow_.viewProj());
+    SetMat4(p["uLightViewProj"], map.viewProj());
     glUniform3f(p["uCamPos"], camPos.x, camPos.y, camPos.z);
-    Color ambient = RenderSettings::ambientLight;
-    const float ai = RenderSettings::ambientIntensity;
-    glUniform3f(p["uAmbient"], ambient.r * ai, ambient.g * ai, ambient.b * ai);
-    if (sun) {
-        const Vector3 toLight = sun->transform()->forward() * -1.0f;
-        const Color lc = sun->finalColor();
+    glUniform3f(p["uAmbient"], snap.ambient.r, snap.ambient.g, snap.ambient.b);
+    if (snap.sun.present) {
+        const Vector3 toLight = snap.sun.forward * -1.0f;
         glUniform3f(p["uToLight"], toLight.x, toLight.y, toLight.z);
-        SetColor3(p["uLightColor"], lc);
+        SetColor3(p["uLightColor"], snap.sun.color);
     } else {
         glUniform3f(p["uToLight"], 0, 1, 0);
         glUniform3f(p["uLightColor"], 0, 0, 0);
     }
-    glUniform1i(p["uFogMode"], RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : 0);
-    SetColor3(p["uFogColor"], RenderSettings::fogColor);
-    glUniform3f(p["uFog"], RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                RenderSettings::fogDensity);
-    glUniform1i(p["uShadows"], shadows ? 1 : 0);
-    glUniform1f(p["uShadowStrength"], sun ? Mathf::Clamp01(sun->shadowStrength) * 0.7f : 0.0f);
+    glUniform1i(p["uFogMode"], snap.fog ? snap.fogMode : 0);
+    SetColor3(p["uFogColor"], snap.fogColor);
+    glUniform3f(p["uFog"], snap.fogStart, snap.fogEnd, snap.fogDensity);
+    glUniform1i(p["uShadows"], shadows ? (tier == ShadowTier::Hard ? 1 : 2) : 0);
+    glUniform1f(p["uShadowStrength"],
+                snap.sun.present ? Mathf::Clamp01(snap.sun.shadowStrength) * 0.7f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glBindTexture(GL_TEXTURE_2D, map.texture());
     glUniform1i(p["uShadowMap"], 0);
 
     auto draw = [&](const Item& it) {
@@ -574,78 +603,70 @@ void GlRenderer::DrawCamera(Camera& cam, int width, int height, bool primary) {
                              nm.m[6], nm.m[8], nm.m[9], nm.m[10]};
         glUniformMatrix3fv(p["uNormalMat"], 1, GL_FALSE, n3);
         glUniform4f(p["uColor"], it.color.r, it.color.g, it.color.b, it.color.a);
+        const RenderSnapshot::Paint& look = it.paint;
+        glUniform1i(p["uPaint"], look.isPaint ? 1 : 0);
+        glUniform3f(p["uPearl"], look.pearl.r, look.pearl.g, look.pearl.b);
+        glUniform1i(p["uPattern"], look.pattern);
+        glUniform4f(p["uDecalColor"], look.decal.r, look.decal.g, look.decal.b, look.decal.a);
+        glUniform1f(p["uDecalScale"], look.decalScale);
+        glUniform1f(p["uGloss"], look.gloss);
+        glUniform1f(p["uMetal"], look.metal);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnMeshes_;
     };
-    // Front to back for the depth test's sake; see-through ones after, back to front.
-    std::sort(opaque.begin(), opaque.end(),
-              [](const Item& a, const Item& b) { return a.distance < b.distance; });
     glDisable(GL_BLEND);
     for (const Item& it : opaque) draw(it);
-    std::sort(transparent.begin(), transparent.end(),
-              [](const Item& a, const Item& b) { return a.distance > b.distance; });
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     for (const Item& it : transparent) draw(it);
-    DrawEffects(cam, view, viewProj);
+    DrawEffects(snap, cam, viewProj);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawSky(Camera& cam, const Matrix4x4& viewProj) {
-    std::shared_ptr<Material> sky = RenderSettings::skybox;
-    if (auto* own = cam.GetComponent<Skybox>(); own && own->enabled && own->material) sky = own->material;
-    Color top = cam.backgroundColor;
-    if (sky) {
-        for (const char* prop : {"_SkyTint", "_Tint", "_Color"})
-            if (sky->HasProperty(prop)) {
-                top = sky->GetColor(prop);
-                break;
-            }
-    } else {
+void GlRenderer::DrawSky(const RenderSnapshot::View& cam, const Matrix4x4& viewProj) {
+    if (!cam.hasSky) {
         // No sky material: the camera's background colour, flat.
-        glClearColor(top.r, top.g, top.b, 1);
+        glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
-    Color horizon = RenderSettings::fog ? RenderSettings::fogColor : Color::Lerp(top, Color::white(), 0.55f);
-    Color ground = Color::Lerp(horizon, Color(0.25f, 0.24f, 0.22f), 0.6f);
-    if (sky->HasProperty("_GroundColor")) ground = sky->GetColor("_GroundColor");
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glUseProgram(sky_->id);
     SetMat4((*sky_)["uInvViewProj"], viewProj.inverse());
-    SetColor3((*sky_)["uTop"], top);
-    SetColor3((*sky_)["uHorizon"], horizon);
-    SetColor3((*sky_)["uGround"], ground);
+    SetColor3((*sky_)["uTop"], cam.skyTop);
+    SetColor3((*sky_)["uHorizon"], cam.skyHorizon);
+    SetColor3((*sky_)["uGround"], cam.skyGround);
     glBindVertexArray(skyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }
 
-void GlRenderer::DrawEffects(Camera& cam, const Matrix4x4& view, const Matrix4x4& viewProj) {
+void GlRenderer::DrawEffects(const RenderSnapshot& snap, const RenderSnapshot::View& cam,
+                             const Matrix4x4& viewProj) {
+    const auto cpuStart = std::chrono::steady_clock::now();
     std::vector<float> v;
     auto vertex = [&v](Vector3 p, Color c, float u, float w) {
         v.insert(v.end(), {p.x, p.y, p.z, c.r, c.g, c.b, c.a, u, w});
     };
+    const Matrix4x4& view = cam.view;
     const Vector3 right(view(0, 0), view(0, 1), view(0, 2));
     const Vector3 up(view(1, 0), view(1, 1), view(1, 2));
-    const Vector3 camPos = cam.transform()->position();
-    const int mask = cam.cullingMask;
-    auto seen = [mask](const GameObject* go) { return (mask & (1 << (go->layer & 31))) != 0; };
+    const Vector3 camPos = cam.position;
+    auto seen = [&cam](int layer) { return (cam.cullingMask & (1 << (layer & 31))) != 0; };
 
-    // Particles: soft round billboards, fading with age.
-    for (ParticleSystem* ps : FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->enabled || ps->particleCount() == 0 || !seen(ps->gameObject())) continue;
-        for (const auto& pt : ps->particles()) {
-            const Vector3 c = ps->WorldPosition(pt);
+    // Particles: soft round billboards, faded with age.
+    for (const auto& set : snap.particles) {
+        if (!seen(set.layer)) continue;
+        for (const auto& pt : set.particles) {
+            const Vector3 c = pt.position;
             const float h = pt.size * 0.5f;
-            Color col = pt.color;
-            if (pt.lifetime > 0) col.a *= Mathf::Clamp01(1.0f - pt.age / pt.lifetime);
+            const Color col = pt.color;
             const Vector3 a = c - right * h - up * h, b = c + right * h - up * h, d = c + right * h + up * h,
                           e = c - right * h + up * h;
             vertex(a, col, 0, 0), vertex(b, col, 1, 0), vertex(d, col, 1, 1);
@@ -653,47 +674,30 @@ void GlRenderer::DrawEffects(Camera& cam, const Matrix4x4& view, const Matrix4x4
         }
     }
     // Ribbons facing the camera, width and colour running from start to end.
-    auto ribbon = [&](const std::vector<Vector3>& pts, float w0, float w1, Color c0, Color c1) {
+    for (const auto& rb : snap.ribbons) {
+        if (!seen(rb.layer)) continue;
+        const std::vector<Vector3>& pts = rb.points;
         const size_t n = pts.size();
-        if (n < 2) return;
+        if (n < 2) continue;
         std::vector<Vector3> side(n);
         for (size_t i = 0; i < n; ++i) {
             Vector3 t = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
             Vector3 s = Vector3::Cross(t, camPos - pts[i]).normalized();
             const float k = static_cast<float>(i) / static_cast<float>(n - 1);
-            side[i] = s * (Mathf::LerpUnclamped(w0, w1, k) * 0.5f);
+            side[i] = s * (Mathf::LerpUnclamped(rb.startWidth, rb.endWidth, k) * 0.5f);
         }
         for (size_t i = 0; i + 1 < n; ++i) {
             const float k0 = static_cast<float>(i) / static_cast<float>(n - 1),
                         k1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-            const Color a = Color::Lerp(c0, c1, k0), b = Color::Lerp(c0, c1, k1);
+            const Color a = Color::Lerp(rb.startColor, rb.endColor, k0),
+                        b = Color::Lerp(rb.startColor, rb.endColor, k1);
             vertex(pts[i] - side[i], a, -1, 0), vertex(pts[i] + side[i], a, -1, 0),
                 vertex(pts[i + 1] + side[i + 1], b, -1, 0);
             vertex(pts[i] - side[i], a, -1, 0), vertex(pts[i + 1] + side[i + 1], b, -1, 0),
                 vertex(pts[i + 1] - side[i + 1], b, -1, 0);
         }
-    };
-    auto tint = [](Color c, const Renderer& r) {
-        if (const Material* m = r.sharedMaterial()) {
-            Color t = m->color();
-            return Color(c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a);
-        }
-        return c;
-    };
-    for (LineRenderer* lr : FindObjectsOfType<LineRenderer>()) {
-        if (!lr->enabled || lr->positionCount() < 2 || !seen(lr->gameObject())) continue;
-        std::vector<Vector3> pts;
-        for (int i = 0; i < lr->positionCount(); ++i) pts.push_back(lr->WorldPosition(i));
-        if (lr->loop) pts.push_back(pts.front());
-        ribbon(pts, lr->startWidth, lr->endWidth, tint(lr->startColor, *lr), tint(lr->endColor, *lr));
     }
-    for (TrailRenderer* tr : FindObjectsOfType<TrailRenderer>()) {
-        if (!tr->enabled || tr->positionCount() < 2 || !seen(tr->gameObject())) continue;
-        // Newest point first: the trail starts at the object.
-        std::vector<Vector3> pts;
-        for (auto it = tr->points().rbegin(); it != tr->points().rend(); ++it) pts.push_back(it->position);
-        ribbon(pts, tr->startWidth, tr->endWidth, tint(tr->startColor, *tr), tint(tr->endColor, *tr));
-    }
+    cpuMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - cpuStart).count();
     if (v.empty()) return;
     glUseProgram(unlit_->id);
     SetMat4((*unlit_)["uViewProj"], viewProj);

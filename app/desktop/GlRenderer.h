@@ -1,8 +1,9 @@
 #pragma once
-// Draws the scene state of the platform with OpenGL 3.3 core: every active
-// mesh renderer (re-uploaded only when its mesh's version changed), the sun
-// with a shadow map when the level asks for shadows, fog and sky, particles
-// as billboards, and line and trail ribbons.
+// Draws the frame's render snapshot with OpenGL 3.3 core, and nothing but it:
+// each camera's view of its draws (meshes uploaded when their version
+// changed, just the changed vertices when that is all), the sun with a
+// shadow pass chosen by the quality level, fog and sky, particles as
+// billboards, and line and trail ribbons.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,8 +13,8 @@
 #include "app/desktop/ShadowMap.h"
 #include "platform/Math.h"
 #include "platform/Matrix4x4.h"
+#include "platform/RenderSnapshot.h"
 
-class Camera;
 class Mesh;
 
 class GlRenderer {
@@ -25,39 +26,56 @@ public:
 
     // Compiles the shaders; false with the reason when the context cannot.
     bool Init(std::string& why);
-    // The cameras' view of the scene into the bound framebuffer of this size.
-    void DrawScene(int width, int height);
+    // The snapshot's views into the bound framebuffer of this size.
+    void DrawScene(const RenderSnapshot& snap, int width, int height);
 
-    // The full-screen camera drawn last frame (null when none) and its
-    // view-projection, for the report's screen box.
-    Camera* lastCamera() const { return lastCamera_; }
+    // The shadow pass for a quality level and the scene's setting: none at
+    // level 0 (or when the scene has shadows off), one hard lookup in a
+    // smaller map at level 1 (or when the scene asks for hard ones only),
+    // four filtered lookups at level 2.
+    enum class ShadowTier { None, Hard, Filtered };
+    static ShadowTier TierOf(const RenderSnapshot& snap);
+    static constexpr int kFilteredShadowMap = 1024;
+    static constexpr int kHardShadowMap = 512;
+
+    // The full-screen view drawn last frame (null when none; it lives as long
+    // as that snapshot) and its view-projection, for the report's screen box.
+    const RenderSnapshot::View* lastView() const { return lastView_; }
     const Matrix4x4& lastViewProj() const { return lastViewProj_; }
-    // Mesh uploads since start (a new mesh, or a changed version).
-    int64_t uploads() const { return uploads_; }
+    // Mesh uploads since start (a new mesh, or a changed version); those
+    // that sent only the span of vertices a dent or a repair changed.
+    int64_t uploads() const { return uploads_ + partialUploads_; }
+    int64_t partialUploads() const { return partialUploads_; }
     int drawnMeshes() const { return drawnMeshes_; }
     // Meshes with buffers on the GPU now.
     int cachedMeshes() const { return static_cast<int>(meshes_.size()); }
+    // Milliseconds of last frame's drawing spent on the main thread's own
+    // work (culling, sorting, building effects), outside GL calls.
+    double cpuMs() const { return cpuMs_; }
 
     struct Program;  // a linked shader program with its uniform locations
 
 private:
     struct GpuMesh;
     struct Item;
-    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-    void DrawCamera(Camera& cam, int width, int height, bool clears);
-    void DrawSky(Camera& cam, const Matrix4x4& viewProj);
-    void DrawEffects(Camera& cam, const Matrix4x4& view, const Matrix4x4& viewProj);
+    enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+    GpuMesh* Upload(const RenderSnapshot::MeshEntry& entry);
+    void DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width, int height);
+    void DrawSky(const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
+    void DrawEffects(const RenderSnapshot& snap, const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
     void SweepCache();
 
     std::unique_ptr<Program> lit_, depth_, unlit_, sky_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
-    ShadowMap shadow_;
+    std::vector<GpuMesh*> gpu_;  // per snapshot mesh, once uploaded this frame
+    ShadowMap shadow_, hardShadow_;
     bool shadowReady_ = false;
     unsigned skyVao_ = 0;
     unsigned fxVao_ = 0, fxVbo_ = 0;
-    Camera* lastCamera_ = nullptr;
+    const RenderSnapshot::View* lastView_ = nullptr;
     Matrix4x4 lastViewProj_ = Matrix4x4::identity();
-    int64_t uploads_ = 0;
+    int64_t uploads_ = 0, partialUploads_ = 0;
     int64_t frame_ = 0;
     int drawnMeshes_ = 0;
+    double cpuMs_ = 0;
 };

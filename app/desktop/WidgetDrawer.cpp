@@ -7,15 +7,10 @@
 #include <cmath>
 #include <filesystem>
 
-#include "core/LayerTable.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
-#include "platform/Layers.h"
-#include "platform/Transform.h"
 #include "platform/UI.h"
-#include "platform/minimap/MinimapMarker.h"
-#include "platform/minimap/MinimapRenderer.h"
-#include "platform/physics/Physics.h"
+#include "platform/widgets/ColorPicker.h"
 
 namespace {
 constexpr float kFontPixels = 48;
@@ -39,25 +34,6 @@ void AnchorFractions(TextAnchor a, float& fx, float& fy) {
     fy = static_cast<float>(i / 3) * 0.5f;
 }
 
-// Has a behaviour besides the drawing and layout ones: something that may answer the pointer.
-bool HasHandler(const GameObject* go) {
-    for (const auto& c : go->components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
-        if (b && !dynamic_cast<Graphic*>(b) && !dynamic_cast<Canvas*>(b) && b->isActiveAndEnabled())
-            return true;
-    }
-    return false;
-}
-
-GameObject* HandlerOf(GameObject* go) {
-    for (Transform* t = go->transform(); t; t = t->parent()) {
-        GameObject* g = t->gameObject();
-        if (g->GetComponent<Canvas>()) return nullptr;
-        if (HasHandler(g)) return g;
-    }
-    return nullptr;
-}
-
 void SendPointer(GameObject* go, bool down) {
     for (const auto& c : go->components())
         if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->isActiveAndEnabled()) {
@@ -66,6 +42,32 @@ void SendPointer(GameObject* go, bool down) {
             else
                 b->OnPointerUp();
         }
+}
+
+// A colour picker: the saturation-value square in its hue, the hue bar from
+// red at the top round to red at the bottom, and a marker on each.
+void DrawPicker(ImDrawList* dl, const RenderSnapshot::Widget& picker, const CanvasFit& fit) {
+    const Rect sq = fit.ToWindow(picker.pickerSquare), bar = fit.ToWindow(picker.pickerBar);
+    const ImVec2 a(sq.x, sq.y), b(sq.x + sq.width, sq.y + sq.height);
+    const ImU32 white = IM_COL32(255, 255, 255, 255), hue = Col(ColorPicker::HSVToRGB(picker.hue, 1, 1));
+    dl->AddRectFilledMultiColor(a, b, white, hue, hue, white);
+    dl->AddRectFilledMultiColor(a, b, IM_COL32(0, 0, 0, 0), IM_COL32(0, 0, 0, 0), IM_COL32(0, 0, 0, 255),
+                                IM_COL32(0, 0, 0, 255));
+    for (int k = 0; k < 6; ++k) {
+        const float y0 = bar.y + bar.height * static_cast<float>(k) / 6,
+                    y1 = bar.y + bar.height * static_cast<float>(k + 1) / 6;
+        const ImU32 top = Col(ColorPicker::HSVToRGB(static_cast<float>(k) / 6, 1, 1)),
+                    bottom = Col(ColorPicker::HSVToRGB(static_cast<float>(k + 1) / 6, 1, 1));
+        dl->AddRectFilledMultiColor(ImVec2(bar.x, y0), ImVec2(bar.x + bar.width, y1), top, top, bottom,
+                                    bottom);
+    }
+    const ImVec2 at(sq.x + sq.width * picker.saturation, sq.y + sq.height * (1 - picker.brightness));
+    const float ring = std::max(6.0f, sq.height * 0.03f);
+    dl->AddCircle(at, ring + 2, IM_COL32(0, 0, 0, 200), 24, 3);
+    dl->AddCircle(at, ring, IM_COL32(255, 255, 255, 255), 24, 2);
+    const float hy = bar.y + bar.height * picker.hue;
+    dl->AddRect(ImVec2(bar.x - 4, hy - 5), ImVec2(bar.x + bar.width + 4, hy + 5),
+                IM_COL32(255, 255, 255, 255), 2, 0, 3);
 }
 
 void DrawLabel(ImDrawList* dl, ImFont* font, Rect r, const std::string& text, float size, TextAnchor anchor,
@@ -125,45 +127,20 @@ void WidgetDrawer::Init() {
     if (!font_) font_ = io.Fonts->AddFontDefault();
 }
 
-void WidgetDrawer::SetWorldView(const Matrix4x4* viewProj, Vector3 eye) {
-    worldView_ = viewProj != nullptr;
-    if (viewProj) viewProj_ = *viewProj;
-    eye_ = eye;
-}
-
-void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale) {
+void WidgetDrawer::Draw(const RenderSnapshot& snap, float windowWidth, float windowHeight, float pixelScale) {
     fit_ = CanvasFit::For(windowWidth, windowHeight);
     window_ = Vector2(windowWidth, windowHeight);
     hits_.clear();
     targets_.clear();
     world_.clear();
     maps_.clear();
-    std::vector<Canvas*> canvases = FindObjectsOfType<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    // Canvases in the world first, the farthest first, so the screen's widgets stay on top.
-    std::vector<std::pair<float, Canvas*>> world;
-    for (Canvas* c : canvases)
-        if (c->renderMode == RenderMode::WorldSpace && c->enabled && c->gameObject()->activeInHierarchy())
-            world.emplace_back((viewProj_ * Vector4(c->transform()->position(), 1)).w, c);
-    std::stable_sort(world.begin(), world.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    // A building between the eye and a canvas hides it, as it hides the portal below.
-    const int walls = LayerMask::Bit(Layers::Default) | LayerMask::Bit(Layers::WallBricks);
-    if (worldView_)
-        for (auto& [depth, c] : world) {
-            const Vector3 at = c->transform()->position();
-            if (!Physics::Raycast(eye_, at - eye_, nullptr, Vector3::Distance(eye_, at), walls))
-                DrawWorldCanvas(*c);
-        }
-    const Rect window{0, 0, windowWidth, windowHeight};
-    for (Canvas* c : canvases) {
-        if (c->renderMode == RenderMode::WorldSpace) continue;
-        // A canvas under another canvas is drawn with its parent.
-        Transform* parent = c->transform()->parent();
-        if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue;
-        if (c->enabled) Walk(c->gameObject(), window);
+    // The canvases standing in the world under the screen's widgets, as the first view sees them.
+    if (!snap.views.empty()) {
+        const Matrix4x4 viewProj = snap.views.front().projection * snap.views.front().view;
+        for (const auto& c : snap.worldCanvases) DrawWorldCanvas(c, viewProj);
     }
+    const Rect window{0, 0, windowWidth, windowHeight};
+    for (const auto& w : snap.widgets) DrawWidget(w, window);
 
     // Clicks: a button clicks when the press and the release land on it.
     const ImGuiIO& io = ImGui::GetIO();
@@ -185,7 +162,7 @@ void WidgetDrawer::Draw(float windowWidth, float windowHeight, float pixelScale)
         pressed_.reset();
         dragging_.reset();
     }
-    DrawGuiRecords(pixelScale);
+    DrawGuiRecords(snap.gui, pixelScale);
 }
 
 GameObject* WidgetDrawer::TopTargetAt(Vector2 p) const {
@@ -202,126 +179,116 @@ Button* WidgetDrawer::TopButtonAt(Vector2 p) const {
     return nullptr;
 }
 
-void WidgetDrawer::Walk(GameObject* go, Rect clip) {
-    if (!go->activeInHierarchy()) return;
+void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     const ImGuiIO& io = ImGui::GetIO();
     const Vector2 mouse(io.MousePos.x, io.MousePos.y);
-    Rect childClip = clip;
-    if (auto* rt = go->GetComponent<RectTransform>()) {
-        const Rect r = fit_.ToWindow(rt->canvasRect());
-        dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
-        const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
-        if (auto* img = go->GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
-            ImVec2 lo = a, hi = b;
-            if (img->preserveAspect && img->sprite && img->sprite->size.x > 0 && img->sprite->size.y > 0) {
-                const float k = std::min(r.width / img->sprite->size.x, r.height / img->sprite->size.y);
-                const float w = img->sprite->size.x * k, h = img->sprite->size.y * k;
-                lo = ImVec2(r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f);
-                hi = ImVec2(lo.x + w, lo.y + h);
-            }
-            const float fill = std::clamp(img->fillAmount, 0.0f, 1.0f);
-            // A sprite has no pixels of its own here: a rounded patch of its
-            // colour stands for it. A filled sprite fills round from the top,
-            // clockwise; a plain filled image from the left.
-            if (img->type == Image::Type::Filled && img->sprite) {
-                const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
-                const float rad = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
-                if (fill > 0) {
-                    const float start = -kPi * 0.5f;
-                    dl->PathLineTo(c);
-                    dl->PathArcTo(c, rad, start, start + 2 * kPi * fill, 48);
-                    dl->PathFillConvex(Col(img->color));
-                }
-            } else {
-                if (img->type == Image::Type::Filled) hi.x = lo.x + (hi.x - lo.x) * fill;
-                const float round = img->sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
-                if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(img->color), round);
-            }
+    const Rect clip = w.clipped ? Intersect(fit_.ToWindow(w.clip), window) : window;
+    const Rect r = fit_.ToWindow(w.rect);
+    dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
+    const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
+    if (w.image) {
+        ImVec2 lo = a, hi = b;
+        if (w.preserveAspect && w.sprite && w.spriteSize.x > 0 && w.spriteSize.y > 0) {
+            const float k = std::min(r.width / w.spriteSize.x, r.height / w.spriteSize.y);
+            const float sw = w.spriteSize.x * k, sh = w.spriteSize.y * k;
+            lo = ImVec2(r.x + (r.width - sw) * 0.5f, r.y + (r.height - sh) * 0.5f);
+            hi = ImVec2(lo.x + sw, lo.y + sh);
         }
-        if (auto* map = go->GetComponent<MinimapRenderer>(); map && map->shown())
-            DrawMapIcons(*map, Intersect(r, clip));
-        if (auto* t = go->GetComponent<Text>(); t && t->enabled)
-            DrawLabel(dl, font_, r, t->text, static_cast<float>(t->fontSize) * fit_.scale, t->alignment,
-                      t->color);
-        if (auto* s = go->GetComponent<Slider>(); s && s->enabled) {
-            const float span = s->maxValue - s->minValue;
-            const float k = span != 0 ? std::clamp((s->value() - s->minValue) / span, 0.0f, 1.0f) : 0.0f;
-            const float cy = r.y + r.height * 0.5f, th = std::max(3.0f, r.height * 0.2f);
-            dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(b.x, cy + th * 0.5f),
-                              IM_COL32(40, 40, 48, 220), th * 0.5f);
-            dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(a.x + r.width * k, cy + th * 0.5f),
-                              IM_COL32(240, 140, 26, 255), th * 0.5f);
-            dl->AddCircleFilled(ImVec2(a.x + r.width * k, cy), std::max(6.0f, r.height * 0.35f),
-                                IM_COL32(235, 235, 240, 255));
-            if (s->interactable) {
-                if (io.MouseClicked[0] && r.Contains(mouse) && Intersect(r, clip).Contains(mouse))
-                    dragging_ = s;
-                if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
-                    s->SetValue(s->minValue + span * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+        const float fill = w.fill;
+        // A sprite has no pixels of its own here: a rounded patch of its
+        // colour stands for it. A filled sprite fills round from the top,
+        // clockwise; a plain filled image from the left.
+        if (w.filled && w.sprite) {
+            const ImVec2 c((lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f);
+            const float rad = std::min(hi.x - lo.x, hi.y - lo.y) * 0.5f;
+            if (fill > 0) {
+                const float start = -kPi * 0.5f;
+                dl->PathLineTo(c);
+                dl->PathArcTo(c, rad, start, start + 2 * kPi * fill, 48);
+                dl->PathFillConvex(Col(w.imageColor));
             }
+        } else {
+            if (w.filled) hi.x = lo.x + (hi.x - lo.x) * fill;
+            const float round = w.sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
+            if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(w.imageColor), round);
         }
-        if (auto* tg = go->GetComponent<Toggle>(); tg && tg->enabled) {
-            const float side = std::min(r.height, 40 * fit_.scale);
-            const ImVec2 lo(b.x - side, r.y + (r.height - side) * 0.5f), hi(b.x, lo.y + side);
-            dl->AddRectFilled(lo, hi, IM_COL32(30, 30, 36, 220), side * 0.2f);
-            if (tg->isOn())
-                dl->AddRectFilled(ImVec2(lo.x + side * 0.22f, lo.y + side * 0.22f),
-                                  ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f),
-                                  IM_COL32(240, 140, 26, 255), side * 0.1f);
-            if (tg->interactable && io.MouseClicked[0] && Intersect(r, clip).Contains(mouse))
-                tg->SetIsOn(!tg->isOn());
-        }
-        if (auto* btn = go->GetComponent<Button>(); btn && btn->enabled && btn->interactable)
-            hits_.push_back({Intersect(r, clip), btn});
-        // A graphic that catches the pointer passes it to the nearest widget
-        // (itself or a parent) with a behaviour of its own, as a label does to its pedal.
-        auto* g = go->GetComponent<Graphic>();
-        if (g && g->enabled && g->raycastTarget)
-            if (GameObject* handler = HandlerOf(go))
-                targets_.push_back({Intersect(r, clip), handler, handler == go});
-        if (auto* sr = go->GetComponent<ScrollRect>(); sr && sr->enabled) {
-            childClip = Intersect(clip, r);
-            // The wheel moves the content within the view, as far as it reaches.
-            RectTransform* content = sr->content.get();
-            if (content && sr->vertical && io.MouseWheel != 0 && childClip.Contains(mouse)) {
-                const Rect cr = content->canvasRect(), view = rt->canvasRect();
-                const float room = std::max(0.0f, cr.height - view.height);
-                if (room > 0) {
-                    float top = cr.y - view.y;  // 0 at the top, -room at the bottom
-                    const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
-                    content->anchoredPosition.y += moved;
-                    sr->verticalNormalizedPosition = 1 + (top + moved) / room;
-                }
-            }
-        }
-        dl->PopClipRect();
     }
-    for (Transform* child : go->transform()->children()) Walk(child->gameObject(), childClip);
+    if (w.picker) DrawPicker(dl, w, fit_);
+    if (w.map.get()) DrawMapIcons(w, Intersect(r, clip));
+    if (w.text)
+        DrawLabel(dl, font_, r, w.label, static_cast<float>(w.fontSize) * fit_.scale, w.alignment,
+                  w.textColor);
+    if (w.slider) {
+        const float k = w.sliderValue;
+        const float cy = r.y + r.height * 0.5f, th = std::max(3.0f, r.height * 0.2f);
+        dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(b.x, cy + th * 0.5f), IM_COL32(40, 40, 48, 220),
+                          th * 0.5f);
+        dl->AddRectFilled(ImVec2(a.x, cy - th * 0.5f), ImVec2(a.x + r.width * k, cy + th * 0.5f),
+                          IM_COL32(240, 140, 26, 255), th * 0.5f);
+        dl->AddCircleFilled(ImVec2(a.x + r.width * k, cy), std::max(6.0f, r.height * 0.35f),
+                            IM_COL32(235, 235, 240, 255));
+        if (Slider* s = w.sliderRef.get()) {
+            if (io.MouseClicked[0] && r.Contains(mouse) && Intersect(r, clip).Contains(mouse)) dragging_ = s;
+            if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
+                s->SetValue(w.sliderMin +
+                            (w.sliderMax - w.sliderMin) * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+        }
+    }
+    if (w.toggle) {
+        const float side = std::min(r.height, 40 * fit_.scale);
+        const ImVec2 lo(b.x - side, r.y + (r.height - side) * 0.5f), hi(b.x, lo.y + side);
+        dl->AddRectFilled(lo, hi, IM_COL32(30, 30, 36, 220), side * 0.2f);
+        if (w.toggleOn)
+            dl->AddRectFilled(ImVec2(lo.x + side * 0.22f, lo.y + side * 0.22f),
+                              ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f), IM_COL32(240, 140, 26, 255),
+                              side * 0.1f);
+        if (Toggle* tg = w.toggleRef.get(); tg && io.MouseClicked[0] && Intersect(r, clip).Contains(mouse))
+            tg->SetIsOn(!tg->isOn());
+    }
+    if (w.button.get()) hits_.push_back({Intersect(r, clip), w.button});
+    // A graphic that catches the pointer passes it to the nearest widget
+    // (itself or a parent) with a behaviour of its own, as a label does to its pedal.
+    if (w.handler.get()) targets_.push_back({Intersect(r, clip), w.handler, w.own});
+    if (ScrollRect* sr = w.scroll.get()) {
+        // The wheel moves the content within the view, as far as it reaches.
+        RectTransform* content = w.content.get();
+        const Rect inside = Intersect(clip, r);
+        if (content && io.MouseWheel != 0 && inside.Contains(mouse)) {
+            const Rect cr = w.contentRect, view = w.rect;
+            const float room = std::max(0.0f, cr.height - view.height);
+            if (room > 0) {
+                float top = cr.y - view.y;  // 0 at the top, -room at the bottom
+                const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
+                content->anchoredPosition.y += moved;
+                sr->verticalNormalizedPosition = 1 + (top + moved) / room;
+            }
+        }
+    }
+    dl->PopClipRect();
 }
 
 // The map's markers over its image: a car as an arrow along its heading,
 // anything else (a mission point) as a disc with a light rim.
-void WidgetDrawer::DrawMapIcons(const MinimapRenderer& map, Rect clip) {
+void WidgetDrawer::DrawMapIcons(const RenderSnapshot::Widget& w, Rect clip) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
     dl->PushClipRect(ImVec2(clip.x, clip.y), ImVec2(clip.x + clip.width, clip.y + clip.height), true);
-    const std::vector<MinimapRenderer::Icon> icons = map.Icons();
-    maps_.push_back({map.gameObject(), clip, static_cast<int>(icons.size())});
-    for (const MinimapRenderer::Icon& icon : icons) {
+    maps_.push_back({w.map, clip, static_cast<int>(w.icons.size())});
+    for (const RenderSnapshot::MapIcon& icon : w.icons) {
         const Vector2 c = fit_.ToWindow(icon.centre);
-        const float w = icon.size.x * fit_.scale * 0.5f, h = icon.size.y * fit_.scale * 0.5f;
-        const Color color = icon.marker->color;
-        if (icon.marker->rotateWithObject) {
+        const float hw = icon.size.x * fit_.scale * 0.5f, hh = icon.size.y * fit_.scale * 0.5f;
+        if (icon.arrow) {
             const float a = icon.rotation * kPi / 180.0f;
             auto at = [&](float x, float y) {
                 return ImVec2(c.x + x * std::cos(a) - y * std::sin(a),
                               c.y + x * std::sin(a) + y * std::cos(a));
             };
-            dl->AddTriangleFilled(at(0, -h), at(w * 0.8f, h), at(-w * 0.8f, h), Col(color));
-            dl->AddTriangle(at(0, -h), at(w * 0.8f, h), at(-w * 0.8f, h), IM_COL32(20, 20, 24, 220), 1.5f);
+            dl->AddTriangleFilled(at(0, -hh), at(hw * 0.8f, hh), at(-hw * 0.8f, hh), Col(icon.color));
+            dl->AddTriangle(at(0, -hh), at(hw * 0.8f, hh), at(-hw * 0.8f, hh), IM_COL32(20, 20, 24, 220),
+                            1.5f);
         } else {
-            const float radius = std::min(w, h);
-            dl->AddCircleFilled(ImVec2(c.x, c.y), radius, Col(color), 24);
+            const float radius = std::min(hw, hh);
+            dl->AddCircleFilled(ImVec2(c.x, c.y), radius, Col(icon.color), 24);
             dl->AddCircle(ImVec2(c.x, c.y), radius, IM_COL32(245, 245, 250, 230), 24,
                           std::max(1.5f, radius * 0.18f));
         }
@@ -331,57 +298,46 @@ void WidgetDrawer::DrawMapIcons(const MinimapRenderer& map, Rect clip) {
 
 // Each widget of a canvas standing in the world, projected into the window:
 // images as quads, texts scaled with their projected rect.
-void WidgetDrawer::DrawWorldCanvas(Canvas& canvas) {
+void WidgetDrawer::DrawWorldCanvas(const RenderSnapshot::WorldCanvas& canvas, const Matrix4x4& viewProj) {
     ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    auto project = [this](Vector3 p, ImVec2& out) {
-        const Vector4 c = viewProj_ * Vector4(p, 1);
+    auto project = [&](Vector3 p, ImVec2& out) {
+        const Vector4 c = viewProj * Vector4(p, 1);
         if (c.w <= 0.05f) return false;
         out = ImVec2((c.x / c.w * 0.5f + 0.5f) * window_.x, (0.5f - c.y / c.w * 0.5f) * window_.y);
         return true;
     };
-    canvas.gameObject()->VisitDepthFirst(false, [&](const GameObject& g) {
-        auto* rt = g.GetComponent<RectTransform>();
-        Vector3 corners[4];
-        if (!rt || !WorldCorners(*rt, corners)) return true;
+    for (const RenderSnapshot::WorldWidget& w : canvas.widgets) {
         ImVec2 q[4];
-        for (int i = 0; i < 4; ++i)
-            if (!project(corners[i], q[i])) return true;
-        if (&g == canvas.gameObject()) {
-            const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x});
-            const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y});
-            world_.push_back(
-                {canvas.gameObject(), Rect{x0, y0, std::max({q[0].x, q[1].x, q[2].x, q[3].x}) - x0,
-                                           std::max({q[0].y, q[1].y, q[2].y, q[3].y}) - y0}});
-        }
-        if (auto* img = g.GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
-            ImVec2 end = q[2], low = q[3];
-            if (img->type == Image::Type::Filled) {
-                const float f = std::clamp(img->fillAmount, 0.0f, 1.0f);
-                end = ImVec2(q[3].x + (q[2].x - q[3].x) * f, q[3].y + (q[2].y - q[3].y) * f);
+        bool inFront = true;
+        for (int i = 0; i < 4 && inFront; ++i) inFront = project(w.corners[i], q[i]);
+        if (!inFront) continue;
+        const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                    x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
+        const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
+                    y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
+        if (w.root) world_.push_back({canvas.object, Rect{x0, y0, x1 - x0, y1 - y0}});
+        if (w.image) {
+            if (w.filled) {
+                const float f = w.fill;
+                const ImVec2 end(q[3].x + (q[2].x - q[3].x) * f, q[3].y + (q[2].y - q[3].y) * f);
                 const ImVec2 top(q[0].x + (q[1].x - q[0].x) * f, q[0].y + (q[1].y - q[0].y) * f);
-                dl->AddQuadFilled(q[0], top, end, low, Col(img->color));
+                dl->AddQuadFilled(q[0], top, end, q[3], Col(w.imageColor));
             } else {
-                dl->AddQuadFilled(q[0], q[1], q[2], q[3], Col(img->color));
+                dl->AddQuadFilled(q[0], q[1], q[2], q[3], Col(w.imageColor));
             }
         }
-        if (auto* t = g.GetComponent<Text>(); t && t->enabled && !t->text.empty()) {
-            const float x0 = std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
-                        x1 = std::max({q[0].x, q[1].x, q[2].x, q[3].x});
-            const float y0 = std::min({q[0].y, q[1].y, q[2].y, q[3].y}),
-                        y1 = std::max({q[0].y, q[1].y, q[2].y, q[3].y});
-            const Rect cr = rt->canvasRect();
-            const float k = cr.height > 0 ? (y1 - y0) / cr.height : 0;
-            DrawLabel(dl, font_, Rect{x0, y0, x1 - x0, y1 - y0}, t->text, static_cast<float>(t->fontSize) * k,
-                      t->alignment, t->color);
+        if (w.text) {
+            const float k = w.canvasHeight > 0 ? (y1 - y0) / w.canvasHeight : 0;
+            DrawLabel(dl, font_, Rect{x0, y0, x1 - x0, y1 - y0}, w.label, static_cast<float>(w.fontSize) * k,
+                      w.alignment, w.textColor);
         }
-        return true;
-    });
+    }
 }
 
-void WidgetDrawer::DrawGuiRecords(float pixelScale) {
+void WidgetDrawer::DrawGuiRecords(const std::vector<GUIDraw>& records, float pixelScale) {
     ImDrawList* dl = ImGui::GetForegroundDrawList();
     const float k = pixelScale > 0 ? 1.0f / pixelScale : 1.0f;
-    for (const GUIDraw& d : GUI::drawn()) {
+    for (const GUIDraw& d : records) {
         const Rect r{d.rect.x * k, d.rect.y * k, d.rect.width * k, d.rect.height * k};
         const ImVec2 a(r.x, r.y), b(r.x + r.width, r.y + r.height);
         const float size = static_cast<float>(d.style.fontSize > 0 ? d.style.fontSize : 20) * k;

@@ -1,18 +1,17 @@
 #pragma once
-// Draws the UI widgets (canvases of Text, Image, Button, Slider, Toggle and
-// ScrollRect) and the immediate-mode GUI records with Dear ImGui, scaled from
-// the reference canvas to the window; mouse clicks reach the buttons,
-// sliders, toggles and scroll views they land on.
+// Draws the snapshot's UI widgets (canvases of Text, Image, Button, Slider,
+// Toggle and ScrollRect) and the immediate-mode GUI records with Dear ImGui,
+// scaled from the reference canvas to the window; mouse clicks reach the
+// buttons, sliders, toggles and scroll views they land on (the only way it
+// answers the game).
 #include <vector>
 
 #include "app/desktop/CanvasFit.h"
-#include "platform/Matrix4x4.h"
 #include "platform/Object.h"
+#include "platform/RenderSnapshot.h"
 
 class Button;
-class Canvas;
 class GameObject;
-class MinimapRenderer;
 class Slider;
 class ScrollRect;
 struct ImFont;
@@ -24,11 +23,7 @@ public:
     // Inside an ImGui frame: widgets, then the GUI pass's records on top.
     // `pixelScale` is drawable pixels per window pixel (the GUI records are
     // in drawable pixels, the widgets in window pixels).
-    void Draw(float windowWidth, float windowHeight, float pixelScale);
-    // The 3D view's view-projection and eye, for the world-space canvases
-    // (banners over mission points) drawn under the screen's widgets, and left
-    // out behind buildings; none draws no such canvas.
-    void SetWorldView(const Matrix4x4* viewProj, Vector3 eye);
+    void Draw(const RenderSnapshot& snap, float windowWidth, float windowHeight, float pixelScale);
 
     struct Hit {
         Rect rect;  // window pixels, clipped to its scroll view
@@ -48,23 +43,20 @@ public:
         Rect rect;      // window pixels: a world canvas's projected bounds, or a map's rect
         int marks = 0;  // a map's markers drawn
     };
-    // The world-space canvases and the maps drawn in the last frame.
+    // The canvases standing in the world and the maps drawn in the last frame.
     const std::vector<Drawn>& worldCanvases() const { return world_; }
     const std::vector<Drawn>& maps() const { return maps_; }
 
 private:
-    void Walk(GameObject* go, Rect clip);
-    void DrawWorldCanvas(Canvas& canvas);
-    void DrawMapIcons(const MinimapRenderer& map, Rect clip);
-    void DrawGuiRecords(float pixelScale);
+    void DrawWidget(const RenderSnapshot::Widget& w, Rect window);
+    void DrawWorldCanvas(const RenderSnapshot::WorldCanvas& canvas, const Matrix4x4& viewProj);
+    void DrawMapIcons(const RenderSnapshot::Widget& w, Rect clip);
+    void DrawGuiRecords(const std::vector<GUIDraw>& records, float pixelScale);
     Button* TopButtonAt(Vector2 p) const;
     GameObject* TopTargetAt(Vector2 p) const;
 
     CanvasFit fit_;
     Vector2 window_;
-    bool worldView_ = false;
-    Matrix4x4 viewProj_ = Matrix4x4::identity();
-    Vector3 eye_;
     ImFont* font_ = nullptr;
     std::vector<Hit> hits_;
     std::vector<Target> targets_;

@@ -4,6 +4,7 @@
 
 #include "camera/RotationController.h"
 #include "content/cars/CarMeshes.h"
+#include "content/scenes/World.h"
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
 #include "missions/CircularStuntClimbing.h"
@@ -52,10 +53,6 @@ GameObject* MakeWheel(GameObject* car, const char* name, Vector3 mount, const Ca
     visual->AddComponent<MeshRenderer>()->materials = {rubber};
     visual->transform()->SetLocalPosition(Vector3(0, -l.suspensionDistance * 0.5f, 0));
     return go;
-}
-void SetLayer(GameObject* go, int layer) {
-    go->layer = layer;
-    for (auto* child : go->transform()->children()) SetLayer(child->gameObject(), layer);
 }
 }  // namespace
 
@@ -138,7 +135,7 @@ GameObject* BuildCar(const CarModel& model) {
     hooks->enabled = false;
     // Pulled onto the open world's climbing wall, and onto no other wall.
     car->AddComponent<CircularStuntClimbing>()->stuntLayer = LayerMask::Bit(Layers::StuntWall);
-    SetLayer(car, Layers::PlayerCar);
+    content::SetLayerRecursively(car, Layers::PlayerCar);
     return car;
 }
 

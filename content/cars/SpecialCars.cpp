@@ -6,6 +6,7 @@
 #include "camera/CustomCameraAngle.h"
 #include "content/cars/CarBuilder.h"
 #include "content/cars/CarPanels.h"
+#include "content/cars/Paintwork.h"
 #include "core/LayerTable.h"
 #include "damage/CarDamageController.h"
 #include "damage/TVX_Damage.h"
@@ -15,6 +16,7 @@
 #include "driving/TVX_CarController.h"
 #include "driving/TrailRender.h"
 #include "level/TriggerCheck.h"
+#include "menu/WornPaint.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
 #include "platform/Light.h"
@@ -153,6 +155,11 @@ GameObject* BuildGameCar(const CarModel& model, int index) {
     AddGameParts(car, index);
     AddCameraAngle(car, model);
     AddTrails(car, model);
+    // The paint from the garage, when this is the car it was put on.
+    if (!car->GetComponent<WornPaint>())
+        if (auto* body = car->transform()->Find("Body"))
+            if (auto* renderer = body->gameObject()->GetComponent<MeshRenderer>())
+                AddWornPaint(car, index, renderer, model.color);
     if (auto* damage = car->GetComponent<TVX_Damage>(); damage && damage->parts.empty())
         for (auto* p : panels) damage->parts.push_back(p);
     if (auto* health = car->GetComponentInChildren<CarDamageController>(true))

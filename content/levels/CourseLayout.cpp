@@ -74,12 +74,8 @@ public:
 
 private:
     void ReadPoint(const json& v, const std::string& name, Vector2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number())
-            return Fail(name + " must be a point [x, z], not " + v.dump());
-        const double x = v[0].get<double>(), z = v[1].get<double>();
-        if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
-            return Fail(name + " lies outside the course area (" + Figure(kExtent) + " m), " + v.dump());
-        out = Vector2(static_cast<float>(x), static_cast<float>(z));
+        double x = 0, z = 0;
+        if (PointXZ(v, name, kExtent, x, z)) out = Vector2(static_cast<float>(x), static_cast<float>(z));
     }
 };
 
@@ -103,9 +99,9 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) 
     }
     auto type = j.find("type");
     if (type == j.end() || !type->is_string()) {
-        error = where +
-                ": \"type\" must be one of road, bridge, ramp, jump, block, press, wall, props, fall, "
-                "water, finish, end";
+        std::string names;
+        for (const std::string& t : LayoutPieceTypes()) names += (names.empty() ? "" : ", ") + t;
+        error = where + ": \"type\" must be one of " + names;
         return false;
     }
     const std::string name = type->get<std::string>();
@@ -192,6 +188,13 @@ float PathLength(const std::vector<Vector3>& pts) {
 }
 }  // namespace
 
+std::vector<std::string> LayoutPieceTypes() {
+    std::vector<std::string> out;
+    for (const KindName& k : kKinds) out.emplace_back(k.name);
+    for (const std::string& t : SetPieceTypes()) out.push_back(t);
+    return out;
+}
+
 bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out,
                        std::string& error) {
     error.clear();
@@ -253,9 +256,17 @@ bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLay
     if (const json* pieces = f.Find("pieces", true)) {
         if (!pieces->is_array() || pieces->empty()) f.Fail("\"pieces\" must be a non-empty list");
         for (size_t i = 0; f.ok() && pieces->is_array() && i < pieces->size(); ++i) {
-            CoursePiece p;
+            const json& piece = (*pieces)[i];
             std::string why;
-            if (!ReadPiece((*pieces)[i], i, p, why)) f.Fail(why);
+            if (piece.is_object() && piece.contains("type") && piece["type"].is_string() &&
+                IsSetPieceType(piece["type"].get<std::string>())) {
+                SetPiece sp;
+                if (!ReadSetPiece(piece.dump(), "pieces[" + std::to_string(i) + "]", sp, why)) f.Fail(why);
+                out.setPieces.push_back(sp);
+                continue;
+            }
+            CoursePiece p;
+            if (!ReadPiece(piece, i, p, why)) f.Fail(why);
             out.pieces.push_back(p);
         }
     }
@@ -593,6 +604,7 @@ GameObject* BuildCourse(const CourseLayout& layout, const std::string& name) {
                 break;
         }
     }
+    if (!layout.setPieces.empty()) BuildSetPieces(layout.setPieces, r);
     if (!layout.coins.empty()) BuildCoins(layout.coins, r);
     if (!layout.props.empty()) {
         auto* group = Group("LevelProps", r);

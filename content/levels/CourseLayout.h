@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/levels/SetPieces.h"
 #include "platform/Math.h"
 
 class GameObject;
@@ -44,6 +45,8 @@ struct CourseLayout {
     std::vector<Vector3> route;
     std::vector<float> speeds;
     std::vector<CoursePiece> pieces;
+    // Breakable and moving set pieces listed among the pieces (see SetPieces.h).
+    std::vector<SetPiece> setPieces;
     // Coins to pick up: (x, y = top of the road below, z); optional.
     std::vector<Vector3> coins;
     // Crate stacks that turn loose near the player car: (x, y = ground below, z)
@@ -55,6 +58,8 @@ struct CourseLayout {
     std::vector<Prop> props;
 };
 
+// The "type" names a course file's pieces may have: the course's own, then the set pieces'.
+std::vector<std::string> LayoutPieceTypes();
 // Reads one layout; on failure names the file and the field in `error`.
 bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out, std::string& error);
 bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error);

@@ -1,10 +1,12 @@
 // The arena scene: the shared play scene and a walled square with ramps and
-// spawn points round the middle.
+// spawn points round the middle, and its opponents.
 #include <cmath>
 #include <string>
 
+#include "content/levels/SetPieces.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
+#include "content/scenes/WorldLife.h"
 #include "core/LayerTable.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
@@ -44,7 +46,10 @@ void BuildArenaScene() {
         const Vector3 at = Quaternion::Euler(0, yaw, 0) * Vector3(0, 0, -60);
         props->SpawnPoints.push_back(MakePoint("SpawnPoint" + std::to_string(i), e, at, yaw));
     }
+    // The cannon across the middle.
+    BuildSetPieceFile("arena", e);
     s.levelManager->ArenaEnv = props;
+    BuildArenaLife(s, e);
     env->SetActive(false);
 }
 }  // namespace content

@@ -1,5 +1,14 @@
 #include "content/scenes/Common.h"
 
+#include "ads/AdMob_InterstitialHandler.h"
+#include "ads/AdMob_RewardedInderstitialHandler.h"
+#include "ads/AdMob_RewardedVideoHandler.h"
+#include "ads/AdsManager.h"
+#include "ads/AdsMediatorManagerQN.h"
+#include "ads/AppOpenAdLauncher.h"
+#include "ads/Data.h"
+#include "ads/HideRect.h"
+#include "ads/checkInternet.h"
 #include "core/GameManager.h"
 #include "core/LoadingBar.h"
 #include "core/LogDebug.h"
@@ -67,6 +76,8 @@ GameObject* MakeLoadingScreen(Transform* canvas, Color background) {
     fill->type = Image::Type::Filled;
     auto* logo = MakeImage("Logo", ld, {860, 560, 200, 200}, accent, "logo");
     logo->type = Image::Type::Filled;
+    // The rectangle advert is never left over a loading screen.
+    loading->AddComponent<HideRect>();
     auto* bar = loading->AddComponent<LoadingBar>();
     bar->fillImage = fill;
     bar->fill_logo = logo;
@@ -76,6 +87,61 @@ GameObject* MakeLoadingScreen(Transform* canvas, Color background) {
     bar->adText = adText->gameObject();
     return loading;
 }
+
+namespace {
+// One disabled handler per price floor, on its own child object (whose name the
+// fall-back's events carry); the mediator switches on as many as it has ids.
+template <class Handler>
+std::vector<Ref<Handler>> FloorHandlers(Transform* parent, const std::string& kind) {
+    std::vector<Ref<Handler>> handlers;
+    for (const char* floor : {"High", "Medium", "Default"}) {
+        auto* h = GameObject::Create(kind + floor, parent)->AddComponent<Handler>();
+        h->enabled = false;
+        handlers.push_back(h);
+    }
+    return handlers;
+}
+
+void MakeAdverts() {
+    auto* service = GameObject::Create("AdsManager");
+    service->AddComponent<AdsManager>();
+    service->AddComponent<Data>();
+
+    auto* mediatorGo = GameObject::Create("AdsMediatorManagerQN");
+    auto* mediator = mediatorGo->AddComponent<AdsMediatorManagerQN>();
+    Transform* m = mediatorGo->transform();
+    mediator->interHandlers = FloorHandlers<AdMob_InterstitialHandler>(m, "Interstitial");
+    for (auto& h : mediator->interHandlers) h.get()->dontDestroyOnLoad = true;
+    mediator->rewardedHandlers = FloorHandlers<AdMob_RewardedVideoHandler>(m, "Rewarded");
+    mediator->RewardedInderstitialHandlers =
+        FloorHandlers<AdMob_RewardedInderstitialHandler>(m, "RewardedInterstitial");
+
+    GameObject::Create("AppOpenAdLauncher")->AddComponent<AppOpenAdLauncher>();
+}
+
+// The connectivity check with its own canvas over everything: a message and the way to try again.
+void MakeConnectivityCheck() {
+    auto* canvas = MakeCanvas("checkInternet");
+    canvas->GetComponent<Canvas>()->sortingOrder = 1000;
+    auto* check = canvas->AddComponent<checkInternet>();
+    auto* panel = MakeImage("NoConnectionPanel", canvas->transform(), {0, 0, kCanvasWidth, kCanvasHeight},
+                            Color(0.04f, 0.05f, 0.07f, 1.0f))
+                      ->gameObject();
+    Transform* p = panel->transform();
+    MakeText("Title", p, {460, 300, 1000, 120}, "NO INTERNET CONNECTION", 72);
+    MakeText("Message", p, {460, 440, 1000, 140},
+             "Adverts and rewards need a connection. Check it and try again.", 40)
+        ->alignment = TextAnchor::MiddleCenter;
+    auto* retry = MakeButton("Retry", p, {760, 660, 400, 130}, "Retry");
+    retry->gameObject()->GetComponent<Image>()->color = Color(0.95f, 0.55f, 0.1f);
+    Ref<checkInternet> target = check;
+    retry->onClick.AddListener([target] {
+        if (auto* c = target.get()) c->Retry();
+    });
+    panel->SetActive(false);
+    check->PanelToShow = panel;
+}
+}  // namespace
 
 void MakeManagers() {
     auto* gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -87,6 +153,9 @@ void MakeManagers() {
     services->AddComponent<Firebasecall>();
     services->AddComponent<AdjustCustomEvent>();
     services->AddComponent<ByteBrewCustom>();
+    // After the reporters, so the stored privacy answer is known when the adverts start.
+    MakeAdverts();
+    MakeConnectivityCheck();
     // Developer overlays only where the settings ask for them; they outlive the scene, so once.
     if (Settings::GetBool("debug_overlays") && !FindObjectOfType<fpsDisplay>(true)) {
         auto* overlay = GameObject::Create("DebugOverlay");

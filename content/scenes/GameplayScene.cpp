@@ -6,10 +6,12 @@
 #include "content/Content.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
+#include "content/levels/SetPieces.h"
 #include "content/scenes/Challenges.h"
 #include "content/scenes/MissionPoints.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
+#include "content/scenes/WorldLife.h"
 #include "core/LayerTable.h"
 #include "driving/CarShadow.h"
 #include "level/GamePlayManager.h"
@@ -164,7 +166,7 @@ void BuildOpenWorld(PlayScene& s) {
     lm->AllMissionTriggers = GameObject::Create("MissionTriggers", e);
     BuildMissionPoints(lm, e);
 
-    // Traffic follows the player; no traffic car templates are placed yet.
+    // Traffic follows the player; its lanes and cars come with the world's life below.
     auto* trafficGo = GameObject::Create("TrafficSpawner", e);
     auto* traffic = trafficGo->AddComponent<TrafficSpawner>();
     traffic->trafficParent = GameObject::Create("TrafficCars", e);
@@ -203,6 +205,9 @@ void BuildOpenWorld(PlayScene& s) {
     s.gamePlay->HumanChracter = human;
     // The map follows the player on foot.
     if (auto* mapCam = s.ui->CharacterCamera.get()) mapCam->target = human->transform();
+    BuildOpenWorldLife(s, e);
+    // Shop windows, roadside bins, the statue, a wall to break, bumpers and the dummies.
+    BuildSetPieceFile("openworld", e);
     // The hunt, the container levels and the stunts, away from the roads and the mission points.
     BuildChallenges(s, e);
     env->SetActive(false);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerHideShow.h"
+#include "ads/MrecBannerHandler.h"
 #include "content/scenes/Common.h"
 #include "level/CoinPickup.h"
 #include "level/LevelCompleteScript.h"
@@ -187,6 +189,8 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
     auto* missionGo = MakeImage("OwMissionCompPanel", canvas, {0, 0, kCanvasWidth, kCanvasHeight}, kPanel);
     missionGo->gameObject()->SetActive(false);
     auto* mission = RewardPanel<OWMissionComplete>(missionGo->gameObject(), "MISSION COMPLETE");
+    missionGo->gameObject()->AddComponent<BannerHideShow>();
+    mission->Mrec = missionGo->gameObject()->AddComponent<MrecBannerHandler>();
     UiButton(
         "EndMissionBackToOW", mission->allButtons.get()->transform(), {760, 820, 400, 120}, ui,
         [](UiManager& u) { u.EndMissionBackToOW(); }, "CONTINUE");

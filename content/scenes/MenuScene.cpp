@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "ads/BannerHideShow.h"
 #include "content/cars/CarMeshes.h"
+#include "content/cars/Paintwork.h"
 #include "content/cars/SpecialCars.h"
 #include "content/scenes/Common.h"
+#include "content/scenes/MenuScreens.h"
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
 #include "core/SettingsController.h"
@@ -27,67 +30,12 @@
 
 namespace content {
 namespace {
-const Color kPanel(0.07f, 0.08f, 0.11f, 1);
-const Color kBar(0.04f, 0.05f, 0.07f, 0.85f);
-const Color kDialog(0.12f, 0.13f, 0.17f, 0.97f);
-const Color kShade(0, 0, 0, 0.6f);
-const Color kAccent(0.95f, 0.55f, 0.1f);
-const Color kGold(0.98f, 0.78f, 0.2f);
-const Color kGem(0.35f, 0.85f, 0.95f);
-const Color kLock(0.05f, 0.05f, 0.06f, 0.8f);
-
 // Cars unlocked by rewarded videos rather than bought: car number and videos needed.
 struct VideoCar {
     int car;
     int videos;
 };
 constexpr VideoCar kVideoCars[] = {{2, 3}, {11, 5}};
-
-GameObject* Panel(const std::string& name, Transform* parent, Rect rect, Color color, bool active = false) {
-    GameObject* go = MakeImage(name, parent, rect, color)->gameObject();
-    go->SetActive(active);
-    return go;
-}
-
-// A button named after what its click does; `fn` runs on each click.
-Button* Btn(const std::string& name, Transform* parent, Rect rect, const std::string& label,
-            std::function<void()> fn, int fontSize = 36) {
-    Button* b = MakeButton(name, parent, rect, label);
-    if (auto* text = b->gameObject()->GetComponentInChildren<Text>(true)) text->fontSize = fontSize;
-    b->onClick.AddListener(std::move(fn));
-    return b;
-}
-
-// Calls an operation of a component of this scene, if it is still there.
-template <class T>
-std::function<void()> Call(T* target, void (T::*op)()) {
-    Ref<T> ref = target;
-    return [ref, op] {
-        if (auto* t = ref.get()) (t->*op)();
-    };
-}
-template <class T, class A>
-std::function<void()> Call(T* target, void (T::*op)(A), A arg) {
-    Ref<T> ref = target;
-    return [ref, op, arg] {
-        if (auto* t = ref.get()) (t->*op)(arg);
-    };
-}
-
-std::function<void()> Hide(GameObject* go) {
-    Ref<GameObject> ref = go;
-    return [ref] {
-        if (auto* g = ref.get()) g->SetActive(false);
-    };
-}
-
-// A pop-up with a message and a button that closes it.
-GameObject* Popup(const std::string& name, Transform* parent, const std::string& message) {
-    GameObject* p = Panel(name, parent, {610, 360, 700, 340}, kDialog);
-    MakeText("Message", p->transform(), {30, 40, 640, 140}, message, 40);
-    Btn("ClosePopup", p->transform(), {230, 220, 240, 90}, "OK", Hide(p));
-    return p;
-}
 
 int Clamp100(float v) { return std::clamp(static_cast<int>(v + 0.5f), 5, 100); }
 
@@ -103,8 +51,10 @@ GameObject* DisplayCar(const CarModel& m, int index, Transform* turntable) {
     auto* car = GameObject::Create("DisplayCar" + std::to_string(index + 1), turntable);
     auto* body = GameObject::Create("Body", car->transform());
     body->AddComponent<MeshFilter>()->mesh = MakeCarBodyMesh(m.bodySize, 0.2f);
-    body->AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>("CarPaint", m.color)};
+    auto* paint = body->AddComponent<MeshRenderer>();
+    paint->materials = {std::make_shared<Material>("CarPaint", m.color)};
     body->transform()->SetLocalPosition(Vector3(0, m.wheelRadius * 0.6f, 0));
+    AddWornPaint(car, index, paint, m.color);
     auto wheel = MakeWheelMesh(m.wheelRadius, m.wheelWidth);
     auto rubber = std::make_shared<Material>("Rubber", Color(0.08f, 0.08f, 0.08f));
     for (int i = 0; i < 4; ++i) {
@@ -133,16 +83,6 @@ GameObject* DisplayCar(const CarModel& m, int index, Transform* turntable) {
     }
     car->SetActive(false);
     return car;
-}
-
-// The coin and gem counters of a top bar.
-void Balances(Transform* bar, Text*& gold, Text*& gems) {
-    MakeImage("CoinIcon", bar, {1100, 25, 60, 60}, kGold, "coin");
-    gold = MakeText("Gold", bar, {1170, 25, 200, 60}, "0", 44);
-    gold->alignment = TextAnchor::MiddleLeft;
-    MakeImage("GemIcon", bar, {1400, 25, 60, 60}, kGem, "gem");
-    gems = MakeText("Gems", bar, {1470, 25, 160, 60}, "0", 44);
-    gems->alignment = TextAnchor::MiddleLeft;
 }
 
 // A mode button whose first child is its lock icon, as the menu expects.
@@ -187,15 +127,17 @@ void LevelButton(Transform* list, int id, Rect rect, LevelSelectionManager* leve
                         22)
                         ->gameObject();
 }
-}  // namespace
+// The turntable the menu shows its cars on, its camera and light.
+struct Turntable {
+    GameObject* camera = nullptr;
+    GameObject* refPos = nullptr;
+    std::vector<Ref<GameObject>> displayCars;
+};
 
-// The menu scene: main screen, mode selection, level lists, car selection and
-// the dialogs, over a turntable with the catalogue's display cars.
-void BuildMenuScene() {
-    MakeManagers();
-
-    // The turntable, its camera and light.
+Turntable BuildTurntable() {
+    Turntable t;
     auto* cameraGo = GameObject::Create("Main Camera");
+    t.camera = cameraGo;
     auto* camera = cameraGo->AddComponent<Camera>();
     camera->fieldOfView = 40;
     camera->clearFlags = CameraClearFlags::SolidColor;
@@ -203,6 +145,7 @@ void BuildMenuScene() {
     cameraGo->transform()->SetPosition(Vector3(6.4f, 2.8f, -8.2f));
     cameraGo->transform()->LookAt(Vector3(0, 0.6f, 0));
     auto* refPos = GameObject::Create("CameraRefPos");
+    t.refPos = refPos;
     refPos->transform()->SetPositionAndRotation(cameraGo->transform()->position(),
                                                 cameraGo->transform()->rotation());
     auto* sun = GameObject::Create("Light");
@@ -215,18 +158,15 @@ void BuildMenuScene() {
     floor->transform()->SetPosition(Vector3(0, -0.05f, 0));
     auto* turntable = GameObject::Create("DisplayCars");
     turntable->transform()->SetEulerAngles(Vector3(0, 62, 0));
-    std::vector<Ref<GameObject>> displayCars;
     const auto& catalogue = GameCars();
     for (size_t i = 0; i < catalogue.size(); ++i)
-        displayCars.push_back(DisplayCar(catalogue[i], static_cast<int>(i), turntable->transform()));
+        t.displayCars.push_back(DisplayCar(catalogue[i], static_cast<int>(i), turntable->transform()));
+    return t;
+}
 
-    auto* canvas = MakeCanvas("MenuCanvas");
-    Transform* c = canvas->transform();
-    auto* menu = canvas->AddComponent<MainMenuManager>();
-    menu->cars = displayCars;
+// Main screen: balances and entry points round the displayed car. Returns the screen.
+Transform* BuildMainScreen(MainMenuManager* menu, Transform* c) {
     const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
-
-    // Main screen: balances and entry points round the displayed car.
     auto* main = MakeWidget("MainMenuBg", c, full);
     menu->mainMenuBg = main;
     Transform* m = main->transform();
@@ -247,7 +187,11 @@ void BuildMenuScene() {
         Call(menu, &MainMenuManager::RateUsButtonEvent));
     Btn("QuitBtnEvent", m, {40, 940, 300, 90}, "Quit", Call(menu, &MainMenuManager::QuitBtnEvent));
     Btn("FreeMode", m, {1580, 290, 300, 90}, "Free Drive", Call(menu, &MainMenuManager::FreeMode));
-    auto* play = Btn("ShowModeSelection", m, {710, 900, 500, 130}, "PLAY",
+    Btn("ShowGarage", m, {1580, 400, 300, 90}, "Garage", Call(menu, &MainMenuManager::ShowGarage));
+    Btn("ShowShop", m, {1580, 510, 300, 90}, "Shop", Call(menu, &MainMenuManager::ShowShop));
+    Btn("ShowStore", m, {1580, 620, 300, 90}, "Store", Call(menu, &MainMenuManager::ShowStore));
+    // Above the bottom banner's strip.
+    auto* play = Btn("ShowModeSelection", m, {710, 850, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
     play->gameObject()->GetComponent<Image>()->color = kAccent;
     auto* dust = MakeWidget("DustParticles", m, {400, 700, 1120, 200});
@@ -256,8 +200,12 @@ void BuildMenuScene() {
                   {static_cast<float>(i * 93 % 1100), static_cast<float>(i * 57 % 180), 8, 8},
                   Color(1, 1, 1, 0.25f));
     menu->DustParticles = dust;
+    return m;
+}
 
-    // Mode selection: four cards revealed one by one.
+// Mode selection: four cards revealed one by one.
+void BuildModeSelection(MainMenuManager* menu, Transform* c) {
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
     auto* modes = Panel("ModeSelectionPanel", c, full, kPanel);
     menu->modeSelectionPanel = modes;
     Transform* ms = modes->transform();
@@ -308,8 +256,11 @@ void BuildMenuScene() {
             if (auto* mgr = mm.get()) mgr->ShowDisplayCar();
         });
     }
+}
 
-    // Level lists: thirty career and five demolition levels.
+// Level lists: thirty career and five demolition levels.
+void BuildLevelLists(MainMenuManager* menu, Transform* c) {
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
     auto* levels = Panel("LevelSelectionPanel", c, full, kPanel);
     menu->levelSelectionPanel = levels;
     Transform* ls = levels->transform();
@@ -354,13 +305,20 @@ void BuildMenuScene() {
             }
         });
     }
+}
 
-    // Car selection: the turntable shows through the middle of the screen.
+// Car selection: the turntable shows through the middle of the screen.
+void BuildCarSelection(MainMenuManager* menu, Transform* c, const Turntable& table) {
+    const Rect full{0, 0, kCanvasWidth, kCanvasHeight};
+    const std::vector<Ref<GameObject>>& displayCars = table.displayCars;
+    GameObject* cameraGo = table.camera;
+    GameObject* refPos = table.refPos;
     auto* carsPanel = MakeWidget("CarSelectionPanel", c, full);
     carsPanel->SetActive(false);
     menu->carSelectionPanel = carsPanel;
     Transform* cs = carsPanel->transform();
     auto* selection = carsPanel->AddComponent<CarSelectionManager>();
+    carsPanel->AddComponent<BannerHideShow>();
     selection->selectedCarArray = displayCars;
     selection->garageCamera = cameraGo->transform();
     selection->refPos = refPos->transform();
@@ -443,8 +401,10 @@ void BuildMenuScene() {
     selection->successPanel = Popup("SuccessPanel", cs, "");
     selection->gemsCongrats = Popup("GemsCongrats", cs, "+50 gems");
     selection->goldCongrats = Popup("GoldCongrats", cs, "+10000 coins");
+}
 
-    // Dialogs over every screen.
+// Settings: sound, graphics quality and controls.
+void BuildSettings(MainMenuManager* menu, Transform* c) {
     auto* settings = Panel("SettingPanel", c, {510, 160, 900, 760}, kDialog);
     menu->settingPanel = settings;
     Transform* st = settings->transform();
@@ -477,7 +437,10 @@ void BuildMenuScene() {
             Call(menu, &MainMenuManager::SetControlls, k), 30);
     Btn("BackfromSettingPannel", st, {300, 620, 300, 100}, "Close",
         Call(menu, &MainMenuManager::BackfromSettingPannel));
+}
 
+// The privacy dialog of a save that has not answered it yet. Returns the dialog.
+GameObject* BuildPrivacyDialog(MainMenuManager* menu, Transform* c) {
     auto* privacy = Panel("PrivacyDialog", c, {410, 190, 1100, 700}, kDialog);
     menu->privacyDialog = privacy;
     Transform* pv = privacy->transform();
@@ -495,7 +458,11 @@ void BuildMenuScene() {
     Btn("DeclinePolicy", pv, {400, 540, 300, 110}, "No, thanks", Call(menu, &MainMenuManager::DeclinePolicy),
         36);
     Btn("AcceptPolicy", pv, {720, 540, 320, 110}, "Accept", Call(menu, &MainMenuManager::AcceptPolicy), 40);
+    return privacy;
+}
 
+// Quitting, and the notices of modes still locked.
+void BuildExitAndNotices(MainMenuManager* menu, Transform* c) {
     auto* exitDialog = Panel("ExitDialog", c, {610, 340, 700, 400}, kDialog);
     menu->exitDialog = exitDialog;
     MakeText("Question", exitDialog->transform(), {0, 50, 700, 100}, "Quit the game?", 48);
@@ -515,8 +482,11 @@ void BuildMenuScene() {
     menu->errorFreeMode = notice("ErrorFreeMode", "Free driving opens at demolition level 5.",
                                  "UnlockFreeModeOnVideo", &MainMenuManager::UnlockFreeModeOnVideo);
     menu->freeGoldCongrats = Popup("FreeGoldCongrats", c, "+10000 coins");
+}
 
-    // The daily calendar: a claim pays the menu's table (the menu listens to it).
+// The daily calendar: a claim pays the menu's table (the menu listens to it).
+// Its opening button sits on the main screen `m`.
+void BuildDailyReward(MainMenuManager* menu, Transform* c, Transform* m) {
     auto* daily = Panel("DailyReward", c, {310, 160, 1300, 760}, kDialog);
     menu->dailyReward = daily;
     Transform* dr = daily->transform();
@@ -546,6 +516,37 @@ void BuildMenuScene() {
                                })->gameObject();
         menu->dailyRewardBtn.get()->SetActive(false);
     }
+}
+}  // namespace
+
+// The menu scene: main screen, mode selection, level lists, car selection, the
+// garage, shop and store, and the dialogs, over a turntable with the
+// catalogue's display cars. The
+// screens are built in this order, which is their order in the scene (what
+// draws over what, and which button of a name a script presses first).
+void BuildMenuScene() {
+    MakeManagers();
+    const Turntable table = BuildTurntable();
+    auto* canvas = MakeCanvas("MenuCanvas");
+    Transform* c = canvas->transform();
+    auto* menu = canvas->AddComponent<MainMenuManager>();
+    menu->cars = table.displayCars;
+    Transform* m = BuildMainScreen(menu, c);
+    BuildModeSelection(menu, c);
+    BuildLevelLists(menu, c);
+    BuildCarSelection(menu, c, table);
+    // The garage, the shop and the store, each over the whole screen.
+    BuildGarageScreen(c, menu, table.displayCars);
+    BuildShopScreen(c, menu);
+    BuildStoreScreen(c, menu);
+    // The bottom banner stays off these screens, as off the car selection: their buttons run along the
+    // bottom.
+    for (const Ref<GameObject>& screen : {menu->garagePanel, menu->shopPanel, menu->storePanel})
+        if (GameObject* go = screen.get()) go->AddComponent<BannerHideShow>();
+    BuildSettings(menu, c);
+    GameObject* privacy = BuildPrivacyDialog(menu, c);
+    BuildExitAndNotices(menu, c);
+    BuildDailyReward(menu, c, m);
     // A save that never accepted the policy may also be offered its daily reward: the policy comes first.
     privacy->transform()->SetAsLastSibling();
 

@@ -3,11 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "ads/Adscaller_PF.h"
+#include "ads/BannerHideShow.h"
+#include "ads/MrecBannerHandler.h"
 #include "camera/CameraDemolishSC.h"
 #include "camera/CameraMove.h"
 #include "camera/CameraShaker.h"
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
+#include "content/levels/SetPieces.h"
 #include "content/scenes/Challenges.h"
 #include "content/scenes/Common.h"
 #include "content/scenes/Hud.h"
@@ -119,6 +123,8 @@ PlayScene BuildPlayScene() {
     follow->minPitchAngle = -10;
     follow->maxPitchAngle = 45;
     follow->CameraParent = GameObject::Create("CameraParent", main->transform());
+    // Hills on the horizon, travelling with the camera.
+    BuildFarBackdrop(mainCam);
     auto* shake = main->AddComponent<CameraShaker>();
     shake->shakeDuration = 1;
     shake->strength = 0.5f;
@@ -264,6 +270,16 @@ PlayScene BuildPlayScene() {
     ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {1270, 30, 480, 130});
     ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {1270, 30, 480, 130});
     BuildHudWidgets(ui, c, hud);
+    // The adverts' places: no bottom banner over the pause, reward and fail panels (nor the
+    // driving controls, below; the mission's reward panel has its own), the rectangle on them,
+    // and an interstitial when a level is lost (never the very first one).
+    for (GameObject* p :
+         {ui->pausePanel.get(), ui->completePanel.get(), ui->failPanel.get(), ui->MissionFailPanel.get()}) {
+        p->AddComponent<BannerHideShow>();
+        p->AddComponent<MrecBannerHandler>();
+    }
+    for (GameObject* p : {ui->failPanel.get(), ui->MissionFailPanel.get()})
+        p->AddComponent<Adscaller_PF>()->SingleSkip = true;
     BuildMissionUi(ui, c);
     BuildChallengeUi(ui, c);
     ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
@@ -273,6 +289,7 @@ PlayScene BuildPlayScene() {
     auto* drive = MakeWidget("CarControls", c, full);
     Transform* d = drive->transform();
     auto* panel = drive->AddComponent<TVX_MobileButtons>();
+    drive->AddComponent<BannerHideShow>();
     panel->leftButton = MakePedal("Left", d, {60, 820, 200, 200}, KeyCode::A, KeyCode::LeftArrow);
     panel->rightButton = MakePedal("Right", d, {300, 820, 200, 200}, KeyCode::D, KeyCode::RightArrow);
     panel->brakeButton = MakePedal("Brake", d, {1420, 820, 200, 200}, KeyCode::S, KeyCode::DownArrow);
@@ -280,6 +297,23 @@ PlayScene BuildPlayScene() {
     panel->handbrakeButton = MakePedal("Handbrake", d, {1180, 860, 200, 160}, KeyCode::Space, KeyCode::None);
     panel->NOSButton = MakePedal("Nos", d, {1660, 560, 200, 160}, KeyCode::LeftShift, KeyCode::RightShift);
     panel->GamePlayManager_ = s.gamePlay;
+    // The nitro button: a burn from the stock, or, with the stock empty, a video for five more.
+    Button* nitro = MakeButton("OnClickNosButton", d, {1420, 600, 200, 140}, "NITRO");
+    if (auto* label = nitro->transform()->Find("Label"))
+        label->gameObject()->GetComponent<RectTransform>()->SetRect({0, 8, 200, 60});
+    panel->NosCountsText = MakeText("NosCount", nitro->transform(), {0, 66, 200, 44}, "x5", 30);
+    Image* gauge = MakeImage("NosGauge", nitro->transform(), {14, 114, 172, 14}, Color(0.3f, 0.85f, 1.0f));
+    gauge->type = Image::Type::Filled;
+    panel->nosFillImage = gauge;
+    panel->WatchVidImage =
+        MakeImage("VideoBadge", nitro->transform(), {156, 4, 40, 40}, Color(1, 0.8f, 0.1f))->gameObject();
+    panel->NosButton = nitro;
+    {
+        Ref<TVX_MobileButtons> controls = panel;
+        nitro->onClick.AddListener([controls] {
+            if (auto* c = controls.get()) c->OnClickNosButton();
+        });
+    }
     drive->SetActive(false);
     s.carControls = drive;
     // Hidden when a level ends, so the reward panel is not under the pedals.

@@ -24,6 +24,21 @@ GameObject* MakeBlock(const std::string& name, Transform* parent, Vector3 pos, V
     return go;
 }
 
+GameObject* MakeDecor(const std::string& name, Transform* parent, Vector3 localPos, Vector3 size, Color color,
+                      Quaternion localRot) {
+    auto* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(localPos);
+    go->transform()->SetLocalRotation(localRot);
+    go->AddComponent<MeshFilter>()->mesh = MakeBoxMesh(size);
+    go->AddComponent<MeshRenderer>()->materials = {std::make_shared<Material>(name, color)};
+    return go;
+}
+
+void SetLayerRecursively(GameObject* go, int layer) {
+    go->layer = layer;
+    for (auto* child : go->transform()->children()) SetLayerRecursively(child->gameObject(), layer);
+}
+
 GameObject* MakeGround(const std::string& name, Transform* parent, Vector3 centre, int tilesX, int tilesZ,
                        int layer) {
     auto* ground = GameObject::Create(name, parent);

@@ -13,6 +13,11 @@ namespace content {
 // A static box with a collider and a renderer; `pos` is its centre.
 GameObject* MakeBlock(const std::string& name, Transform* parent, Vector3 pos, Vector3 size, Color color,
                       int layer, Quaternion rot = Quaternion::identity());
+// A box that is only seen: no collider (moving scenery, lights, blades).
+GameObject* MakeDecor(const std::string& name, Transform* parent, Vector3 localPos, Vector3 size, Color color,
+                      Quaternion localRot = Quaternion::identity());
+// Sets the layer of an object and everything under it.
+void SetLayerRecursively(GameObject* go, int layer);
 // Flat ground, its top face at y = 0, in 100 m tiles (rays against one huge
 // box come back centimetres off): `tilesX` by `tilesZ` tiles centred on `centre`.
 GameObject* MakeGround(const std::string& name, Transform* parent, Vector3 centre, int tilesX, int tilesZ,

@@ -72,6 +72,13 @@ Rigidbody* Collider::attachedRigidbody() const {
     return gameObject() ? gameObject()->GetComponentInParent<Rigidbody>() : nullptr;
 }
 
+Rigidbody* Collider::outermostRigidbody() const {
+    Rigidbody* found = nullptr;
+    for (const Transform* t = transform(); t; t = t->parent())
+        if (auto* rb = t->gameObject()->GetComponent<Rigidbody>()) found = rb;
+    return found;
+}
+
 Bounds Collider::bounds() const {
     return Bounds(transform() ? transform()->position() : Vector3(), Vector3());
 }

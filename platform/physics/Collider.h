@@ -33,6 +33,8 @@ public:
     Vector3 ClosestPointOnBounds(Vector3 p) const { return bounds().ClosestPoint(p); }
     // The nearest Rigidbody on this object or a parent.
     Rigidbody* attachedRigidbody() const;
+    // The farthest one up: the whole vehicle when its parts are bodies of their own.
+    Rigidbody* outermostRigidbody() const;
 
     void OnEnable() override;
     void OnDisable() override;

@@ -82,6 +82,10 @@ public:
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = -1,
                                                 bool hitTriggers = false);
     static bool CheckSphere(Vector3 center, float radius, int layerMask = -1, bool hitTriggers = false);
+    // Whether a collider on `layerMask` (triggers aside) lies between the two
+    // points, as the world stood after the last step or query. It syncs
+    // nothing, so it never changes what the next step sees: for drawing.
+    static bool BlockedAsItStands(Vector3 from, Vector3 to, int layerMask);
 
     // The layer collision matrix: 32 layers, all colliding by default.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -285,3 +285,14 @@ std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int 
 bool Physics::CheckSphere(Vector3 center, float radius, int layerMask, bool hitTriggers) {
     return !OverlapSphere(center, radius, layerMask, hitTriggers).empty();
 }
+
+bool Physics::BlockedAsItStands(Vector3 from, Vector3 to, int layerMask) {
+    World* w = World::Existing();
+    if (!w || from == to) return false;
+    World::RayFilter f;
+    f.layerMask = layerMask;
+    btVector3 a = dw::physics::ToBt(from), b = dw::physics::ToBt(to);
+    dw::physics::RayCollector cb(f, false, a, b);
+    w->dynamics()->rayTest(a, b, cb);
+    return !cb.hits.empty();
+}

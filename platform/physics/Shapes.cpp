@@ -159,6 +159,9 @@ void World::ResolveOwner(ColliderState& c) {
         case Collider::Kind::Capsule:
             center = static_cast<CapsuleCollider*>(col)->center;
             break;
+        case Collider::Kind::Mesh:
+            center = c.hullCenter;
+            break;
         default:
             break;
     }
@@ -287,9 +290,30 @@ void World::BuildShape(ColliderState& c) {
             Vector3 size = bb.size();
             volume = std::max(1e-6f, size.x * size.y * size.z);
             bool hull = key.convex || key.hullFallback || mesh->triangles().size() < 3;
+            c.hullCenter = Vector3();
             if (hull) {
+                // The corners of the mesh's own triangles (all its vertices when
+                // it has none), round the middle of their box.
+                std::vector<Vector3> corners;
+                const auto& verts = mesh->vertices();
+                const int n = static_cast<int>(verts.size());
+                if (mesh->triangles().size() >= 3) {
+                    std::vector<char> used(verts.size(), 0);
+                    const auto& tris = mesh->triangles();
+                    for (size_t i = 0; i + 2 < tris.size(); i += 3)
+                        for (size_t k = 0; k < 3; ++k)
+                            if (int idx = tris[i + k]; idx >= 0 && idx < n)
+                                used[static_cast<size_t>(idx)] = 1;
+                    for (int i = 0; i < n; ++i)
+                        if (used[static_cast<size_t>(i)]) corners.push_back(verts[static_cast<size_t>(i)]);
+                }
+                if (corners.empty()) corners = verts;
+                Bounds box(corners.front(), Vector3());
+                for (const Vector3& v : corners) box.Encapsulate(v);
+                c.hullCenter = box.center;
                 btConvexHullShape raw;
-                for (auto v : mesh->vertices()) raw.addPoint(ToBt(Vector3::Scale(v, t->lossyScale())), false);
+                for (const Vector3& v : corners)
+                    raw.addPoint(ToBt(Vector3::Scale(v - c.hullCenter, t->lossyScale())), false);
                 raw.recalcLocalAabb();
                 auto out = std::make_unique<btConvexHullShape>();
                 if (raw.getNumPoints() > kMaxHullPoints) {

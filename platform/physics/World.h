@@ -137,6 +137,9 @@ struct ColliderState {
     uint64_t resolvedAt = 0;
     // Fields as last resolved; the step compares them.
     ColliderFields fields;
+    // A hull's own centre in the collider's unscaled local space: the hull is
+    // built round it, so a body of one hull has its centre of mass there.
+    Vector3 hullCenter;
     // Waiting for the next sync to resolve it (new, moved or changed).
     bool pending = false;
     // The shape as built.

@@ -1,8 +1,10 @@
 #include "platform/services/AdNetworks.h"
 
+#include <limits>
 #include <mutex>
 
 #include "platform/Log.h"
+#include "platform/ScreenCover.h"
 #include "platform/Time.h"
 #include "platform/services/ServiceClock.h"
 #include "platform/services/Settings.h"
@@ -107,6 +109,7 @@ struct State {
     Rng fallbackRng;
     Slot slot;
     uint64_t showSeq = 0;
+    std::map<std::string, std::map<std::string, int>> shown;
 
     uint64_t primaryGeneration = 0;
     std::string sdkKey;
@@ -185,6 +188,10 @@ AdError NotReady() { return {AdError::NotReady, "no advert is ready"}; }
 AdError AlreadyShowing() { return {AdError::AlreadyShowing, "another advert is on screen"}; }
 AdError NotInitialised() { return {AdError::NotInitialised, "the network is not initialised"}; }
 AdError InvalidUnit() { return {AdError::InvalidUnitId, "empty unit id"}; }
+AdError NoNetwork() { return {AdError::NoNetwork, "no network connection"}; }
+
+// Only "none" against "any" counts, as the game's own check does.
+bool Online() { return Application::internetReachability != Application::Reachability::NotReachable; }
 
 // Ends the advert on screen if it is still `showId`.
 void EndShow(uint64_t showId, bool watched) {
@@ -195,6 +202,7 @@ void EndShow(uint64_t showId, bool watched) {
         if (!s.slot.active || s.slot.showId != showId) return;
         finish = std::move(s.slot.finish);
         s.slot = Slot{};
+        ScreenCover::Set(false);
     }
     if (finish) finish(watched);
 }
@@ -204,8 +212,14 @@ uint64_t TakeSlot(State& s, const AdSimulation& sim, AdSimulation::Showing showi
                   std::function<void(bool)> finish, std::function<void()> click) {
     uint64_t id = ++s.showSeq;
     showing.shownAt = Time::realtimeAsDouble;
+    const bool timed = sim.showSeconds >= 0;
+    const double forever = std::numeric_limits<double>::infinity();
+    showing.skippableAt = timed ? showing.shownAt + sim.showSeconds : forever;
+    showing.closesAt = timed ? showing.skippableAt + AdSimulation::kSelfCloseSeconds : forever;
+    ++s.shown[showing.network][showing.format];
     s.slot = Slot{true, false, id, std::move(showing), std::move(finish), std::move(click)};
-    if (sim.showSeconds >= 0) After(sim.showSeconds, [id] { EndShow(id, true); });
+    ScreenCover::Set(true);
+    if (timed) After(sim.showSeconds + AdSimulation::kSelfCloseSeconds, [id] { EndShow(id, true); });
     return id;
 }
 
@@ -248,14 +262,15 @@ void PrimaryLoad(PFormat format, std::string_view unitView) {
     uint64_t generation = s.primaryGeneration;
     After(s.primarySim.loadDelay, [format, unit, generation] {
         State& st = S();
-        bool filled;
+        bool filled, online;
         AdInfo info;
         {
             std::lock_guard<std::mutex> l(st.mutex);
             if (st.primaryGeneration != generation) return;
             PrimaryUnit& pu = st.units[unit];
             pu.loading = false;
-            filled = Fills(st.primarySim, st.primaryRng);
+            online = Online();
+            filled = online && Fills(st.primarySim, st.primaryRng);
             pu.ready = filled;
             info = MakeInfo(st, format, unit, {});
         }
@@ -264,7 +279,7 @@ void PrimaryLoad(PFormat format, std::string_view unitView) {
                        " loaded");
             EventsOf(format).loaded.Invoke(info);
         } else {
-            AdError e = NoFill();
+            AdError e = online ? NoFill() : NoNetwork();
             Debug::Log(std::string("primary ad network: ") + LogName(format) + " " + MaskId(unit) +
                        " failed to load (" + ErrorText(e) + ")");
             EventsOf(format).loadFailed.Invoke(unit, e);
@@ -276,7 +291,7 @@ bool PrimaryReady(PFormat format, std::string_view unit) {
     State& s = S();
     std::lock_guard<std::mutex> lock(s.mutex);
     auto it = s.units.find(unit);
-    return it != s.units.end() && it->second.format == format && it->second.ready;
+    return it != s.units.end() && it->second.format == format && it->second.ready && Online();
 }
 
 void PrimaryFinish(PFormat format, AdInfo info, bool watched) {
@@ -299,7 +314,7 @@ void PrimaryShow(PFormat format, std::string_view unitView, std::string_view pla
     EnsureSim(s);
     AdInfo info = MakeInfo(s, format, unit, placement);
     auto it = s.units.find(unit);
-    bool ready = it != s.units.end() && it->second.format == format && it->second.ready;
+    bool ready = it != s.units.end() && it->second.format == format && it->second.ready && Online();
     if (!ready || s.slot.active) {
         AdError e = ready ? AlreadyShowing() : NotReady();
         Debug::Log(std::string("primary ad network: ") + LogName(format) + " " + MaskId(unit) +
@@ -325,6 +340,46 @@ std::map<std::string, View, std::less<>>& ViewsOf(State& s, PFormat f) {
     return f == PFormat::Banner ? s.banners : s.mrecs;
 }
 
+// A banner or rectangle view's load; one that fails tries again a while later,
+// as the network's views refresh themselves.
+constexpr double kViewRetrySeconds = 30;
+
+void LoadView(PFormat format, const std::string& unit, uint64_t generation, uint64_t serial, double delay) {
+    After(delay, [format, unit, generation, serial] {
+        State& st = S();
+        bool filled, online, impression = false;
+        AdInfo info;
+        double loadDelay;
+        {
+            std::lock_guard<std::mutex> l(st.mutex);
+            if (st.primaryGeneration != generation) return;
+            auto& views = ViewsOf(st, format);
+            auto it = views.find(unit);
+            if (it == views.end() || it->second.serial != serial) return;
+            online = Online();
+            filled = online && Fills(st.primarySim, st.primaryRng);
+            it->second.state.loaded = filled;
+            info = MakeInfo(st, format, unit, {});
+            if (filled && it->second.state.visible) {
+                impression = true;
+                ++it->second.state.impressions;
+                info.revenue = st.primarySim.revenueUsd;
+            }
+            loadDelay = st.primarySim.loadDelay;
+        }
+        if (!filled) {
+            AdError e = online ? NoFill() : NoNetwork();
+            Debug::Log(std::string("primary ad network: ") + LogName(format) + " " + MaskId(unit) +
+                       " failed to load (" + ErrorText(e) + ")");
+            EventsOf(format).loadFailed.Invoke(unit, e);
+            LoadView(format, unit, generation, serial, kViewRetrySeconds + loadDelay);
+            return;
+        }
+        EventsOf(format).loaded.Invoke(info);
+        if (impression) EventsOf(format).revenuePaid.Invoke(info);
+    });
+}
+
 void CreateView(PFormat format, std::string_view unitView, AdViewPosition position, Color background,
                 std::map<std::string, std::string> extra) {
     std::string unit(unitView);
@@ -332,7 +387,8 @@ void CreateView(PFormat format, std::string_view unitView, AdViewPosition positi
     std::lock_guard<std::mutex> lock(s.mutex);
     EnsureSim(s);
     View& v = ViewsOf(s, format)[unit];
-    v.state = AdViewState{unit, position, background, std::move(extra), false, false, 0};
+    v.state =
+        AdViewState{unit, position, background, std::move(extra), FormatName(format), false, false, 0, false};
     v.serial = ++s.viewSerial;
     if (unit.empty() || !s.primaryInitialised) {
         AdError e = unit.empty() ? InvalidUnit() : NotInitialised();
@@ -341,36 +397,7 @@ void CreateView(PFormat format, std::string_view unitView, AdViewPosition positi
         After(0, [format, unit, e] { EventsOf(format).loadFailed.Invoke(unit, e); });
         return;
     }
-    uint64_t generation = s.primaryGeneration, serial = v.serial;
-    After(s.primarySim.loadDelay, [format, unit, generation, serial] {
-        State& st = S();
-        bool filled, impression = false;
-        AdInfo info;
-        {
-            std::lock_guard<std::mutex> l(st.mutex);
-            if (st.primaryGeneration != generation) return;
-            auto& views = ViewsOf(st, format);
-            auto it = views.find(unit);
-            if (it == views.end() || it->second.serial != serial) return;
-            filled = Fills(st.primarySim, st.primaryRng);
-            it->second.state.loaded = filled;
-            info = MakeInfo(st, format, unit, {});
-            if (filled && it->second.state.visible) {
-                impression = true;
-                ++it->second.state.impressions;
-                info.revenue = st.primarySim.revenueUsd;
-            }
-        }
-        if (!filled) {
-            AdError e = NoFill();
-            Debug::Log(std::string("primary ad network: ") + LogName(format) + " " + MaskId(unit) +
-                       " failed to load (" + ErrorText(e) + ")");
-            EventsOf(format).loadFailed.Invoke(unit, e);
-            return;
-        }
-        EventsOf(format).loaded.Invoke(info);
-        if (impression) EventsOf(format).revenuePaid.Invoke(info);
-    });
+    LoadView(format, unit, s.primaryGeneration, v.serial, s.primarySim.loadDelay);
 }
 
 void SetViewVisible(PFormat format, std::string_view unit, bool visible) {
@@ -386,7 +413,7 @@ void SetViewVisible(PFormat format, std::string_view unit, bool visible) {
     AdViewState& v = it->second.state;
     if (v.visible == visible) return;
     v.visible = visible;
-    if (!visible || !v.loaded) return;
+    if (!visible || !v.loaded || !Online()) return;
     ++v.impressions;
     AdInfo info = MakeInfo(s, format, unit, {});
     info.revenue = s.primarySim.revenueUsd;
@@ -399,7 +426,9 @@ std::optional<AdViewState> ViewState(PFormat format, std::string_view unit) {
     auto& views = ViewsOf(s, format);
     auto it = views.find(unit);
     if (it == views.end()) return std::nullopt;
-    return it->second.state;
+    AdViewState v = it->second.state;
+    v.onScreen = v.loaded && v.visible && Online();
+    return v;
 }
 
 // ---------------------------------------------------------------- fall-back
@@ -442,24 +471,26 @@ void FallbackLoad(FallbackAdFormat format, std::string_view unitView, FallbackAd
     After(s.fallbackSim.loadDelay, [format, unit, done, generation, name] {
         State& st = S();
         std::shared_ptr<FallbackAd> ad;
+        const bool online = Online();
         {
             std::lock_guard<std::mutex> l(st.mutex);
             if (st.fallbackGeneration != generation) return;
-            if (Fills(st.fallbackSim, st.fallbackRng))
+            if (online && Fills(st.fallbackSim, st.fallbackRng))
                 ad = std::make_shared<FallbackAd>(FallbackAd::Key{}, format, unit, ++st.nextAdId);
         }
+        const AdError error = online ? NoFill() : NoNetwork();
         if (ad) {
             Debug::Log(std::string("fall-back ad network: ") + name + " " + MaskId(unit) + " loaded");
         } else {
             Debug::Log(std::string("fall-back ad network: ") + name + " " + MaskId(unit) +
-                       " failed to load (" + ErrorText(NoFill()) + ")");
+                       " failed to load (" + ErrorText(error) + ")");
         }
-        Deliver([done, ad] {
+        Deliver([done, ad, error] {
             if (!done) return;
             if (ad)
                 done(ad, std::nullopt);
             else
-                done(nullptr, NoFill());
+                done(nullptr, error);
         });
     });
 }
@@ -522,6 +553,23 @@ std::optional<AdSimulation::Showing> AdSimulation::OnScreen() {
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!s.slot.active) return std::nullopt;
     return s.slot.showing;
+}
+
+bool AdSimulation::SkipShowing() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.slot.active || s.slot.closing) return false;
+    if (Time::realtimeAsDouble + 1e-9 < s.slot.showing.skippableAt) return false;
+    s.slot.closing = true;
+    uint64_t id = s.slot.showId;
+    After(0, [id] { EndShow(id, true); });
+    return true;
+}
+
+std::map<std::string, std::map<std::string, int>> AdSimulation::ShownCounts() {
+    State& s = S();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.shown;
 }
 
 void AdSimulation::CloseShowing() {
@@ -609,6 +657,21 @@ std::optional<AdViewState> PrimaryAdNetwork::BannerView(std::string_view id) {
 std::optional<AdViewState> PrimaryAdNetwork::MRecView(std::string_view id) {
     return ViewState(PFormat::MRec, id);
 }
+std::vector<AdViewState> PrimaryAdNetwork::Views() {
+    std::vector<std::string> banners, mrecs;
+    {
+        State& s = S();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        for (auto& [unit, view] : s.banners) banners.push_back(unit);
+        for (auto& [unit, view] : s.mrecs) mrecs.push_back(unit);
+    }
+    std::vector<AdViewState> out;
+    for (auto& unit : banners)
+        if (auto v = ViewState(PFormat::Banner, unit)) out.push_back(*v);
+    for (auto& unit : mrecs)
+        if (auto v = ViewState(PFormat::MRec, unit)) out.push_back(*v);
+    return out;
+}
 
 void PrimaryAdNetwork::Reset() {
     {
@@ -621,7 +684,11 @@ void PrimaryAdNetwork::Reset() {
         s.units.clear();
         s.banners.clear();
         s.mrecs.clear();
-        if (s.slot.active && s.slot.showing.network == "primary") s.slot = Slot{};
+        if (s.slot.active && s.slot.showing.network == "primary") {
+            s.slot = Slot{};
+            ScreenCover::Set(false);
+        }
+        s.shown.erase("primary");
         s.primarySim = FromSettings("ads.max.simulation.", AdSimulation{});
         s.primaryRng.state = s.primarySim.seed;
     }
@@ -648,7 +715,7 @@ FallbackAd::FallbackAd(const Key&, FallbackAdFormat format, std::string adUnitId
 
 bool FallbackAd::CanShowAd() const {
     std::lock_guard<std::mutex> lock(S().mutex);
-    return !shown_ && !destroyed_;
+    return !shown_ && !destroyed_ && Online();
 }
 
 void FallbackAd::Show(std::function<void(const AdReward&)> onEarned) {
@@ -657,8 +724,8 @@ void FallbackAd::Show(std::function<void(const AdReward&)> onEarned) {
     EnsureSim(s);
     std::weak_ptr<FallbackAd> weak = weak_from_this();
     const char* name = FallbackAdFormatName(format_);
-    if (shown_ || destroyed_ || s.slot.active) {
-        AdError e = (shown_ || destroyed_) ? NotReady() : AlreadyShowing();
+    if (shown_ || destroyed_ || !Online() || s.slot.active) {
+        AdError e = (shown_ || destroyed_ || !Online()) ? NotReady() : AlreadyShowing();
         Debug::Log(std::string("fall-back ad network: ") + name + " " + MaskId(adUnitId_) +
                    " cannot be shown (" + ErrorText(e) + ")");
         After(0, [weak, e] {
@@ -751,7 +818,11 @@ void FallbackAdNetwork::Reset() {
         std::lock_guard<std::mutex> lock(s.mutex);
         ++s.fallbackGeneration;
         s.fallbackInitialised = false;
-        if (s.slot.active && s.slot.showing.network == "fallback") s.slot = Slot{};
+        if (s.slot.active && s.slot.showing.network == "fallback") {
+            s.slot = Slot{};
+            ScreenCover::Set(false);
+        }
+        s.shown.erase("fallback");
         s.fallbackSim = FromSettings("ads.admob.simulation.", AdSimulation{});
         s.fallbackRng.state = s.fallbackSim.seed ^ 0x5DEECE66Dull;
     }

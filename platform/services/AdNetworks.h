@@ -8,7 +8,13 @@
 //
 // Nothing is fetched: a load fills or fails after a delay, by the knobs in
 // AdSimulation (read from settings; the default fill rate 0 answers "no
-// advert"). Unit ids are the caller's (from settings); logs show them masked.
+// advert"). While the device reports no network (Application's reachability)
+// neither network has anything ready and every load fails. Unit ids are the
+// caller's (from settings); logs show them masked.
+//
+// One full-screen advert of either network is on screen at a time. It raises
+// the ScreenCover while it is up: it runs its `showSeconds`, then may be
+// skipped, and closes itself kSelfCloseSeconds later; either counts as watched.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -33,6 +39,7 @@ struct AdError {
     static constexpr int NotReady = 1002;
     static constexpr int AlreadyShowing = 1003;
     static constexpr int InvalidUnitId = 1004;
+    static constexpr int NoNetwork = 1005;
 };
 
 struct AdReward {
@@ -46,8 +53,8 @@ struct AdSimulation {
     double fillRate = 0;     // chance that a load fills, 0..1
     double initDelay = 0.5;  // real seconds before initialisation completes
     double loadDelay = 1;    // real seconds before a load answers
-    // Real seconds a full-screen advert stays up before it closes itself;
-    // below 0 it stays until CloseShowing().
+    // Real seconds a full-screen advert runs before it may be skipped (it
+    // closes itself kSelfCloseSeconds later); below 0 it stays until CloseShowing().
     double showSeconds = 5;
     bool rewardWhenWatched = true;  // a rewarded advert that runs to its end pays
     bool payNextReward = false;     // the next rewarded advert pays even if closed early (then clears)
@@ -64,6 +71,11 @@ struct AdSimulation {
     // Reread both from settings.
     static void LoadFromSettings();
 
+    // Seconds a full-screen advert stays once its time is over, waiting for its skip.
+    static constexpr double kSelfCloseSeconds = 2;
+    // The name of the advert card's skip button, for the window and for scripts.
+    static constexpr const char* kSkipButton = "SkipAd";
+
     // The full-screen advert on screen, for the front end's advert card.
     struct Showing {
         std::string network;  // "primary" or "fallback"
@@ -71,11 +83,23 @@ struct AdSimulation {
         std::string placement;
         double shownAt = 0;  // real seconds since start
         bool rewarded = false;
+        // Real seconds since start from which it may be skipped, and at which it closes itself
+        // (both infinite for an advert that stays until CloseShowing).
+        double skippableAt = 0;
+        double closesAt = 0;
     };
     static std::optional<Showing> OnScreen();
-    // The player closes it (delivered at the next frame) or clicks it.
+    // The player's skip, once the advert's time is over: it closes at the next
+    // frame as watched. Before then nothing happens and this returns false.
+    static bool SkipShowing();
+    // The simulation's early close: a viewer who leaves before the end (the
+    // advert closes unwatched at the next frame). The window never offers it.
     static void CloseShowing();
+    // A click on the advert itself.
     static void ClickShowing();
+    // Full-screen adverts put on screen since the network's last reset, by
+    // network ("primary", "fallback") and format as in Showing.
+    static std::map<std::string, std::map<std::string, int>> ShownCounts();
 };
 
 // ---------------------------------------------------------------- primary network
@@ -107,9 +131,12 @@ struct AdViewState {
     AdViewPosition position = AdViewPosition::BottomCenter;
     Color background = Color::white();
     std::map<std::string, std::string> extraParameters;
+    std::string formatName;  // "Banner" or "MREC"
     bool loaded = false;
     bool visible = false;
     int impressions = 0;
+    // Loaded, shown and online: what the player sees.
+    bool onScreen = false;
 };
 
 // The notifications of one format, all on the main thread.
@@ -155,6 +182,8 @@ public:
     static void HideMRec(std::string_view adUnitId);
     static std::optional<AdViewState> BannerView(std::string_view adUnitId);
     static std::optional<AdViewState> MRecView(std::string_view adUnitId);
+    // Every banner and rectangle view created, banners first.
+    static std::vector<AdViewState> Views();
 
     // Drops every advert, view and listener.
     static void Reset();
@@ -186,7 +215,7 @@ public:
 
     FallbackAdFormat format() const { return format_; }
     const std::string& adUnitId() const { return adUnitId_; }
-    // Loaded, not shown yet and not destroyed.
+    // Loaded, not shown yet, not destroyed, and the device is online.
     bool CanShowAd() const;
     // Rewarded formats call onEarned when the reward is earned.
     void Show(std::function<void(const AdReward&)> onEarned = {});

@@ -1,6 +1,7 @@
 #include "platform/services/Consent.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "platform/Log.h"
@@ -33,6 +34,19 @@ void Consent::Set(ConsentState state) {
                                                : "; analytics and attribution reports stay off"));
     dw::services::ConsentChanged();
     changed.Invoke(state);
+}
+
+void Consent::WhenGranted(std::function<void()> fn) {
+    if (Granted()) {
+        fn();
+        return;
+    }
+    auto done = std::make_shared<bool>(false);
+    changed.AddListener([fn = std::move(fn), done](ConsentState state) {
+        if (*done || state != ConsentState::Granted) return;
+        *done = true;
+        fn();
+    });
 }
 
 void Consent::Reset() {

@@ -20,6 +20,7 @@ struct Store {
     std::string contentDir;
     std::string dataDir;
     Flat values;
+    Flat processLayer;
     std::set<std::string, std::less<>> warned;
 };
 
@@ -75,6 +76,7 @@ void EnsureLoaded(Store& s) {
     s.values.clear();
     s.warned.clear();
     MergeFile(content + "/settings.json", true, s.values);
+    for (auto& [k, v] : s.processLayer) s.values[k] = v;
     if (!data.empty()) MergeFile(data + "/settings.json", false, s.values);
 }
 
@@ -135,4 +137,21 @@ void Settings::Reload() {
     std::lock_guard<std::mutex> lock(S().mutex);
     S().loaded = false;
     EnsureLoaded(S());
+}
+
+bool Settings::SetProcessLayer(std::string_view jsonObject) {
+    Flat layer;
+    if (!jsonObject.empty()) {
+        json doc = json::parse(jsonObject, nullptr, false, /*ignore_comments=*/true);
+        if (doc.is_discarded() || !doc.is_object()) {
+            Debug::LogError("settings: a process layer that is not a JSON object; ignored");
+            return false;
+        }
+        Flatten(doc, "", layer);
+    }
+    std::lock_guard<std::mutex> lock(S().mutex);
+    S().processLayer = std::move(layer);
+    S().loaded = false;
+    EnsureLoaded(S());
+    return true;
 }

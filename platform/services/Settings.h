@@ -19,4 +19,10 @@ public:
 
     // Read the files again (they are also reread whenever the content or data dir changes).
     static void Reload();
+
+    // Values of this process's own, merged over the content's file and under
+    // the data dir's (a JSON object, as in the files; empty drops them). The
+    // test context keeps the simulated adverts empty here, as a data dir's
+    // settings would. Returns false, changing nothing, for text that is not an object.
+    static bool SetProcessLayer(std::string_view jsonObject);
 };

@@ -1,19 +1,24 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/Log.h"
+#include "platform/Time.h"
 
 std::string StoreValue::ToText() const {
     switch (type) {
-        case StoreType::Int: return std::to_string(i);
+        case StoreType::Int:
+            return std::to_string(i);
         case StoreType::Float: {
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(f));
             return buf;
         }
-        case StoreType::String: return s;
+        case StoreType::String:
+            return s;
     }
     return {};
 }
@@ -21,16 +26,20 @@ std::string StoreValue::ToText() const {
 bool StoreValue::operator==(const StoreValue& o) const {
     if (type != o.type) return false;
     switch (type) {
-        case StoreType::Int: return i == o.i;
-        case StoreType::Float: return f == o.f;
-        case StoreType::String: return s == o.s;
+        case StoreType::Int:
+            return i == o.i;
+        case StoreType::Float:
+            return f == o.f;
+        case StoreType::String:
+            return s == o.s;
     }
     return false;
 }
 
 namespace {
 auto Find(const std::vector<std::pair<std::string, StoreValue>>& v, std::string_view key) {
-    return std::lower_bound(v.begin(), v.end(), key, [](const auto& p, std::string_view k) { return p.first < k; });
+    return std::lower_bound(v.begin(), v.end(), key,
+                            [](const auto& p, std::string_view k) { return p.first < k; });
 }
 }  // namespace
 
@@ -68,40 +77,182 @@ bool MemoryStore::Flush() {
 
 std::vector<std::pair<std::string, StoreValue>> MemoryStore::All() const { return values_; }
 
+bool KeyValueStore::SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) {
+    bool ok = true;
+    for (const auto& [key, value] : values) ok = Set(key, value) && ok;
+    return ok;
+}
+
 namespace {
-std::unique_ptr<KeyValueStore>& Installed() {
-    static std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();
-    return store;
+struct PrefsState {
+    std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();
+    // Values set Soon, not yet written, in the order first set.
+    std::vector<std::pair<std::string, StoreValue>> waiting;
+    double waitingSince = 0;
+    // Sets made inside a Prefs::Together, written as one when it ends.
+    bool batching = false;
+    std::vector<std::pair<std::string, StoreValue>> batch;
+    // Real times of the writes within the last second.
+    std::deque<double> lastSecond;
+    Prefs::WriteStats stats;
+
+    void Wrote() {
+        const double now = Time::realtimeAsDouble;
+        ++stats.total;
+        lastSecond.push_back(now);
+        while (!lastSecond.empty() && lastSecond.front() <= now - 1.0) lastSecond.pop_front();
+        stats.maxPerSecond = std::max(stats.maxPerSecond, static_cast<int>(lastSecond.size()));
+    }
+    void Commit() {
+        if (waiting.empty()) return;
+        if (waiting.size() == 1)
+            store->Set(waiting[0].first, waiting[0].second);
+        else
+            store->SetMany(waiting);
+        waiting.clear();
+        Wrote();
+    }
+    const StoreValue* Waiting(std::string_view key) const {
+        for (const auto& [k, v] : waiting)
+            if (k == key) return &v;
+        return nullptr;
+    }
+    void Forget(std::string_view key) {
+        std::erase_if(waiting, [&](const auto& kv) { return kv.first == key; });
+    }
+    // The game exits without a last Save: what waits still goes in.
+    ~PrefsState() { Commit(); }
+};
+
+PrefsState& State() {
+    static PrefsState state;
+    return state;
+}
+
+std::optional<StoreValue> Read(std::string_view key) {
+    PrefsState& st = State();
+    if (const StoreValue* v = st.Waiting(key)) return *v;
+    for (auto it = st.batch.rbegin(); it != st.batch.rend(); ++it)
+        if (it->first == key) return it->second;
+    return st.store->Get(key);
+}
+
+// Bit for bit, so -0 over 0 (or a NaN) is still written.
+bool SameSaved(const StoreValue& a, const StoreValue& b) {
+    if (a.type != b.type) return false;
+    if (a.type != StoreType::Float) return a == b;
+    return std::memcmp(&a.f, &b.f, sizeof a.f) == 0;
+}
+
+void WriteNow(std::string_view key, const StoreValue& value) {
+    PrefsState& st = State();
+    const bool waited = st.Waiting(key) != nullptr;
+    st.Forget(key);  // a later set wins over a waiting one
+    if (st.batching) {
+        for (auto& [k, v] : st.batch)
+            if (k == key) {
+                v = value;
+                return;
+            }
+        st.batch.emplace_back(std::string(key), value);
+        return;
+    }
+    if (!waited)
+        if (auto stored = st.store->Get(key); stored && SameSaved(*stored, value)) return;  // saved as it is
+    st.store->Set(key, value);
+    st.Wrote();
 }
 }  // namespace
 
 void Prefs::Install(std::unique_ptr<KeyValueStore> store) {
-    Installed() = store ? std::move(store) : std::make_unique<MemoryStore>();
+    PrefsState& st = State();
+    st.Commit();  // what waits belongs to the store it was set in
+    st.store = store ? std::move(store) : std::make_unique<MemoryStore>();
+    st.lastSecond.clear();
+    st.stats = {};
 }
 
-KeyValueStore& Prefs::Current() { return *Installed(); }
+KeyValueStore& Prefs::Current() {
+    // Whoever reads the store itself sees what waits too.
+    State().Commit();
+    return *State().store;
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-    auto v = Current().Get(key);
+    auto v = Read(key);
     return v && v->type == StoreType::Int ? v->i : defaultValue;
 }
 
 float Prefs::GetFloat(std::string_view key, float defaultValue) {
-    auto v = Current().Get(key);
+    auto v = Read(key);
     return v && v->type == StoreType::Float ? v->f : defaultValue;
 }
 
 std::string Prefs::GetString(std::string_view key, std::string_view defaultValue) {
-    auto v = Current().Get(key);
+    auto v = Read(key);
     return v && v->type == StoreType::String ? v->s : std::string(defaultValue);
 }
 
-void Prefs::SetInt(std::string_view key, int value) { Current().Set(key, StoreValue::Int(value)); }
-void Prefs::SetFloat(std::string_view key, float value) { Current().Set(key, StoreValue::Float(value)); }
-void Prefs::SetString(std::string_view key, std::string_view value) {
-    Current().Set(key, StoreValue::String(std::string(value)));
+void Prefs::SetInt(std::string_view key, int value) { WriteNow(key, StoreValue::Int(value)); }
+
+void Prefs::SetFloat(std::string_view key, float value, Write when) {
+    if (when == Write::Now) {
+        WriteNow(key, StoreValue::Float(value));
+        return;
+    }
+    PrefsState& st = State();
+    for (auto& [k, v] : st.waiting)
+        if (k == key) {
+            v = StoreValue::Float(value);
+            return;
+        }
+    if (st.waiting.empty()) st.waitingSince = Time::realtimeAsDouble;
+    st.waiting.emplace_back(std::string(key), StoreValue::Float(value));
 }
-bool Prefs::HasKey(std::string_view key) { return Current().Get(key).has_value(); }
-void Prefs::DeleteKey(std::string_view key) { Current().Delete(key); }
-void Prefs::DeleteAll() { Current().DeleteAll(); }
-void Prefs::Save() { Current().Flush(); }
+
+void Prefs::SetString(std::string_view key, std::string_view value) {
+    WriteNow(key, StoreValue::String(std::string(value)));
+}
+
+bool Prefs::HasKey(std::string_view key) { return Read(key).has_value(); }
+
+void Prefs::DeleteKey(std::string_view key) {
+    PrefsState& st = State();
+    st.Forget(key);
+    st.store->Delete(key);
+    st.Wrote();
+}
+
+void Prefs::DeleteAll() {
+    PrefsState& st = State();
+    st.waiting.clear();
+    st.store->DeleteAll();
+    st.Wrote();
+}
+
+void Prefs::Save() {
+    PrefsState& st = State();
+    st.Commit();
+    st.store->Flush();
+}
+
+void Prefs::Commit() { State().Commit(); }
+
+void Prefs::Tick(double realTime) {
+    PrefsState& st = State();
+    if (!st.waiting.empty() && realTime - st.waitingSince + 1e-9 >= kSoonSeconds) st.Commit();
+}
+
+Prefs::WriteStats Prefs::writeStats() { return State().stats; }
+
+Prefs::Together::Together() : outer_(State().batching) { State().batching = true; }
+
+Prefs::Together::~Together() {
+    if (outer_) return;
+    PrefsState& st = State();
+    st.batching = false;
+    if (st.batch.empty()) return;
+    st.store->SetMany(st.batch);
+    st.batch.clear();
+    st.Wrote();
+}

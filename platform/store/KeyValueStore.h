@@ -1,6 +1,7 @@
 #pragma once
 // The persistent key-value store: int, float and string values by text key.
 // A missing key is distinct from a stored 0 (HasKey).
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ public:
     virtual std::optional<StoreValue> Get(std::string_view key) const = 0;
     // False (with an error line) when the value could not be written.
     virtual bool Set(std::string_view key, const StoreValue& value) = 0;
+    // Several values as one write (one transaction where the store has them).
+    virtual bool SetMany(const std::vector<std::pair<std::string, StoreValue>>& values);
     virtual bool Delete(std::string_view key) = 0;
     virtual bool DeleteAll() = 0;
     // Makes every set so far survive a crash of the machine.
@@ -58,8 +61,19 @@ private:
 
 // The game's view of the store: static typed access to the installed store.
 // A read of a missing key, or of a key holding another type, gives the default.
+//
+// A set is written at once, so what the player was given (coins, gems, a
+// car, an unlocked level) survives a crash from that moment on; a set of the
+// value already saved writes nothing. A value set
+// `Soon` (a figure that changes every frame, such as the odometer) is read
+// back at once but written together with whatever else waits, at most every
+// kSoonSeconds of real time (Tick), at Save, at a scene change and when the
+// store is replaced or the game exits: a crash loses at most that much of it.
 class Prefs {
 public:
+    enum class Write { Now, Soon };
+    static constexpr double kSoonSeconds = 0.4;
+
     static void Install(std::unique_ptr<KeyValueStore> store);
     static KeyValueStore& Current();
 
@@ -67,10 +81,36 @@ public:
     static float GetFloat(std::string_view key, float defaultValue = 0);
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});
     static void SetInt(std::string_view key, int value);
-    static void SetFloat(std::string_view key, float value);
+    static void SetFloat(std::string_view key, float value, Write when = Write::Now);
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+    // What waits, written now, then made to survive a crash of the machine.
     static void Save();
+    // Writes what waits (a scene change does this).
+    static void Commit();
+    // Once a frame: writes what waits once it has waited kSoonSeconds.
+    static void Tick(double realTime);
+
+    // Sets made while one of these lives are written together, as one write,
+    // when it goes (what sets several keys at once: the start of a drive).
+    class Together {
+    public:
+        Together();
+        ~Together();
+        Together(const Together&) = delete;
+        Together& operator=(const Together&) = delete;
+
+    private:
+        bool outer_;
+    };
+
+    // Writes that reached the store since the store was installed, and the
+    // most that fell within any one second of real time.
+    struct WriteStats {
+        long long total = 0;
+        int maxPerSecond = 0;
+    };
+    static WriteStats writeStats();
 };

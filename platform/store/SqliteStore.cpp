@@ -370,6 +370,24 @@ bool SqliteStore::Set(std::string_view key, const StoreValue& value) {
     return false;
 }
 
+bool SqliteStore::SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Debug::LogError("store: could not begin a write to " + path_ + ": " +
+                        Describe(db_, sqlite3_errcode(db_)));
+        return false;
+    }
+    for (const auto& [key, value] : values)
+        if (!Set(key, value)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Debug::LogError("store: could not save to " + path_ + ": " + Describe(db_, rc));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+}
+
 bool SqliteStore::Delete(std::string_view key) {
     StmtReset reset{del_};
     BindKey(del_, key);

@@ -22,6 +22,8 @@ public:
 
     std::optional<StoreValue> Get(std::string_view key) const override;
     bool Set(std::string_view key, const StoreValue& value) override;
+    // In one transaction: all of them or, on a failure, none.
+    bool SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) override;
     bool Delete(std::string_view key) override;
     bool DeleteAll() override;
     bool Flush() override;

@@ -162,4 +162,5 @@ void TrafficSpawner::Refresh() {
         car->SetLane(laneData_[static_cast<size_t>(lane)], segment, along);
         car->gameObject()->SetActive(true);
     }
+    maxActive_ = std::max(maxActive_, activeCount());
 }

@@ -42,6 +42,8 @@ public:
     int activeCount() const { return static_cast<int>(activeCars().size()); }
     // Cars made so far, driving or put away (not ones taken over by the game).
     int pooledCount() const;
+    // The most cars driving at once after any check so far.
+    int maxActive() const { return maxActive_; }
 
 private:
     bool Managed(const TrafficCar* car) const;
@@ -52,4 +54,5 @@ private:
     std::vector<Ref<TrafficCar>> pool_;
     std::vector<std::shared_ptr<const TrafficLane>> laneData_;
     float timer_ = 0;
+    int maxActive_ = 0;
 };

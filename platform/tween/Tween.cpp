@@ -181,6 +181,13 @@ private:
     std::vector<Vector3> offsets_;
 };
 
+// Animates nothing: the tween is only its timing and its callbacks.
+class NoDriver : public Driver {
+public:
+    void Begin(bool) override {}
+    void Apply(float) override {}
+};
+
 Tween Make(std::unique_ptr<Driver> driver, Object* target, float duration) {
     return Tween(TweenRunner::Get().Add(std::move(driver), target, duration));
 }
@@ -400,6 +407,13 @@ Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> s
 }
 Tween Tweens::To(std::function<Color()> getter, std::function<void(Color)> setter, Color to, float duration) {
     return MakeValue<Color>(std::move(getter), std::move(setter), to, duration, nullptr);
+}
+
+Tween Tweens::DelayedCall(float delay, std::function<void()> fn, bool realTime, Object* target) {
+    return Make(std::make_unique<NoDriver>(), target, delay)
+        .SetEase(Ease::Linear)
+        .SetUpdate(realTime)
+        .OnComplete(std::move(fn));
 }
 
 // ------------------------------------------------------------------ queries and kills

@@ -119,6 +119,12 @@ public:
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color to,
                     float duration);
 
+    // Calls `fn` once, `delay` seconds from now (real seconds with `realTime`,
+    // running while the game is paused). With a target it belongs to that
+    // object: once the object is destroyed nothing is called.
+    static Tween DelayedCall(float delay, std::function<void()> fn, bool realTime = false,
+                             Object* target = nullptr);
+
     static int Kill(Object* target, bool complete = false) { return KillTweensOf(target, complete); }
     static int KillAll(bool complete = false);
     static bool IsTweening(Object* target);

@@ -3,6 +3,11 @@
 #include "platform/Math.h"
 #include "platform/Time.h"
 
+float PedalTravel(float input, float target, float sensitivity, float releaseSensitivity, float dt) {
+    const float rate = target >= input ? sensitivity : releaseSensitivity;
+    return Mathf::MoveTowards(input, target, rate * dt);
+}
+
 void PedalButton::Hold(float value) {
     if (!(value > 0)) {
         Release();
@@ -27,9 +32,7 @@ void PedalButton::Update() {
         if (Input::GetKeyDown(k)) Hold(1);
         if (Input::GetKeyUp(k)) Release();
     }
-    float target = pressing ? holdValue : 0.0f;
-    float rate = target >= input ? sensitivity : releaseSensitivity;
-    input = Mathf::MoveTowards(input, target, rate * Time::deltaTime);
+    input = PedalTravel(input, pressing ? holdValue : 0.0f, sensitivity, releaseSensitivity, Time::deltaTime);
 }
 
 void PedalButton::OnDisable() {

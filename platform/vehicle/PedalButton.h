@@ -5,6 +5,10 @@
 #include "platform/Component.h"
 #include "platform/Input.h"
 
+// How far a pedal's analogue travel gets in dt: towards `target` at
+// `sensitivity` units a second while rising, `releaseSensitivity` while falling.
+float PedalTravel(float input, float target, float sensitivity, float releaseSensitivity, float dt);
+
 class PedalButton : public Behaviour {
 public:
     bool pressing = false;

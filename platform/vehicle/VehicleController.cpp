@@ -5,6 +5,7 @@
 
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/Registry.h"
 #include "platform/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -32,9 +33,15 @@ void VehicleController::Awake() {
     speedWritten_ = speed;
 }
 
-void VehicleController::OnEnable() { shiftTimer_ = 0; }
+VehicleController::~VehicleController() { Registry<VehicleController>::Remove(this); }
+
+void VehicleController::OnEnable() {
+    shiftTimer_ = 0;
+    Registry<VehicleController>::Add(this);
+}
 
 void VehicleController::OnDisable() {
+    Registry<VehicleController>::Remove(this);
     // A switched-off controller must not leave the last torques on the wheels:
     // the car rolls free with its parking brake on.
     for (auto& w : wheels) {

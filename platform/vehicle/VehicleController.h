@@ -139,6 +139,7 @@ public:
     bool AnyWheelGrounded() const;
 
     void Awake() override;
+    ~VehicleController() override;
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;

@@ -41,10 +41,12 @@ public:
     void OnPointerUp() override;
     void Update() override;
 
-private:
-    enum class Area { None, Square, Bar };
+    // The two areas on the canvas, as the pointer and the front end see them.
     Rect SquareRect() const;
     Rect BarRect() const;
+
+private:
+    enum class Area { None, Square, Bar };
     void Press(Vector2 pointer);
     void Drag(Vector2 pointer);
     void Apply(bool notify);

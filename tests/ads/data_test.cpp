@@ -10,7 +10,9 @@
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "menu/CarSelectionManager.h"
+#include "menu/GarageManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/ShopManager.h"
 #include "menu/StoreScipt.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Events.h"
@@ -63,6 +65,10 @@ std::vector<Row> Rows() {
          "LevelManager::RewardCarChange", Claim(LevelManager::instance), false},
         {12, "NosClaimed", "Rewarded_NosClaimed", "NosClaimed", "TVX_MobileButtons::RewardedNos",
          Claim(TVX_MobileButtons::instance), false},
+        {13, "GarageUnlockCar", "Rewarded_GarageUnlockCar", "GarageUnlockCar", "GarageManager::UnlockCarByAd",
+         Claim(GarageManager::instance), false},
+        {14, "ShopItem", "Rewarded_ShopItem", "ShopItem", "ShopManager::shop", Claim(ShopManager::Instance),
+         false},
     };
 }
 
@@ -131,18 +137,23 @@ TEST_F(DataTest, WithoutTheScreenOnlyTheCalendarAndCarSelectionCodesReport) {
     }
 }
 
-TEST_F(DataTest, OtherCodesDoNothingAndTheCodeIsNeverCleared) {
+TEST_F(DataTest, OtherCodesDoNothingAndARequestPaysOnce) {
     MainMenuManager::instance = ctx.Create("menu")->AddComponent<MainMenuManager>();
-    for (int code : {0, 13, 15, 16, 17, -1}) {
+    for (int code : {0, 15, 16, 17, -1}) {
         Data::AdType = code;
         Data::RewardedAdWatched();
     }
     EXPECT_EQ(Events::Count(), 0);
+    PrefsManager::SetCurrentGold(0);
     Data::AdType = 1;
     Data::RewardedAdWatched();
-    Data::RewardedAdWatched();  // a second reward repeats the last placement
-    EXPECT_EQ(Data::AdType, 1);
-    EXPECT_EQ(Events::Count(), 6);
+    // A second call for the same video (a repeated listener, a late close, a script's reward) finds nothing
+    // pending.
+    Data::RewardedAdWatched();
+    EXPECT_EQ(Data::AdType, 0);
+    EXPECT_EQ(Events::Count(), 3);
+    EXPECT_EQ(PrefsManager::CurrentGold(), 10000);
+    EXPECT_EQ(Data::rewardsPaid, 1);
 }
 
 TEST_F(DataTest, AScriptRewardLineReachesTheDispatch) {

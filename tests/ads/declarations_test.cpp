@@ -13,16 +13,15 @@
 #include "ads/AdMob_RewardedVideoHandler.h"
 #include "ads/AdsManager.h"
 #include "ads/AdsMediatorManagerQN.h"
-#include "ads/AdsStatics.h"
 #include "ads/Adscaller_PF.h"
 #include "ads/AppOpenAdLauncher.h"
 #include "ads/AppOpenAdManager.h"
 #include "ads/Data.h"
 #include "ads/checkInternet.h"
+#include "platform/Engine.h"
 #include "services/AdjustCustomEvent.h"
 #include "services/AppmetricaAnalytics.h"
 #include "services/Firebasecall.h"
-#include "services/ServicesStatics.h"
 
 #include "tests/support/FieldTable.h"
 
@@ -123,7 +122,7 @@ TEST(AdsDeclarations, ResetPutsEveryAdvertStaticBack) {
              [] { return !AppOpenAdManager::Instance()->isFirstShow; }},
             {"Data::AdType", [] { Data::AdType = 9; }, [] { return Data::AdType == 0; }},
         },
-        ResetAdsStatics);
+        Engine::Reset);
 }
 
 TEST(AdsDeclarations, ResetPutsEveryServicesStaticBack) {
@@ -141,7 +140,7 @@ TEST(AdsDeclarations, ResetPutsEveryServicesStaticBack) {
             {"AdjustCustomEvent::isDataUpdated", [] { AdjustCustomEvent::isDataUpdated = true; },
              [] { return !AdjustCustomEvent::isDataUpdated; }},
         },
-        ResetServicesStatics);
+        Engine::Reset);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ai/AiCarsManager.h"
-#include "ai/AiStatics.h"
 #include "ai/AnimalMovement.h"
 #include "ai/AnimatedCarScript.h"
 #include "ai/BezierCurveCar.h"
@@ -61,7 +60,7 @@ TEST_F(AiDeclarations, ResetClearsTheSpawnerAndCurveInstances) {
     PedestrianSpawner2::instance = go->AddComponent<PedestrianSpawner2>();
     BezierCurveCar::instance = go->AddComponent<BezierCurveCar>();
     ASSERT_TRUE(PedestrianSpawner2::instance && BezierCurveCar::instance);
-    ResetAiStatics();
+    Engine::Reset();
     EXPECT_FALSE(PedestrianSpawner2::instance.assigned());
     EXPECT_FALSE(BezierCurveCar::instance.assigned());
 }

@@ -15,6 +15,7 @@
 
 #include "app/Script.h"
 #include "content/Content.h"
+#include "content/levels/CourseLayout.h"
 #include "core/PrefsManager.h"
 #include "missions/MissionReminder.h"
 #include "platform/Scene.h"
@@ -219,10 +220,12 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
     // The example shows every kind.
     Names kinds;
     for (const ScriptLine& l : lines)
-        kinds.insert(l.kind == ScriptLine::Kind::Click    ? "click"
-                     : l.kind == ScriptLine::Kind::Key    ? "key"
-                     : l.kind == ScriptLine::Kind::Reward ? "reward"
-                                                          : "input");
+        kinds.insert(l.kind == ScriptLine::Kind::Click     ? "click"
+                     : l.kind == ScriptLine::Kind::Key     ? "key"
+                     : l.kind == ScriptLine::Kind::Reward  ? "reward"
+                     : l.kind == ScriptLine::Kind::Pointer ? "pointer"
+                     : l.kind == ScriptLine::Kind::Network ? "network"
+                                                           : "input");
     EXPECT_EQ(kinds, FirstColumn("Script-line kinds")) << "the example leaves a kind out";
 
     // The example command of the Command line section that runs `run.jsonl`.
@@ -243,16 +246,18 @@ TEST(ArchitectureDoc, ItsScriptExampleRunsAndTheReportHasExactlyTheListedHeadles
     }
     for (std::string& a : args)
         if (a == "run.jsonl") a = dir / "run.jsonl";
-    args.insert(args.end(), {"--data-dir", dir / "data"});
+    args.insert(args.end(), {"--data-dir", AdFreeDataDir(dir / "data")});
     auto r = Game(args);
     ASSERT_EQ(r.status, 0) << r.err;
 
     // Every line was carried out, none was refused or found nothing.
     for (const ScriptLine& l : lines) {
-        const std::string applied = l.kind == ScriptLine::Kind::Click    ? "script: click " + l.name
-                                    : l.kind == ScriptLine::Kind::Key    ? "script: key " + l.name
-                                    : l.kind == ScriptLine::Kind::Reward ? "script: rewarded video pays"
-                                                                         : "script: input ";
+        const std::string applied = l.kind == ScriptLine::Kind::Click     ? "script: click " + l.name
+                                    : l.kind == ScriptLine::Kind::Key     ? "script: key " + l.name
+                                    : l.kind == ScriptLine::Kind::Reward  ? "script: rewarded video pays"
+                                    : l.kind == ScriptLine::Kind::Pointer ? "script: pointer "
+                                    : l.kind == ScriptLine::Kind::Network ? "script: network " + l.name
+                                                                          : "script: input ";
         EXPECT_NE(r.err.find(applied), std::string::npos) << applied << " missing from\n" << r.err;
     }
     EXPECT_EQ(r.err.find("script line "), std::string::npos) << r.err;
@@ -301,7 +306,7 @@ TEST(ArchitectureDoc, TheFrameOrderIsTheOneTheEngineWritesDown) {
         if (std::regex_match(line, m, std::regex(R"((\d+)\.\s+(.*))"))) docSteps.push_back(m[2]);
     }
     EXPECT_EQ(docSteps, engineSteps);
-    EXPECT_EQ(engineSteps.size(), 10u);
+    EXPECT_EQ(engineSteps.size(), 11u);
 }
 
 TEST_F(EngineTest, TheArchitectureDocListsEverySceneWithItsBuildIndex) {
@@ -396,4 +401,9 @@ TEST(ArchitectureDoc, SettingsKeysAreTheContentFilesKeysAndTheOnesTheCodeReads) 
                                  std::regex(R"re(prefix \+ "(\w+)")re")));
     for (const auto& key : Matches(sources, std::regex(R"re(\bSettings::Get\w+\(\s*"([\w.]+)")re")))
         EXPECT_TRUE(isDocumented(key)) << key << " is read by the code but not documented";
+}
+
+TEST(ArchitectureDoc, LayoutPieceTypesAreTheOnesTheLayoutReaderKnows) {
+    const auto known = content::LayoutPieceTypes();
+    EXPECT_EQ(FirstColumn("Layout piece types"), Names(known.begin(), known.end()));
 }

@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "app/Script.h"
+#include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/services/AdNetworks.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
 
@@ -23,7 +25,7 @@ int Lines(const std::string& s) {
 }  // namespace
 
 TEST(CommandLine, AHeadlessRunReachesTheMenuAndReports) {
-    TempDir data;
+    DataDir data;
     auto r = Game({"--headless", "--seconds", "7", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
     auto report = nlohmann::json::parse(r.out);
@@ -88,7 +90,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
 }
 
 TEST(CommandLine, ACorruptSaveIsMovedAsideAndTheGameStartsWithDefaults) {
-    TempDir data;
+    DataDir data;
     const std::string garbage = "this is not a save file, but it is somebody's data\n";
     {
         std::ofstream out(data / "save.db");
@@ -119,13 +121,16 @@ TEST(ScriptLines, ParseInTimeOrderAndRefuseBadLines) {
     ASSERT_TRUE(ParseScript(R"({"at": 3, "key": "Escape"}
 
 {"at": 1.5, "click": "PauseGame"}
-{"at": 2, "reward": true})",
+{"at": 2, "reward": true}
+{"at": 4, "network": "none"})",
                             lines, error))
         << error;
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].kind, ScriptLine::Kind::Click);
     EXPECT_EQ(lines[1].kind, ScriptLine::Kind::Reward);
     EXPECT_EQ(lines[2].key, KeyCode::Escape);
+    EXPECT_EQ(lines[3].kind, ScriptLine::Kind::Network);
+    EXPECT_EQ(lines[3].reachability, Application::Reachability::NotReachable);
 
     struct Bad {
         const char* text;
@@ -134,7 +139,15 @@ TEST(ScriptLines, ParseInTimeOrderAndRefuseBadLines) {
     for (Bad b :
          {Bad{"{\"click\": \"X\"}", "line 1: needs \"at\""}, Bad{"{\"at\": -1, \"click\": \"X\"}", "\"at\""},
           Bad{"not json", "not a JSON object"}, Bad{"{\"at\": 1, \"key\": \"NoSuchKey\"}", "unknown key"},
-          Bad{"{\"at\": 1}", "needs one of"}, Bad{"{\"at\": 1, \"reward\": false}", "must be true"}}) {
+          Bad{"{\"at\": 1}", "needs one of"}, Bad{"{\"at\": 1, \"reward\": false}", "must be true"},
+          Bad{"{\"at\": 1, \"network\": \"wifi\"}", "\"network\" must be"},
+          Bad{"{\"at\": 1, \"network\": 0}", "\"network\" must be"},
+          Bad{"{\"at\": 1, \"pointer\": \"drag\", \"x\": 1, \"y\": 1}", "press, move or release"},
+          Bad{"{\"at\": 1, \"pointer\": \"press\"}", "needs \"x\" and \"y\""},
+          Bad{"{\"at\": 1, \"pointer\": \"move\", \"x\": 5}", "needs \"x\" and \"y\""},
+          Bad{"{\"at\": 1, \"pointer\": \"press\", \"x\": 1921, \"y\": 5}",
+              "\"x\" must be a number from 0 to 1920"},
+          Bad{"{\"at\": 1, \"pointer\": \"press\", \"x\": 5, \"y\": \"top\"}", "\"y\" must be a number"}}) {
         std::vector<ScriptLine> out;
         std::string err;
         EXPECT_FALSE(ParseScript(b.text, out, err)) << b.text;
@@ -164,4 +177,79 @@ TEST_F(EngineTest, ScriptClicksTheFirstActiveButtonAndHoldsKeysForOneFrame) {
     ctx.Frames(1);
     EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
     EXPECT_TRUE(player.finished());
+}
+
+// While a full-screen advert is up a script's clicks and keys land on it, as
+// the window's would: a click is a click on the advert, and SkipAd skips it
+// once its time is over.
+TEST_F(EngineTest, UnderAFullScreenAdvertScriptClicksAndKeysLandOnIt) {
+    int presses = 0, advertClicks = 0, hidden = 0;
+    ctx.Create("PauseGame")->AddComponent<Button>()->onClick.AddListener([&] { ++presses; });
+    AdSimulation::Primary().fillRate = 1;
+    PrimaryAdNetwork::interstitial.clicked.AddListener([&](const AdInfo&) { ++advertClicks; });
+    PrimaryAdNetwork::interstitial.hidden.AddListener([&](const AdInfo&) { ++hidden; });
+    PrimaryAdNetwork::SetSdkKey("local-key");
+    PrimaryAdNetwork::Initialise();
+    ctx.Seconds(1);
+    PrimaryAdNetwork::LoadInterstitial("unit-0001");
+    ctx.Seconds(1.5f);
+    ASSERT_TRUE(PrimaryAdNetwork::IsInterstitialReady("unit-0001"));
+    const double t = Time::realtimeAsDouble;
+    PrimaryAdNetwork::ShowInterstitial("unit-0001");
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(
+        ParseScript("{\"at\": 0.5, \"click\": \"PauseGame\"}\n{\"at\": 0.6, \"key\": \"Escape\"}\n"
+                    "{\"at\": 1, \"click\": \"SkipAd\"}\n{\"at\": 5.5, \"click\": \"SkipAd\"}",
+                    lines, error))
+        << error;
+    for (auto& l : lines) l.at += t;
+    ScriptPlayer player(lines);
+    bool escapeSeen = false;
+    while (Time::realtimeAsDouble < t + 5.6) {
+        player.BeforeFrame(Time::realtimeAsDouble);
+        ctx.Frames(1);
+        escapeSeen = escapeSeen || Input::GetKey(KeyCode::Escape);
+    }
+    EXPECT_EQ(presses, 0);
+    EXPECT_FALSE(escapeSeen);
+    EXPECT_EQ(advertClicks, 2) << "the game's button and the early skip both land on the advert";
+    EXPECT_EQ(hidden, 1) << "skipped at 5.5 s, before it would close itself";
+    EXPECT_TRUE(ctx.log().Contains("script: key Escape lands on the advert on screen"));
+    EXPECT_TRUE(ctx.log().Contains("script: click SkipAd closes the advert"));
+    player.BeforeFrame(Time::realtimeAsDouble);
+    EXPECT_TRUE(player.finished());
+}
+
+TEST_F(EngineTest, ScriptPointerLinesPressMoveAndReleaseTheMouseOnTheCanvas) {
+    Screen::width = 1280;
+    Screen::height = 720;
+    std::vector<ScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(ParseScript(R"({"at": 0, "pointer": "press", "x": 960, "y": 540}
+{"at": 0.1, "pointer": "move", "x": 1260, "y": 540}
+{"at": 0.3, "pointer": "release"})",
+                            lines, error))
+        << error;
+    ScriptPlayer player(lines);
+    auto frame = [&](double t) {
+        player.BeforeFrame(t);
+        ctx.Frames(1);
+    };
+    frame(0);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_NEAR(Input::mousePosition().x, 640, 1e-3f) << "the canvas middle is the window's";
+    EXPECT_NEAR(Input::mousePosition().y, 360, 1e-3f);
+    frame(0.1);
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    EXPECT_NEAR(Input::mousePosition().x, 840, 1e-3f);
+    EXPECT_NEAR(Input::GetAxis("Mouse X"), 20, 1e-3f) << "200 window pixels";
+    EXPECT_NEAR(Input::GetAxis("Mouse Y"), 0, 1e-3f);
+    frame(0.2);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << "the axes turn for one frame";
+    EXPECT_TRUE(Input::GetMouseButton(0));
+    frame(0.3);
+    EXPECT_FALSE(Input::GetMouseButton(0));
+    EXPECT_NEAR(Input::mousePosition().x, 840, 1e-3f) << "a release without a point lets go where it is";
+    EXPECT_TRUE(ctx.log().Contains("script: pointer move 1260 540"));
 }

@@ -2,6 +2,7 @@
 // pixels where its projected box says, clicks and keys reaching the game.
 #include <stb/stb_image.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -109,7 +110,7 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
         const std::string report = dir / (std::string("shot") + s.at + ".json");
         auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--car", "0", "--script",
                             dir / "drive.jsonl", "--screenshot", png, "--at", s.at, "--report", report,
-                            "--data-dir", dir / (std::string("data") + s.at)});
+                            "--data-dir", AdFreeDataDir(dir / (std::string("data") + s.at))});
         ASSERT_EQ(r.status, 0) << r.err;
         s.report = ReadJson(report);
         ASSERT_TRUE(s.png.Load(png)) << png;
@@ -147,6 +148,49 @@ TEST(DesktopWindow, ScreenshotsShowTheCarWhereItsBoxSaysAsItDrives) {
     EXPECT_GT(double(changed) / total, 0.02);
 }
 
+// The window only draws what the game did: one script, headless and in the
+// window (fixed frames), gives one game. Every field of the headless report
+// but the timings (the machine's, not the game's) is the same in the window's
+// report, which adds its own (frames, camera, car on screen) beside them.
+TEST(DesktopWindow, HeadlessAndWindowedRunsOfOneScriptReportTheSameGame) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    {
+        std::ofstream script(dir / "play.jsonl");
+        script << "{\"at\": 0.5, \"input\": {\"gas\": 1, \"steer\": 0.2}}\n"
+                  "{\"at\": 3, \"input\": {\"gas\": 1, \"steer\": -0.3}}\n"
+                  "{\"at\": 4, \"click\": \"PauseGame\"}\n"
+                  "{\"at\": 4.5, \"key\": \"Escape\"}\n"
+                  "{\"at\": 5, \"input\": {\"brake\": 1}}\n";
+    }
+    const std::vector<std::string> play = {GameBinary(), "--mode", "CareerMode", "--level",         "0",
+                                           "--car",      "0",      "--script",   dir / "play.jsonl"};
+    auto headlessArgs = play;
+    headlessArgs.insert(headlessArgs.end(), {"--headless", "--seconds", "6", "--report",
+                                             dir / "headless.json", "--data-dir", dir / "headless"});
+    auto windowArgs = play;
+    windowArgs.insert(windowArgs.end(), {"--screenshot", dir / "window.png", "--at", "6", "--report",
+                                         dir / "window.json", "--data-dir", dir / "window"});
+    auto h = RunProcess(headlessArgs);
+    ASSERT_EQ(h.status, 0) << h.err;
+    auto w = UnderXvfb(windowArgs);
+    ASSERT_EQ(w.status, 0) << w.err;
+    const nlohmann::json headless = ReadJson(dir / "headless.json");
+    const nlohmann::json window = ReadJson(dir / "window.json");
+    ASSERT_TRUE(window.contains("frame_parts_ms")) << "not the window's report";
+    ASSERT_EQ(headless["scene"], "Gameplay") << "nothing was played";
+    ASSERT_TRUE(headless["car_panels"].is_object());
+    for (const auto& [key, value] : headless.items()) {
+        if (key == "wall_seconds") continue;
+        ASSERT_TRUE(window.contains(key)) << key;
+        if (key == "engine_frame_ms") {
+            EXPECT_EQ(window[key]["frames"], value["frames"]);
+            continue;
+        }
+        EXPECT_EQ(window[key], value) << key;
+    }
+}
+
 // In the open world, on foot: the mission point's banner stands where its
 // projected rect says, in its colour, and the minimap shows its markers; in the
 // car the full map shows every mission point.
@@ -177,10 +221,10 @@ TEST(DesktopWindow, BannersStandInTheViewAndTheMapsShowThePoints) {
             std::ofstream script(dir / ("run" + n + ".jsonl"));
             script << run.script;
         }
-        auto r =
-            UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
-                       dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
-                       run.at, "--report", dir / ("run" + n + ".json"), "--data-dir", dir / ("data" + n)});
+        auto r = UnderXvfb({GameBinary(), "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--script",
+                            dir / ("run" + n + ".jsonl"), "--screenshot", dir / ("run" + n + ".png"), "--at",
+                            run.at, "--report", dir / ("run" + n + ".json"), "--data-dir",
+                            AdFreeDataDir(dir / ("data" + n))});
         ASSERT_EQ(r.status, 0) << r.err;
         run.report = ReadJson(dir / ("run" + n + ".json"));
         ASSERT_TRUE(run.png.Load(dir / ("run" + n + ".png")));
@@ -225,7 +269,7 @@ TEST(DesktopWindow, SplashWidgetsScaleToTheWindow) {
         const std::string png = dir / "splash.png";
         auto r =
             UnderXvfb({GameBinary(), "--screenshot", png, "--at", "1.5", "--width", std::to_string(size.w),
-                       "--height", std::to_string(size.h), "--data-dir", dir / "data"});
+                       "--height", std::to_string(size.h), "--data-dir", AdFreeDataDir(dir / "data")});
         ASSERT_EQ(r.status, 0) << r.err;
         Png img;
         ASSERT_TRUE(img.Load(png));
@@ -250,7 +294,7 @@ TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
     // Where the widgets are, from a first run's report.
     const std::string first = dir / "first.json";
     auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--screenshot", dir / "a.png",
-                        "--at", "5", "--report", first, "--data-dir", dir / "data"});
+                        "--at", "5", "--report", first, "--data-dir", AdFreeDataDir(dir / "data")});
     ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json before = ReadJson(first);
     EXPECT_EQ(before["time_scale"], 1.0);
@@ -290,7 +334,7 @@ TEST(DesktopWindow, HeldKeysDriveTheCar) {
     const std::string report = dir / "keys.json";
     const std::string line =
         "\"" + GameBinary() + "\" --mode CareerMode --level 0 --seconds 16 --report " + report +
-        " --data-dir " + dir / "data" +
+        " --data-dir " + AdFreeDataDir(dir / "data") +
         // A game that dies before its window shows must not leave the search waiting for ever.
         " & game=$!; w=$(timeout 30 xdotool search --sync --name 'Dentworks - Gameplay' | head -n1); "
         "xdotool windowfocus --sync $w; sleep 5; xdotool keydown Up; sleep 3; "
@@ -309,7 +353,7 @@ TEST(DesktopWindow, HeldKeysDriveTheCar) {
 
 // Without a display the game says so in one line and plays headless.
 TEST(DesktopWindow, NoDisplayFallsBackToTheHeadlessGame) {
-    TempDir data;
+    DataDir data;
     auto r = RunProcess({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
                          GameBinary(), "--seconds", "1", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -324,7 +368,7 @@ TEST(DesktopWindow, NoDisplayFallsBackToTheHeadlessGame) {
 }
 
 TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
-    TempDir data;
+    DataDir data;
     const std::vector<std::vector<std::string>> bad = {
         {"--screenshot", "x.png"},                                 // no time
         {"--at", "1"},                                             // no file
@@ -339,4 +383,126 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// The window shows the menu's banner at the bottom centre and a full-screen
+// advert as a card over everything; a click on the card is the advert's, not
+// the menu button under it, and after its 5 s the Skip button closes it.
+TEST(DesktopWindow, TheAdvertCardCoversTheMenuAndTakesItsClicks) {
+    REQUIRE_XVFB();
+    if (!std::filesystem::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    TempDir dir;
+    const std::string data = dir / "data";
+    std::filesystem::create_directories(data);
+    std::ofstream(data + "/settings.json")
+        << R"({"ads": {"max": {"simulation": {"fillRate": 1}}, "admob": {"simulation": {"fillRate": 0}}}})";
+    ASSERT_EQ(RunProcess({GameBinary(), "prefs", "set", "policy", "1", "--data-dir", data}).status, 0);
+
+    // Pictures: the banner on the menu, then the card of the video the free coins ask for.
+    {
+        std::ofstream(dir / "free.jsonl") << "{\"at\": 7, \"click\": \"FreeGold\"}\n";
+        const std::string banner = dir / "banner.png", card = dir / "card.png";
+        ASSERT_EQ(UnderXvfb({GameBinary(), "--screenshot", banner, "--at", "6.5", "--data-dir", data}).status,
+                  0);
+        ASSERT_EQ(UnderXvfb({GameBinary(), "--screenshot", card, "--at", "9", "--script", dir / "free.jsonl",
+                             "--data-dir", data})
+                      .status,
+                  0);
+        Png b, c;
+        ASSERT_TRUE(b.Load(banner) && c.Load(card));
+        // The banner's light card at the bottom centre (canvas 596..1324 x 990..1080).
+        const unsigned char* p = b.At(640, 700);
+        EXPECT_GT(p[0], 200);
+        EXPECT_GT(p[2], 200);
+        // The advert card's frame over the middle of the window, the menu's turntable gone under it.
+        p = c.At(640, 400);
+        EXPECT_LT(std::abs(p[0] - 34) + std::abs(p[1] - 40) + std::abs(p[2] - 56), 30) << int(p[0]);
+        p = c.At(640, 610);  // the PLAY button lies under the card's dark edge
+        EXPECT_LT(p[0], 60);
+    }
+
+    // Clicks: on the card while it runs (where the menu's free-coins button is), then on Skip.
+    const std::string report = dir / "clicks.json";
+    const std::string line =
+        "\"" + GameBinary() + "\" --seconds 15 --report " + report + " --data-dir " + data +
+        " & game=$!; timeout 30 xdotool search --sync --name 'Dentworks - Menu' >/dev/null; sleep 1; "
+        "xdotool mousemove 1183 37 click 1; sleep 2; xdotool click 1; sleep 4; xdotool mousemove 1120 640 "
+        "click 1; "
+        "wait $game";
+    auto r = UnderXvfb({"/bin/sh", "-c", line});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json after = ReadJson(report);
+    EXPECT_EQ(after["gold"], 10000) << "one video, paid once";
+    EXPECT_EQ(after["ads"]["shown"]["primary"]["rewarded"], 1);
+    EXPECT_EQ(after["ads"]["rewards_paid"], 1);
+    EXPECT_NE(r.err.find("Rewarded ad clicked"), std::string::npos)
+        << "the click under the card was the advert's";
+    EXPECT_EQ(r.err.find("Rewarded_Max_Interstitial_Show"), std::string::npos);
+}
+
+// The paint screen draws its picker, and the car painted in the garage
+// wears its colour and its pattern when it is driven.
+TEST(DesktopWindow, ThePickerIsDrawnAndThePaintedCarWearsItsPatternInPlay) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string data = AdFreeDataDir(dir / "data");
+    const std::string paint = "AAAAAD6amRk/AACAPwAAgD8=";  // (0.125, 0.6, 1, 1)
+    for (std::vector<std::string> set : {std::vector<std::string>{"policy", "1"},
+                                         {"player2", "1"},
+                                         {"LastUsedCar", "2"},
+                                         {"CarColor", paint},
+                                         {"PaintedCar", "2"},
+                                         {"DecalID", "2"}}) {
+        std::vector<std::string> args{GameBinary(), "prefs", "set", set[0], set[1], "--data-dir", data};
+        ASSERT_EQ(RunProcess(args).status, 0) << set[0];
+    }
+    {
+        std::ofstream script(dir / "paint.jsonl");
+        script << "{\"at\": 7, \"click\": \"ShowGarage\"}\n{\"at\": 7.3, \"click\": \"paintCar\"}\n";
+    }
+    const std::string shot = dir / "paint.png";
+    auto r = UnderXvfb({GameBinary(), "--script", dir / "paint.jsonl", "--screenshot", shot, "--at", "8",
+                        "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err;
+    Png img;
+    ASSERT_TRUE(img.Load(shot));
+    // The hue bar at canvas x 1825 runs from red at its top (y 320) through cyan halfway.
+    const auto canvas = [&](float x, float y) {
+        return img.At(static_cast<int>(x * 2 / 3), static_cast<int>(y * 2 / 3));
+    };
+    const unsigned char* red = canvas(1825, 335);
+    const unsigned char* cyan = canvas(1825, 510);
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[2], 80);
+    EXPECT_LT(cyan[0], 80);
+    EXPECT_GT(cyan[2], 200);
+    // The square is the stored blue at its top right corner and black at its bottom.
+    const unsigned char* corner = canvas(1755, 325);
+    EXPECT_GT(corner[2], 180);
+    EXPECT_LT(corner[0], 100);
+    const unsigned char* bottom = canvas(1500, 695);
+    EXPECT_LT(bottom[0] + bottom[1] + bottom[2], 90);
+
+    const std::string drive = dir / "drive.png", report = dir / "drive.json";
+    r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--car", "2", "--screenshot", drive,
+                   "--at", "2", "--report", report, "--data-dir", data});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json rep = ReadJson(report);
+    ASSERT_TRUE(rep["car_color"].is_array()) << rep.dump();
+    EXPECT_NEAR(rep["car_color"][0].get<double>(), 0.125, 1e-3);
+    EXPECT_NEAR(rep["car_color"][1].get<double>(), 0.6, 1e-3);
+    EXPECT_NEAR(rep["car_color"][2].get<double>(), 1.0, 1e-3);
+    ASSERT_TRUE(img.Load(drive));
+    const auto& box = rep["car_screen_box"];
+    long painted = 0, white = 0, total = 0;
+    for (int y = box["y0"].get<int>(); y < box["y1"].get<int>(); ++y)
+        for (int x = box["x0"].get<int>(); x < box["x1"].get<int>(); ++x) {
+            const unsigned char* p = img.At(x, y);
+            ++total;
+            if (LooksLike(p, rep["car_color"])) ++painted;
+            if (std::min({p[0], p[1], p[2]}) > 170) ++white;  // the checks, in the white decal colour
+        }
+    ASSERT_GT(total, 0);
+    EXPECT_GT(double(painted) / total, 0.2) << "the stored colour";
+    EXPECT_GT(double(white) / total, 0.03) << "the stored pattern";
 }

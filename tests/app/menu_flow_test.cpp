@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "content/ShopCatalogue.h"
+#include "menu/CarPaint.h"
+#include "platform/widgets/ColorPicker.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
 
@@ -43,7 +46,7 @@ const std::vector<std::string> kToTheModes = {
 }  // namespace
 
 TEST(MenuFlow, AFreshGameGoesFromTheSplashThroughTheMenuIntoTheOpenWorld) {
-    TempDir data;
+    DataDir data;
     auto lines = kToTheModes;
     lines.push_back(R"({"at": 7.6, "click": "FreeGold"})");
     lines.push_back(R"({"at": 7.7, "reward": true})");        // the video pays: placement 1, free coins
@@ -67,7 +70,7 @@ TEST(MenuFlow, AFreshGameGoesFromTheSplashThroughTheMenuIntoTheOpenWorld) {
 }
 
 TEST(MenuFlow, TenKilometresOpenTheCareerAndAWonLevelPaysAndGoesOn) {
-    TempDir data;
+    DataDir data;
     ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
     auto lines = kToTheModes;
     lines.push_back(R"({"at": 8, "click": "SelectMode0"})");
@@ -104,7 +107,7 @@ TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEithe
     for (const char* answer : {"AcceptPolicy", "DeclinePolicy"}) {
         SCOPED_TRACE(answer);
         const bool accepted = std::string(answer) == "AcceptPolicy";
-        TempDir data;
+        DataDir data;
         ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
         std::ofstream(data / "remote_config.json")
             << R"({"AdFrequency": 30, "UnlockMode": 2, "AutoMissionPanel": 5})";
@@ -154,4 +157,80 @@ TEST(MenuFlow, ThePrivacyAnswerDecidesWhatIsReportedAndTheRemoteValuesApplyEithe
             EXPECT_NE(std::find(seen.begin(), seen.end(), expected), seen.end()) << expected;
         EXPECT_NE(saved.find("SetNetwork\tstring\tOrganic\n"), std::string::npos) << saved;
     }
+}
+
+// A fresh save with 6000 coins, through the garage, the paint screen, the
+// shop and the store by their buttons, a drag and paid videos; then the car
+// painted is driven.
+TEST(MenuFlow, TheGaragePaintShopAndStoreSpendAndGrantIntoTheSave) {
+    DataDir data;
+    ASSERT_EQ(Game({"prefs", "set", "CurrentGold", "6000", "--data-dir", data.path()}).status, 0);
+    std::vector<std::string> lines = {
+        R"({"at": 7, "click": "AcceptPolicy"})", R"({"at": 7.5, "click": "ShowGarage"})",
+        R"({"at": 8, "click": "nextCar"})",      R"({"at": 8.5, "click": "buyCar"})",  // car 1 for 5000
+        R"({"at": 9, "click": "nextCar"})",                                            // car 2: four videos
+    };
+    for (int i = 0; i < 4; ++i) {
+        lines.push_back(R"({"at": )" + std::to_string(9.5 + i * 0.3) + R"(, "click": "watchAdd"})");
+        lines.push_back(R"({"at": )" + std::to_string(9.6 + i * 0.3) + R"(, "reward": true})");
+    }
+    // The body picker's hue bar at hue 0.6, then a drag across its square; a finish; pattern 3.
+    for (const char* l :
+         {R"({"at": 11, "click": "CloseUnlockPanel"})", R"({"at": 11.2, "click": "paintCar"})",
+          R"({"at": 11.6, "pointer": "press", "x": 1825, "y": 548})", R"({"at": 11.8, "pointer": "release"})",
+          R"({"at": 12.0, "pointer": "press", "x": 1400, "y": 360})",
+          R"({"at": 12.3, "pointer": "move", "x": 1500, "y": 380})",
+          R"({"at": 12.6, "pointer": "move", "x": 1700, "y": 400})", R"({"at": 12.9, "pointer": "release"})",
+          R"({"at": 13.2, "click": "2"})", R"({"at": 13.5, "click": "IsDecalColor"})",
+          R"({"at": 13.8, "click": "3"})", R"({"at": 14.2, "click": "backFromPaint"})",
+          R"({"at": 14.5, "click": "BackFromGarage"})", R"({"at": 15, "click": "ShowShop"})"})
+        lines.push_back(l);
+    for (int i = 0; i < 3; ++i) {
+        lines.push_back(R"({"at": )" + std::to_string(15.3 + i * 0.3) + R"(, "click": "caseNo3"})");
+        lines.push_back(R"({"at": )" + std::to_string(15.4 + i * 0.3) + R"(, "reward": true})");
+    }
+    for (const char* l : {R"({"at": 16.3, "click": "ClosePopup"})",
+                          R"({"at": 16.5, "click": "BackFromShop"})", R"({"at": 17, "click": "ShowStore"})",
+                          R"({"at": 17.3, "click": "FreeGems"})", R"({"at": 17.4, "reward": true})"})
+        lines.push_back(l);
+    auto r = Game(
+        {"--headless", "--script", WriteScript(data, lines), "--seconds", "18", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("script line"), std::string::npos) << "every click found its button:\n" << r.err;
+
+    auto get = [&](const char* key) {
+        auto p = Game({"prefs", "get", key, "--data-dir", data.path()});
+        EXPECT_EQ(p.status, 0) << key;
+        return p.out.substr(0, p.out.find('\n'));
+    };
+    std::vector<ShopProduct> products;
+    std::string error;
+    ASSERT_TRUE(content::LoadShopProducts(products, error)) << error;
+    const ShopProduct& third = products.at(2);
+    const bool coins = third.currency == ShopProduct::Currency::Coins;
+    EXPECT_EQ(get("CurrentGold"), std::to_string(1000 + (coins ? third.amount : 0)));
+    EXPECT_EQ(get("CurrentGems"), std::to_string(50 + (coins ? 0 : third.amount)));
+    for (const char* key : {"player1", "player2", "Car1", "Car2"}) EXPECT_EQ(get(key), "1") << key;
+    EXPECT_EQ(get("player3"), "0");
+    EXPECT_EQ(get("DecalID"), "3");
+    EXPECT_EQ(get("PaintFinish"), "2");
+    EXPECT_EQ(get("PaintedCar"), "2");
+    EXPECT_EQ(get("ADD3"), "0");
+    // The drag ended at saturation 310/370 and value 300/380, in hue 0.6.
+    auto color = CarPaint::DecodeColor("CarColor", get("CarColor"));
+    ASSERT_TRUE(color);
+    const Color expected = ColorPicker::HSVToRGB(0.6f, 310.0f / 370.0f, 300.0f / 380.0f);
+    EXPECT_NEAR(color->r, expected.r, 1e-3f);
+    EXPECT_NEAR(color->g, expected.g, 1e-3f);
+    EXPECT_NEAR(color->b, expected.b, 1e-3f);
+    EXPECT_FLOAT_EQ(color->a, 1);
+
+    // The car just unlocked is owned where play reads it: it is driven.
+    auto drive = Game({"--headless", "--mode", "CareerMode", "--level", "0", "--car", "2", "--seconds", "3",
+                       "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(drive.status, 0) << drive.err;
+    auto report = nlohmann::json::parse(drive.out);
+    EXPECT_EQ(report["car"], 2);
+    EXPECT_EQ(report["level_path"], "Career/Level1");
+    EXPECT_EQ(drive.err.find("neither owned nor lent"), std::string::npos) << drive.err;
 }

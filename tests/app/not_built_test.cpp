@@ -48,7 +48,21 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "MainMenuManager", "LevelSelectionManager", "LevelLockingCheck", "ModeCard", "CarSelectionManager",
           "filled", "SoundManager", "SettingsController", "fpsDisplay", "fpsDisplay1", "DebuggingScript",
           "LogDebug", "ObjectManager",
+          // destructible and force props, orientation keepers
+          "DestroyableWall", "DynamicFracture", "BreakGlass", "GlassBreaker", "Cannon",
+          "ApplyForceOnCollision", "RagdollEffect", "AddRigidbody", "impact", "impactReciever", "KeepUpright",
+          "stable", "KeepItStraight", "RigidRotate", "Partsdata", "DummyCar",
+          // garage, paint, shop and store
+          "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
           // remote configuration and the analytics reporters
-          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport"})
+          "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport",
+          // the adverts
+          "AdsManager", "AdsMediatorManagerQN", "AdMob_InterstitialHandler", "AdMob_RewardedVideoHandler",
+          "AdMob_RewardedInderstitialHandler", "AppOpenAdLauncher", "AppOpenAdManager", "BannerHideShow",
+          "MrecBannerHandler", "HideRect", "Adscaller_PF", "checkInternet",
+          // opponents, traffic and ambient movers
+          "AiCarsManager", "TVX_AiCarController", "PedestrianSpawner2", "TrafficCarComponents",
+          "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript",
+          "MovementAnim"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }

@@ -1,4 +1,5 @@
 // Starting straight into a mode, level and car from the command line.
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,7 @@ ProcessResult Game(std::vector<std::string> args) {
 }  // namespace
 
 TEST(PlayCommand, OpenWorldRunReportsTheSceneAndTheCar) {
-    TempDir data;
+    DataDir data;
     auto r = Game({"--headless", "--mode", "OpenWorldMode", "--level", "0", "--car", "0", "--seconds", "10",
                    "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -28,7 +29,7 @@ TEST(PlayCommand, OpenWorldRunReportsTheSceneAndTheCar) {
 }
 
 TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
-    TempDir data;
+    DataDir data;
     auto career = Game({"--headless", "--mode", "CareerMode", "--level", "15", "--seconds", "1", "--report",
                         "-", "--data-dir", data.path()});
     ASSERT_EQ(career.status, 0) << career.err;
@@ -44,7 +45,7 @@ TEST(PlayCommand, CareerReportsTheBuiltLayoutAndArenaItsScene) {
 }
 
 TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
-    TempDir data;
+    DataDir data;
     const struct {
         std::vector<std::string> args;
         const char* reason;
@@ -75,7 +76,7 @@ TEST(PlayCommand, BadRequestsExitTwoWithAReason) {
 
 // Escape or P stands for the pause button and, on the pause panel, for resume.
 TEST(PlayCommand, EscapeAndPPauseAndResume) {
-    TempDir data;
+    DataDir data;
     const std::string script = data / "pause.jsonl";
     {
         std::ofstream out(script);
@@ -93,7 +94,7 @@ TEST(PlayCommand, EscapeAndPPauseAndResume) {
 // The pause panel's Home runs the game again behind its loading screen, so the
 // menu arrives on time although the game was paused.
 TEST(PlayCommand, PauseThenHomeReachesTheMenuFivePointSixSecondsLater) {
-    TempDir data;
+    DataDir data;
     const std::string script = data / "home.jsonl";
     {
         std::ofstream out(script);
@@ -106,4 +107,44 @@ TEST(PlayCommand, PauseThenHomeReachesTheMenuFivePointSixSecondsLater) {
     ASSERT_EQ(report["scenes"].size(), 2u) << report.dump();
     EXPECT_EQ(report["scenes"][1]["name"], "Menu");
     EXPECT_NEAR(report["scenes"][1]["t"].get<double>(), 6 + 5.6, 0.1);
+}
+
+// Full gas into career level 1's first block: the car comes off it dented, and
+// the report carries the engine's own frame times around it (how fast they
+// are is the benchmarks' business; here only that they add up).
+TEST(PlayCommand, ACrashAtSpeedIsPlayedAndTheEngineFrameTimesAreReported) {
+    DataDir data;
+    const std::string script = data / "crash.jsonl";
+    {
+        std::ofstream out(script);
+        out << "{\"at\": 4, \"input\": {\"gas\": 1}}\n";
+    }
+    auto r = Game({"--headless", "--mode", "CareerMode", "--level", "0", "--car", "0", "--seconds", "13",
+                   "--script", script, "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_NE(report["hud_health"], "100%") << "the block was not hit";
+    EXPECT_NE(report["car_panels"]["BumperF"], "attached");
+
+    const auto& e = report["engine_frame_ms"];
+    // Every frame but those up to the one scene load and the 30 after it.
+    const int loadFrame = static_cast<int>(std::lround(report["scenes"][0]["t"].get<double>() * 60));
+    EXPECT_EQ(e["frames"].get<int>(), report["frames"].get<int>() - loadFrame - 30);
+    const double median = e["median"], p99 = e["p99"], worst = e["worst"];
+    EXPECT_GT(median, 0);
+    EXPECT_LE(median, p99);
+    EXPECT_LE(p99, worst);
+    const auto& slowest = e["slowest"];
+    ASSERT_EQ(slowest.size(), 5u);
+    EXPECT_EQ(slowest[0]["ms"].get<double>(), worst);
+    for (size_t i = 0; i < slowest.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            EXPECT_LE(slowest[i]["ms"].get<double>(), slowest[i - 1]["ms"].get<double>());
+        }
+        EXPECT_GE(slowest[i]["ms"].get<double>(), p99 * 0.999);
+        const double at = slowest[i]["at"];
+        EXPECT_GT(at, report["scenes"][0]["t"].get<double>() + 0.5) << "a loading frame was counted";
+        EXPECT_LE(at, report["real_seconds"].get<double>() + 1e-6);
+    }
 }

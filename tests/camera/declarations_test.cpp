@@ -8,7 +8,6 @@
 #include "camera/CameraRaycast.h"
 #include "camera/CameraRaycast1.h"
 #include "camera/CameraShaker.h"
-#include "camera/CameraStatics.h"
 #include "camera/CarFollowCamera.h"
 #include "camera/CustomCameraAngle.h"
 #include "camera/camrapath.h"
@@ -89,7 +88,7 @@ TEST_F(CameraDeclarations, ResetClearsTheRaycastInstances) {
     CameraRaycast::Instance = go->AddComponent<CameraRaycast>();
     CameraRaycast1::Instance = go->AddComponent<CameraRaycast1>();
     ASSERT_TRUE(CameraRaycast::Instance && CameraRaycast1::Instance);
-    ResetCameraStatics();
+    Engine::Reset();
     EXPECT_FALSE(CameraRaycast::Instance.assigned());
     EXPECT_FALSE(CameraRaycast1::Instance.assigned());
 }

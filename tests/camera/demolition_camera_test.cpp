@@ -64,11 +64,12 @@ TEST_F(DemolitionCamera, TakesOverFromTheFollowCameraAndFollowsTheCarFacingNorth
     EXPECT_TRUE(cam->enabled);
     ASSERT_TRUE(cam->car);
     EXPECT_EQ(cam->car.get()->parent(), car) << "the marker rides under the car";
+    const float startZ = car->position().z;
     DriveKeepingHeading(6);
     // Caught up: at the offset from the marker, seen from behind and above.
     const Vector3 wanted = cam->car.get()->position() + cam->cameraOffset;
     EXPECT_LT(Vector3::Distance(cam->transform()->position(), wanted), 3.0f);
-    EXPECT_GT(car->position().z, 20) << "the car drove up the course";
+    EXPECT_GT(car->position().z, startZ + 20) << "the car drove up the course";
 }
 
 TEST_F(DemolitionCamera, RisesToTheFarOffsetAndKeepsItsHeading) {

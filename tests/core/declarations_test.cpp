@@ -7,13 +7,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/CoreStatics.h"
 #include "core/DebuggingScript.h"
 #include "core/ObjectManager.h"
 #include "core/SettingsController.h"
 #include "core/SoundManager.h"
 #include "core/fpsDisplay.h"
 #include "core/fpsDisplay1.h"
+#include "platform/Engine.h"
 #include "platform/Object.h"
 
 #include "tests/support/FieldTable.h"
@@ -53,7 +53,7 @@ TEST(CoreDeclarations, ResetClearsTheSoundManagerInstance) {
     SoundManager sound;
     SoundManager::instance = &sound;
     ASSERT_TRUE(SoundManager::instance);
-    ResetCoreStatics();
+    Engine::Reset();
     EXPECT_FALSE(SoundManager::instance.assigned());
 }
 

@@ -48,6 +48,15 @@ const std::vector<IntPref> kIntPrefs = {
     {"TryCarNo", PrefsManager::GetTryCarNo, PrefsManager::SetTryCarNo, 0},
     {"TryCar", PrefsManager::GetTryCar, PrefsManager::SetTryCar, 0},
     {"IsApplovinCampaign", PrefsManager::IsApplovinCampaign, PrefsManager::SetIsApplovinCampaign, 0},
+    {"RemoveAds", PrefsManager::RemoveAds, PrefsManager::SetRemoveAds, 0},
+    {"SingleSkip", PrefsManager::SingleSkip, PrefsManager::SetSingleSkip, 0},
+    // The garage's, the paint screen's and the shop's.
+    {"SelectedCar", PrefsManager::GarageSelectedCar, PrefsManager::SetGarageSelectedCar, 0},
+    {"LastUsedCar", PrefsManager::LastUsedCar, PrefsManager::SetLastUsedCar, 0},
+    {"DecalID", PrefsManager::DecalID, PrefsManager::SetDecalID, 0},
+    {"PaintFinish", PrefsManager::PaintFinish, PrefsManager::SetPaintFinish, 0},
+    {"PaintedCar", PrefsManager::PaintedCar, PrefsManager::SetPaintedCar, -1},
+    {"ShopCase", PrefsManager::ShopCase, PrefsManager::SetShopCase, 0},
 };
 
 struct FloatPref {
@@ -60,6 +69,7 @@ struct FloatPref {
 const std::vector<FloatPref> kFloatPrefs = {
     {"Sound", PrefsManager::SoundPref, PrefsManager::SetSoundPref, 1.0f},
     {"TotalDistance", PrefsManager::TotalDistance_, PrefsManager::SetTotalDistance_, 0.0f},
+    {"DISTANCE", PrefsManager::GarageDistance, PrefsManager::SetGarageDistance, 6.5f},
 };
 
 class PrefsManagerTest : public EngineTest {};
@@ -71,7 +81,11 @@ TEST_F(PrefsManagerTest, FreshInstallReadsEveryDefault) {
     for (int car = 0; car < 25; ++car) {
         EXPECT_EQ(PrefsManager::GetPlayerState(car), 0) << car;
         EXPECT_EQ(PrefsManager::GetVideosCountToUnlockCharacter(car), 0) << car;
+        EXPECT_EQ(PrefsManager::GarageCarState(car), 0) << car;
+        EXPECT_EQ(PrefsManager::ShopAdds(car), 0) << car;
     }
+    EXPECT_FALSE(PrefsManager::HasCarColor());
+    EXPECT_FALSE(PrefsManager::HasDecalColor());
     // Reading writes nothing.
     EXPECT_TRUE(ctx.store().All().empty());
 }
@@ -94,6 +108,12 @@ TEST_F(PrefsManagerTest, EachWriteGoesToItsOwnKeyUnchanged) {
     }
     for (const FloatPref& p : kFloatPrefs) {
         p.set(1234.5f);
+        // The odometer is written a moment later, with whatever else waits.
+        if (std::string(p.key) == "TotalDistance") {
+            EXPECT_FALSE(ctx.store().Get(p.key).has_value()) << "written at once";
+            EXPECT_EQ(p.get(), 1234.5f) << "but read back at once";
+            Prefs::Commit();
+        }
         auto stored = ctx.store().Get(p.key);
         ASSERT_TRUE(stored.has_value()) << p.key;
         EXPECT_EQ(stored->type, StoreType::Float) << p.key;
@@ -163,7 +183,8 @@ TEST_F(PrefsManagerTest, ModeNamesAreStoredVerbatimAndCompareCaseSensitively) {
 
 TEST_F(PrefsManagerTest, KnownKeysMatchTheAccessors) {
     const auto& known = PrefsManager::KnownKeys();
-    EXPECT_EQ(known.size(), kIntPrefs.size() + kFloatPrefs.size() + 2) << "and the two texts";
+    // And the two texts, the garage camera's two angles and the two colours.
+    EXPECT_EQ(known.size(), kIntPrefs.size() + kFloatPrefs.size() + 6);
     for (const IntPref& p : kIntPrefs) {
         const PrefsManager::KeyInfo* k = PrefsManager::FindKey(p.key);
         ASSERT_NE(k, nullptr) << p.key;
@@ -181,10 +202,21 @@ TEST_F(PrefsManagerTest, KnownKeysMatchTheAccessors) {
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->type, StoreType::String);
     EXPECT_STREQ(mode->stringDefault, "free");
-    const PrefsManager::KeyInfo* network = PrefsManager::FindKey("SetNetwork");
-    ASSERT_NE(network, nullptr);
-    EXPECT_EQ(network->type, StoreType::String);
-    EXPECT_STREQ(network->stringDefault, "");
+    for (const char* text : {"SetNetwork", "CarColor", "DecalColor"}) {
+        const PrefsManager::KeyInfo* k = PrefsManager::FindKey(text);
+        ASSERT_NE(k, nullptr) << text;
+        EXPECT_EQ(k->type, StoreType::String) << text;
+        EXPECT_STREQ(k->stringDefault, "") << text;
+    }
+    for (const char* angle : {"XAIX", "YAIX"}) {
+        const PrefsManager::KeyInfo* k = PrefsManager::FindKey(angle);
+        ASSERT_NE(k, nullptr) << angle;
+        EXPECT_EQ(k->type, StoreType::Float) << angle;
+    }
+    // The camera's angles read with the caller's own default.
+    EXPECT_EQ(PrefsManager::GarageXAIX(12), 12);
+    PrefsManager::SetGarageYAIX(-38);
+    EXPECT_EQ(PrefsManager::GarageYAIX(12), -38);
 }
 
 TEST_F(PrefsManagerTest, FindKeyRecognisesPerCarKeysOnlyInPlainDecimal) {
@@ -196,6 +228,10 @@ TEST_F(PrefsManagerTest, FindKeyRecognisesPerCarKeysOnlyInPlainDecimal) {
         {"player0", "player"},
         {"player12", "player"},
         {"videoCount7", "videoCount"},
+        {"Car4", "Car"},
+        {"ADD7", "ADD"},
+        {"Car04", nullptr},
+        {"add3", nullptr},
         {"player2147483647", "player"},
         {"player", nullptr},
         {"player07", nullptr},

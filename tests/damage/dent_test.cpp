@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/cars/CarCatalogue.h"
+#include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
@@ -47,12 +48,12 @@ protected:
     }
     void TearDown() override { VehicleSettings::Reset(); }
 
-    TVX_Damage* MakeCar(Vector3 position = {}, float yaw = 0, bool fullScan = false) {
+    TVX_Damage* MakeCar(Vector3 position = {}, float yaw = 0, DentPass pass = DentPass::Indexed) {
         GameObject* car = BuildGameCar(models.front(), 0);
         car->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, yaw, 0));
         car->GetComponent<Rigidbody>()->isKinematic = true;
         auto* d = car->GetComponent<TVX_Damage>();
-        d->fullScan = fullScan;
+        d->dentPass = pass;
         // Only the contacts handed over here: the panels of the other test cars
         // (same layer) may touch this one.
         d->damageFilter = ~LayerMask::Bit(car->layer);
@@ -111,6 +112,11 @@ protected:
     GameObject* wall = nullptr;
     BoxCollider* wallCollider = nullptr;
 };
+
+const DentPass kPasses[] = {DentPass::Literal, DentPass::CarSpaceScan, DentPass::Indexed};
+const char* PassName(DentPass p) {
+    return p == DentPass::Literal ? "literal" : p == DentPass::CarSpaceScan ? "car-space scan" : "indexed";
+}
 
 bool SameBits(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Vector3)) == 0;
@@ -240,10 +246,10 @@ TEST_F(DentTest, RadiusEdgesVertexAtRadiusCountsWheelAtRadiusDoesNot) {
     const float over = std::nextafter(0.75f, 1.0f), under = std::nextafter(0.75f, 0.0f);
     // A vertex the clamp would pull back is processed (amount 0) exactly at the
     // radius, and left alone one float step beyond it.
-    for (bool fullScan : {false, true}) {
+    for (DentPass pass : kPasses) {
         for (float at : {0.75f, over}) {
-            SCOPED_TRACE(std::string(fullScan ? "full scan " : "indexed ") + std::to_string(at));
-            TVX_Damage* d = MakeCar({}, 0, fullScan);
+            SCOPED_TRACE(std::string(PassName(pass)) + " " + std::to_string(at));
+            TVX_Damage* d = MakeCar({}, 0, pass);
             d->maximumDamage = 0;  // no limit: the front vertex is pushed 0.6
             const size_t v = FrontVertex(d);
             Hit(d, FrontPoint(d), 9000);
@@ -389,56 +395,96 @@ TEST_F(DentTest, RepairRunsBackAndAContactStopsIt) {
     }
 }
 
-// Two identical cars at one pose, one indexed and one scanning every vertex,
-// take the same few hundred random contacts with easing, repairs and limit
-// changes in between: their meshes, targets and normals must match bit for bit.
-TEST_F(DentTest, IndexedPassesMatchTheFullScanBitForBit) {
-    PrefsManager::SetGameMode(PrefsManager::OpenWorld);
-    const Vector3 at(3.5f, 0.25f, -7.25f);
-    TVX_Damage* indexed = MakeCar(at, 37, false);
-    TVX_Damage* reference = MakeCar(at, 37, true);
-    for (TVX_Damage* d : {indexed, reference}) {
-        d->deformationMode = DeformationMode::Accurate;
-        d->recalculateNormals = true;
-        d->wheelDetachment = false;
-    }
-    std::mt19937 rng(20261223);
-    std::uniform_real_distribution<float> unit(0, 1);
-    const auto& verts = Body(indexed).vertices();
-    int dents = 0;
-    float deepest = 0;
-    for (int step = 0; step < 400; ++step) {
-        const float roll = unit(rng);
-        if (roll < 0.6f) {
-            // A contact on (or a little off) the body, sometimes far from it.
-            const size_t v = static_cast<size_t>(unit(rng) * static_cast<float>(verts.size() - 1));
-            Vector3 p = BodyTransform(indexed)->TransformPoint(verts[v]);
-            const float spread = unit(rng) < 0.1f ? 3.0f : 0.1f;
-            p += Vector3(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f) * spread;
-            const float impulse = unit(rng) * 9000;
-            Hit(indexed, p, impulse);
-            Hit(reference, p, impulse);
-            ++dents;
-        } else if (roll < 0.7f) {
-            indexed->repairNow = reference->repairNow = true;
-        } else if (roll < 0.75f) {
-            const float limit = unit(rng) < 0.3f ? 0.0f : 0.2f + unit(rng) * 0.5f;
-            indexed->maximumDamage = reference->maximumDamage = limit;
-        } else if (roll < 0.8f) {
-            const DeformationMode m = unit(rng) < 0.5f ? DeformationMode::Fast : DeformationMode::Accurate;
-            indexed->deformationMode = reference->deformationMode = m;
+// Two identical cars at one pose, one on the game's indexed pass and one on a
+// reference pass, take the same few hundred seeded random contacts with
+// easing, repairs, limit and mode changes in between; `compare(step)` checks
+// them after every step (and stops the run by returning false).
+class DentRaceTest : public DentTest {
+protected:
+    template <class Compare>
+    void Race(DentPass referencePass, Compare compare) {
+        PrefsManager::SetGameMode(PrefsManager::OpenWorld);
+        const Vector3 at(3.5f, 0.25f, -7.25f);
+        indexed = MakeCar(at, 37, DentPass::Indexed);
+        reference = MakeCar(at, 37, referencePass);
+        for (TVX_Damage* d : {indexed, reference}) {
+            d->deformationMode = DeformationMode::Accurate;
+            d->recalculateNormals = true;
+            d->wheelDetachment = false;
         }
-        ctx.Frames(static_cast<int>(unit(rng) * 4));
-        ASSERT_EQ(FirstDifference(Body(indexed).vertices(), Body(reference).vertices()), -1)
-            << "step " << step;
-        ASSERT_EQ(FirstDifference(Target(indexed), Target(reference)), -1) << "step " << step;
-        ASSERT_TRUE(SameBits(Body(indexed).normals(), Body(reference).normals())) << "step " << step;
-        ASSERT_EQ(indexed->repairNow, reference->repairNow);
-        ASSERT_EQ(indexed->deformingNow, reference->deformingNow);
-        deepest = std::max(deepest, MaxOffset(Original(indexed), Body(indexed).vertices()));
+        std::mt19937 rng(20261223);
+        std::uniform_real_distribution<float> unit(0, 1);
+        const auto& verts = Body(indexed).vertices();
+        int dents = 0;
+        float deepest = 0;
+        for (int step = 0; step < 400; ++step) {
+            const float roll = unit(rng);
+            if (roll < 0.6f) {
+                // A contact on (or a little off) the body, sometimes far from it.
+                const size_t v = static_cast<size_t>(unit(rng) * static_cast<float>(verts.size() - 1));
+                Vector3 p = BodyTransform(indexed)->TransformPoint(verts[v]);
+                const float spread = unit(rng) < 0.1f ? 3.0f : 0.1f;
+                p += Vector3(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f) * spread;
+                const float impulse = unit(rng) * 9000;
+                Hit(indexed, p, impulse);
+                Hit(reference, p, impulse);
+                ++dents;
+            } else if (roll < 0.7f) {
+                indexed->repairNow = reference->repairNow = true;
+            } else if (roll < 0.75f) {
+                const float limit = unit(rng) < 0.3f ? 0.0f : 0.2f + unit(rng) * 0.5f;
+                indexed->maximumDamage = reference->maximumDamage = limit;
+            } else if (roll < 0.8f) {
+                const DeformationMode m =
+                    unit(rng) < 0.5f ? DeformationMode::Fast : DeformationMode::Accurate;
+                indexed->deformationMode = reference->deformationMode = m;
+            }
+            ctx.Frames(static_cast<int>(unit(rng) * 4));
+            if (!compare(step)) return;
+            ASSERT_EQ(indexed->repairNow, reference->repairNow) << "step " << step;
+            ASSERT_EQ(indexed->deformingNow, reference->deformingNow) << "step " << step;
+            deepest = std::max(deepest, MaxOffset(Original(indexed), Body(indexed).vertices()));
+        }
+        EXPECT_GT(dents, 200);
+        EXPECT_GT(deepest, 0.05f);
     }
-    EXPECT_GT(dents, 200);
-    EXPECT_GT(deepest, 0.05f);
+    TVX_Damage* indexed = nullptr;
+    TVX_Damage* reference = nullptr;
+};
+
+// Against the scan of every vertex with the same arithmetic: meshes, targets
+// and normals bit for bit.
+TEST_F(DentRaceTest, IndexedPassesMatchTheCarSpaceScanBitForBit) {
+    Race(DentPass::CarSpaceScan, [&](int step) {
+        EXPECT_EQ(FirstDifference(Body(indexed).vertices(), Body(reference).vertices()), -1)
+            << "step " << step;
+        EXPECT_EQ(FirstDifference(Target(indexed), Target(reference)), -1) << "step " << step;
+        EXPECT_TRUE(SameBits(Body(indexed).normals(), Body(reference).normals())) << "step " << step;
+        return !HasFailure();
+    });
+}
+
+// Against the arithmetic as the rules write it (every offset through world
+// space and back): every vertex coordinate within 0.1 mm, and really apart by
+// rounding, or the comparison would prove nothing.
+TEST_F(DentRaceTest, IndexedPassesStayWithinATenthOfAMillimetreOfTheLiteralArithmetic) {
+    float widest = 0;
+    Race(DentPass::Literal, [&](int step) {
+        const auto gap = [](const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
+            float g = 0;
+            for (size_t i = 0; i < a.size(); ++i)
+                g = std::max(
+                    {g, std::abs(a[i].x - b[i].x), std::abs(a[i].y - b[i].y), std::abs(a[i].z - b[i].z)});
+            return g;
+        };
+        const float g = std::max(gap(Body(indexed).vertices(), Body(reference).vertices()),
+                                 gap(Target(indexed), Target(reference)));
+        widest = std::max(widest, g);
+        EXPECT_LE(g, 1e-4f) << "step " << step;
+        return !HasFailure();
+    });
+    EXPECT_GT(widest, 0.0f);
+    RecordProperty("widest_gap", std::to_string(widest));
 }
 
 TEST_F(DentTest, PropCopyDentsOnlyWhereTheRayFromTheContactHits) {
@@ -479,6 +525,54 @@ TEST_F(DentTest, PropCopyDentsOnlyWhereTheRayFromTheContactHits) {
     d->OnCollisionEnter(c);
     EXPECT_FALSE(ctx.log().Contains("Accurate Hit Point: "));
     EXPECT_EQ(v, before);
+}
+
+// Props share the cars' kernel: a dense prop hit at random points (pushes of
+// the visible mesh) with repairs in between gives the same vertices and
+// normals on the indexed pass as on the plain push of every vertex.
+TEST_F(DentTest, PropDentsOnTheIndexMatchThePlainPushBitForBit) {
+    auto make = [&](DentPass pass) {
+        auto* prop = ctx.Create("Crate");
+        prop->transform()->SetPositionAndRotation(Vector3(-4, 0.5f, 9), Quaternion::Euler(0, 25, 0));
+        auto* filter = prop->AddComponent<MeshFilter>();
+        filter->mesh = MakeCarBodyMesh(Vector3(1.2f, 1, 2), 0.06f);
+        auto* d = prop->AddComponent<Damage>();
+        d->meshFilters = {filter};
+        d->Radius_ = 0.4f;
+        d->stregnth_ = 0.3f;
+        d->deformationMode = DeformationMode::Accurate;
+        d->recalculateNormals = true;
+        d->dentPass = pass;
+        return d;
+    };
+    Damage* indexed = make(DentPass::Indexed);
+    Damage* plain = make(DentPass::Literal);
+    ctx.Frames(2);
+    const Mesh& a = *indexed->meshFilters[0].get()->mesh;
+    const Mesh& b = *plain->meshFilters[0].get()->mesh;
+    ASSERT_GT(a.vertexCount(), 2000);
+    std::mt19937 rng(77);
+    std::uniform_real_distribution<float> unit(0, 1);
+    int pushes = 0;
+    for (int step = 0; step < 150; ++step) {
+        if (unit(rng) < 0.8f) {
+            const size_t v = static_cast<size_t>(unit(rng) * static_cast<float>(a.vertexCount() - 1));
+            Vector3 p = indexed->transform()->TransformPoint(a.vertices()[v]);
+            p += Vector3(unit(rng) - 0.5f, unit(rng) - 0.5f, unit(rng) - 0.5f) * 0.2f;
+            indexed->DeformAtPoint(p);
+            plain->DeformAtPoint(p);
+            ++pushes;
+        } else {
+            indexed->repairNow = plain->repairNow = true;
+            indexed->repaired = plain->repaired = false;
+        }
+        ctx.Frames(static_cast<int>(unit(rng) * 3));
+        ASSERT_EQ(FirstDifference(a.vertices(), b.vertices()), -1) << "step " << step;
+        ASSERT_TRUE(SameBits(a.normals(), b.normals())) << "step " << step;
+        ASSERT_EQ(indexed->repairNow, plain->repairNow) << "step " << step;
+    }
+    EXPECT_GT(pushes, 100);
+    EXPECT_GT(MaxOffset(indexed->originalMeshData[0].meshVerts, a.vertices()), 0.05f);
 }
 
 TEST_F(DentTest, DeleteRemovesTheStoredKeyAndPartsListsAreWalked) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "core/LayerTable.h"
 #include "core/PrefsManager.h"
 #include "damage/CarDamageController.h"
 #include "damage/TVX_Damage.h"
@@ -25,6 +26,7 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "tests/support/PlayEntry.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -41,12 +43,7 @@ protected:
 
     // The first level of a mode with the first car, its health controller running.
     void Play(const std::string& mode, const char* scene = "Gameplay") {
-        PrefsManager::SetGameMode(mode);
-        PrefsManager::SetCurrentLevel(0);
-        PrefsManager::SetSelectedPlayer(0);
-        PrefsManager::SetFromOpenWorld(0);
-        SceneManager::LoadSceneAsync(scene);
-        ctx.Frames(2);
+        EnterPlay(ctx, mode, scene);
         gpm = GamePlayManager::Instance.get();
         ui = UiManager::instance.get();
         ASSERT_TRUE(gpm && ui);
@@ -221,7 +218,10 @@ TEST_F(HealthTest, InTheArenaAnExplodedCarIsReplacedOnceThreeSecondsLater) {
     EXPECT_FALSE(first.get()) << "the old car is gone";
     EXPECT_FALSE(wreck.get());
     EXPECT_FALSE(ui->isLevelFailed);
-    EXPECT_EQ(FindObjectsOfType<TVX_CarController>(true).size(), 1u) << "exactly one player car";
+    int playerCars = 0;
+    for (auto* c : FindObjectsOfType<TVX_CarController>(true))
+        if (c->gameObject()->layer == Layers::PlayerCar) ++playerCars;
+    EXPECT_EQ(playerCars, 1) << "exactly one player car (the opponents are cars of their own)";
     for (auto& b : ui->uiButtons) EXPECT_TRUE(On(b)) << "driving controls back";
     CarDamageController* fresh = next->CarDamageControllerSC.get();
     ASSERT_TRUE(fresh);

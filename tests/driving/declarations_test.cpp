@@ -5,7 +5,6 @@
 
 #include "driving/CarParticleTrail.h"
 #include "driving/CarShadow.h"
-#include "driving/DrivingStatics.h"
 #include "driving/LongClickButton.h"
 #include "driving/NewSpeedometer.h"
 #include "driving/PoliceLights.h"
@@ -103,7 +102,7 @@ TEST_F(DrivingDeclarations, ResetClearsThePanelAndRadarInstances) {
     TVX_MobileButtons::instance = go->AddComponent<TVX_MobileButtons>();
     SpeedCamRadar::instance = go->AddComponent<SpeedCamRadar>();
     ASSERT_TRUE(TVX_MobileButtons::instance && SpeedCamRadar::instance);
-    ResetDrivingStatics();
+    Engine::Reset();
     EXPECT_FALSE(TVX_MobileButtons::instance.assigned());
     EXPECT_FALSE(SpeedCamRadar::instance.assigned());
 }

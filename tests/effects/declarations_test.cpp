@@ -7,7 +7,6 @@
 #include "effects/AnimationScript.h"
 #include "effects/CubemapRotation.h"
 #include "effects/DoFlash.h"
-#include "effects/EffectsStatics.h"
 #include "effects/FrameCount.h"
 #include "effects/LayerCulling.h"
 #include "effects/MirrorReflection.h"
@@ -64,7 +63,7 @@ TEST_F(EffectsDeclarations, ResetClearsTheMirrorTextureAndFlashInstance) {
     MirrorReflection::cachedInstance = go->AddComponent<MirrorReflection>();
     MirrorReflection::m_ReflectionTexture = std::make_shared<RenderTexture>(512, 512, 16);
     DoFlash::Instance = go->AddComponent<DoFlash>();
-    ResetEffectsStatics();
+    Engine::Reset();
     EXPECT_FALSE(MirrorReflection::cachedInstance.assigned());
     EXPECT_EQ(MirrorReflection::m_ReflectionTexture, nullptr);
     EXPECT_FALSE(DoFlash::Instance.assigned());

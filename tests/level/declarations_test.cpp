@@ -17,7 +17,6 @@
 #include "level/LevelCompleteScript.h"
 #include "level/LevelManager.h"
 #include "level/LevelProperties.h"
-#include "level/LevelStatics.h"
 #include "level/ManageMissionData.h"
 #include "level/MissionData.h"
 #include "level/MoneyCounterAuto.h"
@@ -171,7 +170,7 @@ TEST_F(LevelDeclarations, ResetPutsEveryStaticBack) {
     LevelCompleteScript::instance = go->AddComponent<LevelCompleteScript>();
     PropHandler::Instance = go->AddComponent<PropHandler>();
 
-    ResetLevelStatics();
+    Engine::Reset();
 
     EXPECT_FALSE(LevelManager::instance.assigned());
     EXPECT_EQ(LevelManager::CarUpdatedEvent.GetListenerCount(), 0);

@@ -423,7 +423,7 @@ TEST_F(CareerRoad, ALevelWonPaysItsRewardAndEveryCoinPickedUp) {
 
 // The same road through the game binary: the report carries the HUD's texts.
 TEST(CareerRoadReport, TheReportShowsTheHudTexts) {
-    TempDir data;
+    DataDir data;
     auto r = RunProcess({GameBinary(), "--headless", "--mode", "CareerMode", "--level", "0", "--car", "0",
                          "--autodrive", "--seconds", "60", "--report", "-", "--data-dir", data.path()});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -16,7 +16,6 @@
 #include "menu/LevelLockingCheck.h"
 #include "menu/LevelSelectionManager.h"
 #include "menu/MainMenuManager.h"
-#include "menu/MenuStatics.h"
 #include "menu/MobileReward.h"
 #include "menu/RateUsCaller.h"
 #include "menu/RemoveAllAdsController.h"
@@ -155,6 +154,6 @@ TEST(MenuDeclarations, ResetPutsEveryStaticBack) {
         {"RemoveAllAdsController::FirstTime", [] { RemoveAllAdsController::FirstTime = true; },
          [] { return !RemoveAllAdsController::FirstTime; }},
     };
-    CheckReset(rows, ResetMenuStatics);
+    CheckReset(rows, Engine::Reset);
 }
 }  // namespace

@@ -26,7 +26,6 @@
 #include "missions/MissionTrigger.h"
 #include "missions/MissionTriggerPanel.h"
 #include "missions/MissionType.h"
-#include "missions/MissionsStatics.h"
 #include "missions/ParkingTrigger.h"
 #include "missions/PinManager.h"
 #include "missions/WarningSign.h"
@@ -159,7 +158,7 @@ TEST_F(MissionDeclarations, ResetPutsEveryStaticBack) {
     EnemyIndication::instance = go->AddComponent<EnemyIndication>();
     DistanceManager::Instance = go->AddComponent<DistanceManager>();
 
-    ResetMissionsStatics();
+    Engine::Reset();
 
     EXPECT_FALSE(WarningSign::instance.assigned());
     EXPECT_FALSE(EnemyIndication::instance.assigned());

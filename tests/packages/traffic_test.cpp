@@ -6,6 +6,7 @@
 #include "platform/GameObject.h"
 #include "platform/Random.h"
 #include "platform/Resources.h"
+#include "platform/physics/Collider.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSpawner.h"
 #include "platform/traffic/TrafficWheel.h"
@@ -177,5 +178,53 @@ TEST_F(TrafficTest, SpawnsFromTemplatesAndRepeatsForTheSameSeed) {
     auto b = run();
     EXPECT_EQ(a.size(), 5u);
     EXPECT_EQ(a, b);
+}
+}  // namespace
+
+namespace {
+// A car on a straight lane along x and something in its way, as a table of
+// what it meets: it stops short of what is on its lane and goes on once that
+// leaves; what is beside the lane, or not on its layers, it drives past.
+TEST_F(TrafficTest, StopsBehindWhatIsOnItsLaneAndGoesOnWhenItLeaves) {
+    constexpr int kCarLayer = 8, kOtherLayer = 20;
+    const struct {
+        const char* what;
+        Vector3 at;
+        Vector3 size;
+        int layer;
+        bool stops;
+    } rows[] = {{"a car on its lane", {60, 1, 0}, {4.4f, 1.5f, 1.8f}, kCarLayer, true},
+                {"a walker on its lane", {60, 0.9f, 0.5f}, {0.6f, 1.8f, 0.6f}, kCarLayer, true},
+                {"a car on the other lane", {60, 1, 6}, {4.4f, 1.5f, 1.8f}, kCarLayer, false},
+                {"something it does not look for", {60, 1, 0}, {4.4f, 1.5f, 1.8f}, kOtherLayer, false}};
+    for (const auto& row : rows) {
+        TestContext fresh;
+        auto* go = fresh.Create("TrafficCar");
+        auto* car = go->AddComponent<TrafficCar>();
+        car->obstacleMask = 1 << kCarLayer;
+        car->frontOffset = 2.2f;
+        car->SetLane(std::make_shared<TrafficLane>(TrafficLane{{{0, 0, 0}, {1000, 0, 0}}, false}), 0, 0);
+        auto* block = fresh.Create("InTheWay");
+        block->layer = row.layer;
+        block->transform()->SetPosition(row.at);
+        block->AddComponent<BoxCollider>()->size = row.size;
+        fresh.Seconds(12);
+        const float front = car->transform()->position().x + car->frontOffset;
+        const float gap = row.at.x - row.size.x * 0.5f - front;
+        if (!row.stops) {
+            EXPECT_GT(car->transform()->position().x, 100) << row.what;
+            continue;
+        }
+        EXPECT_FLOAT_EQ(car->currentSpeed(), 0) << row.what;
+        EXPECT_GE(gap, car->stopGap - 0.05f) << row.what;
+        EXPECT_LE(gap, car->stopGap + 0.3f) << row.what;
+        const float stoppedAt = car->transform()->position().x;
+        fresh.Seconds(2);
+        EXPECT_FLOAT_EQ(car->transform()->position().x, stoppedAt) << row.what << " waits";
+        block->SetActive(false);
+        fresh.Seconds(4);
+        EXPECT_GT(car->transform()->position().x, stoppedAt + 10) << row.what << " goes on";
+        EXPECT_NEAR(car->currentSpeed(), car->speed, 0.01f) << row.what;
+    }
 }
 }  // namespace

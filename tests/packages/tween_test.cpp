@@ -243,6 +243,28 @@ TEST_F(TweenTest, ShakeIsTheSameForTheSameSeed) {
     EXPECT_EQ(a, b);
 }
 
+TEST_F(TweenTest, ADelayedCallRunsOnceOnTimeInItsClockAndNotAfterItsTargetIsGone) {
+    const struct {
+        bool realTime;
+        bool destroyTarget;
+        int calls;
+    } rows[] = {{false, false, 0}, {true, false, 1}, {true, true, 0}};
+    for (const auto& row : rows) {
+        TestContext fresh;
+        GameObject* owner = fresh.Create("Owner");
+        int calls = 0;
+        Tweens::DelayedCall(
+            1.0f, [&] { ++calls; }, row.realTime, owner);
+        fresh.SetTimeScale(0);
+        fresh.Seconds(0.95f);
+        EXPECT_EQ(calls, 0);
+        if (row.destroyTarget) Object::Destroy(owner);
+        fresh.Seconds(0.1f);
+        fresh.Seconds(2);
+        EXPECT_EQ(calls, row.calls) << "real " << row.realTime << ", destroyed " << row.destroyTarget;
+    }
+}
+
 TEST_F(TweenTest, DestroyedTargetEndsTheTweenSilently) {
     GameObject* go = ctx.Create();
     auto* img = ctx.Create("img")->AddComponent<Image>();

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -9,6 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/SafeIndex.h"
 #include "platform/Scene.h"
+#include "platform/ScreenCover.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
 #include "tests/support/TestContext.h"
@@ -29,6 +31,11 @@ public:
     void OnGUI() override { g_calls.push_back(id + ".OnGUI"); }
     void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
     void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+    bool OnMessage(std::string_view op) override {
+        if (op != "OnPreRender" && op != "OnPostRender") return false;
+        g_calls.push_back(id + "." + std::string(op));
+        return true;
+    }
 };
 
 class RoutineRecorder : public Behaviour {
@@ -118,12 +125,14 @@ TEST_F(FrameOrderTest, HooksRunInTheDocumentedOrder) {
     auto* go = ctx.Create("a");
     go->AddComponent<Recorder>();
     go->AddComponent<RoutineRecorder>()->startEndOfFrame = true;
+    go->AddComponent<Camera>();  // its object hears the render hooks, with or without a window
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
     g_calls.clear();
     // 0.03 s at a 0.02 s fixed step: exactly one fixed step in the first frame.
     ctx.Frames(1, 0.03f);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate",
-                                                 "routine.EndOfFrame", "r.OnGUI"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate",
+                                        "routine.EndOfFrame", "r.OnGUI", "r.OnPreRender", "r.OnPostRender"}));
     g_calls.clear();
     go->SetActive(false);
     Object::Destroy(go);
@@ -245,6 +254,47 @@ TEST_F(EngineTest, ScaledWaitsFreezeWhilePausedAndRealWaitsRun) {
     EXPECT_EQ(t->log.size(), 1u);
     ctx.Seconds(0.2f);
     EXPECT_EQ(t->log, (std::vector<std::string>{"real", "scaled"}));
+}
+
+// A cover over the game (a full-screen advert) stops its clock without touching
+// the time scale; real time, real-time waits and the hooks go on, and the
+// game's input reads nothing until it lifts.
+TEST_F(EngineTest, UnderACoverTheGameStandsStillAndHearsNoInput) {
+    struct Counter : Behaviour {
+        int updates = 0, fixed = 0;
+        void Update() override { ++updates; }
+        void FixedUpdate() override { ++fixed; }
+    };
+    auto* go = ctx.Create("t");
+    auto* t = go->AddComponent<Timer>();
+    auto* c = go->AddComponent<Counter>();
+    ctx.Frames(1);
+    ctx.SetTimeScale(0.5f);
+    t->StartCoroutine(t->Scaled(0.25f));
+    t->StartCoroutine(t->Real(1.0f));
+    Input::SetKey(KeyCode::W, true);
+    Touch touch;
+    Input::SetTouches({touch});
+    ScreenCover::Set(true);
+    const double game = Time::timeAsDouble;
+    const int fixedBefore = c->fixed, updatesBefore = c->updates;
+    ctx.Seconds(2);
+    EXPECT_DOUBLE_EQ(Time::timeAsDouble, game);
+    EXPECT_EQ(Time::deltaTime, 0);
+    EXPECT_EQ(c->fixed, fixedBefore);
+    EXPECT_EQ(c->updates, updatesBefore + 120);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"real"}));
+    EXPECT_EQ(Time::timeScale, 0.5f) << "pause and slow motion own the time scale";
+    EXPECT_FALSE(Input::GetKey(KeyCode::W));
+    EXPECT_EQ(Input::touchCount(), 0);
+
+    ScreenCover::Set(false);
+    ctx.Frames(1);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::W)) << "a key still held reads as pressed again";
+    EXPECT_EQ(Input::touchCount(), 1);
+    ctx.Seconds(0.6f);
+    EXPECT_EQ(t->log, (std::vector<std::string>{"real", "scaled"}));
+    EXPECT_GT(c->fixed, fixedBefore);
 }
 
 TEST_F(EngineTest, HalfTimeScaleDoublesAScaledWait) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/Log.h"
+#include "platform/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
 #include "tests/support/TestContext.h"
@@ -275,6 +276,119 @@ TEST_F(StoreTest, PrefsReadOfAnotherTypeGivesDefault) {
         EXPECT_EQ(Prefs::GetFloat(c.key, -1), c.asFloat) << c.key;
         EXPECT_EQ(Prefs::GetString(c.key, "default"), c.asString) << c.key;
     }
+}
+
+// ---- values that may wait --------------------------------------------------
+
+// The odometer's kind of value: read back at once, written a moment later and
+// together, never lost to a later write of the same key, and always written
+// before the store changes hands, the scene changes or the game saves.
+TEST_F(EngineTest, SoonValuesWaitAMomentThenGoTogether) {
+    MemoryStore& store = ctx.store();
+    Prefs::SetFloat("odometer", 1, Prefs::Write::Soon);
+    EXPECT_EQ(Prefs::GetFloat("odometer"), 1.0f);
+    EXPECT_TRUE(Prefs::HasKey("odometer"));
+    EXPECT_FALSE(store.Get("odometer").has_value());
+
+    // Two seconds of a value changing every frame: a write every 0.4 s at most.
+    const long long before = Prefs::writeStats().total;
+    for (int frame = 0; frame < 120; ++frame) {
+        Prefs::SetFloat("odometer", static_cast<float>(frame), Prefs::Write::Soon);
+        Prefs::SetFloat("trip", static_cast<float>(frame) * 2, Prefs::Write::Soon);
+        ctx.Frames(1);
+    }
+    const long long writes = Prefs::writeStats().total - before;
+    EXPECT_GE(writes, 4);
+    EXPECT_LE(writes, 6);
+    EXPECT_LE(Prefs::writeStats().maxPerSecond, 3);
+    ASSERT_TRUE(store.Get("trip").has_value()) << "both went together";
+    EXPECT_GE(store.Get("odometer")->f, 119.0f - 0.4f * 60 - 1) << "no more than the last moment waits";
+
+    // A value set now goes at once, and wins over the same key waiting.
+    Prefs::SetFloat("odometer", 500, Prefs::Write::Soon);
+    Prefs::SetFloat("odometer", 7);
+    EXPECT_EQ(store.Get("odometer")->f, 7.0f);
+    ctx.Seconds(1);
+    EXPECT_EQ(store.Get("odometer")->f, 7.0f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+    };
+    SceneManager::Register("Next", -1, [] {});
+    const Case cases[] = {
+        {"a save", [] { Prefs::Save(); }},
+        {"a scene change",
+         [&] {
+             SceneManager::LoadSceneAsync("Next");
+             ctx.Frames(2);
+         }},
+        {"someone reading the store itself", [] { Prefs::Current().Get("odometer"); }},
+    };
+    float odo = 1000;
+    for (const Case& c : cases) {
+        Prefs::SetFloat("odometer", ++odo, Prefs::Write::Soon);
+        c.write();
+        ASSERT_TRUE(store.Get("odometer").has_value()) << c.what;
+        EXPECT_EQ(store.Get("odometer")->f, odo) << c.what;
+    }
+}
+
+// What reaches the disk: nothing for a value already saved as it is, one
+// write for sets made together, and the last of several sets of one key.
+TEST_F(EngineTest, WritesAreCountedAndSkippedWhenNothingChanges) {
+    MemoryStore& store = ctx.store();
+    auto writes = [] { return Prefs::writeStats().total; };
+    const long long start = writes();
+    Prefs::SetInt("gold", 100);
+    Prefs::SetInt("gold", 100);
+    EXPECT_EQ(writes() - start, 1) << "the same value again writes nothing";
+    Prefs::SetFloat("volume", 0.0f);
+    Prefs::SetFloat("volume", -0.0f);
+    EXPECT_EQ(writes() - start, 3) << "-0 is not 0 for the save";
+    {
+        Prefs::Together oneWrite;
+        Prefs::SetString("mode", "career");
+        Prefs::SetInt("level", 4);
+        Prefs::SetInt("gold", 150);
+        Prefs::SetInt("gold", 100);  // back to what is saved: the last set still wins
+        EXPECT_EQ(Prefs::GetInt("level"), 4) << "read back before it is written";
+        EXPECT_FALSE(store.Get("level").has_value());
+    }
+    EXPECT_EQ(writes() - start, 4);
+    EXPECT_EQ(store.Get("mode")->s, "career");
+    EXPECT_EQ(store.Get("gold")->i, 100);
+}
+
+TEST_F(StoreTest, WhatWaitsGoesIntoTheStoreItWasSetInAndOnlyThere) {
+    {
+        Prefs::Install(OpenStore());
+        Prefs::SetInt("gold", 300);
+        Prefs::SetFloat("odometer", 42.5f, Prefs::Write::Soon);
+        Prefs::Install(nullptr);  // the save closes: what waited goes in first
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->Get("gold")->i, 300);
+    ASSERT_TRUE(store->Get("odometer").has_value());
+    EXPECT_EQ(store->Get("odometer")->f, 42.5f);
+    EXPECT_FALSE(Prefs::HasKey("odometer")) << "the fresh store has none of it";
+}
+
+TEST_F(StoreTest, ManyValuesGoInOneWriteAndLastAcrossReopen) {
+    {
+        auto store = OpenStore();
+        ASSERT_TRUE(store);
+        store->Set("k3", StoreValue::String("old"));
+        std::vector<std::pair<std::string, StoreValue>> values;
+        for (int i = 0; i < 50; ++i) values.emplace_back("k" + std::to_string(i), StoreValue::Int(i));
+        ASSERT_TRUE(store->SetMany(values));
+    }
+    auto store = OpenStore();
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->All().size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_TRUE(SameValue(*store->Get("k" + std::to_string(i)), StoreValue::Int(i)));
 }
 
 // ---- crash of the process --------------------------------------------------

@@ -57,15 +57,14 @@ TEST(MeshTest, NormalsAndBoundsFollowTheVerticesOnlyWhenAsked) {
     Mesh m = Grid(6);
     const Bounds before = m.bounds();
     const std::vector<Vector3> normalsBefore = m.normals();
-    m.ClearChangedRange();  // as the front end does after an upload
+    const uint64_t uploaded = m.version();  // what a front end last sent
 
     // A dent: push a patch of vertices down and one far out.
     std::vector<int> moved = {14, 15, 20, 21};
     for (int i : moved) m.MutableVertices()[static_cast<size_t>(i)].y -= 2.0f;
     m.MutableVertices()[35].x = 12.0f;
     m.MarkChanged(14, 22);
-    EXPECT_EQ(m.changedRange().first, 14);
-    EXPECT_EQ(m.changedRange().count, 22);
+    EXPECT_EQ(m.ChangedSince(uploaded), (Mesh::Range{14, 22}));
 
     EXPECT_EQ(m.bounds().min(), before.min()) << "bounds move only on RecalculateBounds";
     EXPECT_EQ(m.normals(), normalsBefore) << "normals move only on RecalculateNormals";
@@ -89,6 +88,50 @@ TEST(MeshTest, NormalsAndBoundsFollowTheVerticesOnlyWhenAsked) {
             EXPECT_EQ(m.normals()[k], normalsBefore[k]) << "vertex " << i;
     }
     EXPECT_NE(m.normals()[14], normalsBefore[14]) << "the dent changed this normal";
+}
+
+// What a front end that holds an older version must send again.
+TEST(MeshTest, ChangedSinceTellsTheSpanOfTheRangedChanges) {
+    struct Case {
+        const char* what;
+        void (*change)(Mesh&);
+        int since;  // versions back from now
+        Mesh::Range want;
+    };
+    auto ranged = [](Mesh& m) {
+        m.MarkChanged(10, 3);
+        m.MarkChanged(2, 4);
+    };
+    const Case cases[] = {
+        {"nothing since", [](Mesh&) {}, 0, {0, 0}},
+        {"two spans merge", ranged, 2, {2, 11}},
+        {"only the latest", ranged, 1, {2, 4}},
+        {"a span past the end is cut", [](Mesh& m) { m.MarkChanged(30, 50); }, 1, {30, 6}},
+        {"an empty span", [](Mesh& m) { m.MarkChanged(40, 5); }, 1, {0, 0}},
+        {"colours in between",
+         [](Mesh& m) {
+             m.MarkChanged(10, 3);
+             m.SetColors(std::vector<Color>(36, Color::white()));
+             m.MarkChanged(2, 4);
+         },
+         3,
+         {0, 36}},
+        {"a full normal recompute", [](Mesh& m) { m.RecalculateNormals(); }, 1, {0, 36}},
+        {"older than the record",
+         [](Mesh& m) {
+             for (int i = 0; i < 12; ++i) m.MarkChanged(i, 1);
+         },
+         12,
+         {0, 36}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Mesh m = Grid(6);  // 36 vertices
+        const uint64_t start = m.version();
+        c.change(m);
+        EXPECT_EQ(m.ChangedSince(m.version() - static_cast<uint64_t>(c.since)), c.want);
+        EXPECT_GE(m.version() - start, static_cast<uint64_t>(c.since));
+    }
 }
 
 TEST(MeshTest, PartialNormalsSeeNewTrianglesAndVertexCounts) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/ScreenCover.h"
+#include "platform/Time.h"
 #include "platform/services/AdNetworks.h"
 #include "platform/services/ServiceClock.h"
 #include "platform/services/Settings.h"
@@ -52,6 +54,10 @@ public:
         });
     }
     float LoadDelay() const { return static_cast<float>(AdSimulation::Primary().loadDelay); }
+    // An advert's time, then the wait before it closes itself.
+    static double ShowAndClose() {
+        return AdSimulation::Primary().showSeconds + AdSimulation::kSelfCloseSeconds;
+    }
 
     std::thread::id mainThread;
     std::string inter, rewardedId, bannerId;
@@ -147,14 +153,14 @@ TEST_F(AdNetworksTest, SwitchedOnThePrimaryLoadsShowsPaysAndClosesOnTheMainThrea
     EXPECT_EQ(paidInfo->placement, "pause");
     EXPECT_DOUBLE_EQ(paidInfo->revenue, AdSimulation::Primary().revenueUsd);
 
-    // It closes itself once watched; a rewarded advert watched to the end pays before it hides.
-    ctx.Seconds(static_cast<float>(AdSimulation::Primary().showSeconds) + 0.05f);
+    // It closes itself a little after its time; a rewarded advert watched to the end pays before it hides.
+    ctx.Seconds(static_cast<float>(ShowAndClose()) + 0.05f);
     EXPECT_EQ(calls.back(), "inter hidden");
     EXPECT_FALSE(AdSimulation::OnScreen().has_value());
     calls.clear();
     ASSERT_TRUE(PrimaryAdNetwork::IsRewardedAdReady(rewardedId));
     PrimaryAdNetwork::ShowRewardedAd(rewardedId);
-    ctx.Seconds(static_cast<float>(AdSimulation::Primary().showSeconds) + 0.05f);
+    ctx.Seconds(static_cast<float>(ShowAndClose()) + 0.05f);
     EXPECT_EQ(calls, (std::vector<std::string>{"rewarded displayed", "rewarded revenue", "rewarded reward",
                                                "rewarded hidden"}));
 }
@@ -264,7 +270,8 @@ TEST_F(AdNetworksTest, SwitchedOnTheFallbackDeliversOnItsServiceThreadAndTheHopL
     calls.clear();
     rx.ad->Show([&](const AdReward& r) { rx.Hop("earned " + std::to_string(r.amount)); });
     EXPECT_FALSE(rx.ad->CanShowAd());
-    ctx.Seconds(static_cast<float>(AdSimulation::Fallback().showSeconds) + 0.1f);
+    ctx.Seconds(static_cast<float>(AdSimulation::Fallback().showSeconds + AdSimulation::kSelfCloseSeconds) +
+                0.1f);
     ctx.Frames(1);
     EXPECT_EQ(calls,
               (std::vector<std::string>{"opened", "impression", "paid 1500 USD", "earned 1", "closed"}));
@@ -395,6 +402,101 @@ TEST_F(AdNetworksTest, IdsReachTheLogOnlyMasked) {
         for (auto& id : ids) masked += line.text.find(MaskId(id)) != std::string::npos;
     }
     EXPECT_GE(masked, 8);
+}
+
+// Nothing closes a full-screen advert before its time; then a skip closes it,
+// or it closes itself 2 s later, and either counts as watched. Meanwhile it covers the game.
+TEST_F(AdNetworksTest, AnAdvertRunsItsTimeThenASkipOrItsOwnCloseCountsAsWatched) {
+    AdSimulation::Primary().fillRate = 1;
+    Listen(PrimaryAdNetwork::rewarded, "rewarded");
+    InitialisePrimary();
+    const double show = AdSimulation::Primary().showSeconds;
+    for (bool skip : {true, false}) {
+        SCOPED_TRACE(skip ? "skipped" : "left to close");
+        PrimaryAdNetwork::LoadRewardedAd(rewardedId);
+        ctx.Seconds(LoadDelay() + 0.05f);
+        calls.clear();
+        const double shownAt = Time::realtimeAsDouble;
+        PrimaryAdNetwork::ShowRewardedAd(rewardedId);
+        ASSERT_TRUE(AdSimulation::OnScreen());
+        EXPECT_TRUE(ScreenCover::Up());
+        EXPECT_DOUBLE_EQ(AdSimulation::OnScreen()->skippableAt, shownAt + show);
+        EXPECT_DOUBLE_EQ(AdSimulation::OnScreen()->closesAt,
+                         shownAt + show + AdSimulation::kSelfCloseSeconds);
+        ctx.Seconds(static_cast<float>(show) - 0.5f);
+        EXPECT_FALSE(AdSimulation::SkipShowing()) << "not before its time";
+        ctx.Seconds(0.6f);
+        EXPECT_TRUE(AdSimulation::OnScreen()) << "its time is over, but it waits for the skip";
+        if (skip) {
+            EXPECT_TRUE(AdSimulation::SkipShowing());
+        }
+        ctx.Seconds(skip ? 0.05f : static_cast<float>(AdSimulation::kSelfCloseSeconds));
+        EXPECT_FALSE(AdSimulation::OnScreen());
+        EXPECT_FALSE(ScreenCover::Up());
+        EXPECT_EQ(calls, (std::vector<std::string>{"rewarded displayed", "rewarded revenue",
+                                                   "rewarded reward", "rewarded hidden"}));
+    }
+    EXPECT_EQ(AdSimulation::ShownCounts()["primary"]["Rewarded"], 2);
+    EXPECT_FALSE(AdSimulation::SkipShowing()) << "nothing to skip";
+}
+
+// Without a network the simulated networks have nothing ready and fill nothing; online again, what they held
+// is back.
+TEST_F(AdNetworksTest, OfflineNothingIsReadyAndNothingFills) {
+    AdSimulation::Primary().fillRate = 1;
+    AdSimulation::Fallback().fillRate = 1;
+    AdSimulation::Fallback().serviceThread = false;
+    Listen(PrimaryAdNetwork::interstitial, "inter");
+    Listen(PrimaryAdNetwork::banner, "banner");
+    InitialisePrimary();
+    PrimaryAdNetwork::LoadInterstitial(inter);
+    PrimaryAdNetwork::CreateBanner(bannerId, AdViewPosition::BottomCenter, Color(1, 1, 1, 0));
+    PrimaryAdNetwork::ShowBanner(bannerId);
+    std::shared_ptr<FallbackAd> held;
+    FallbackAdNetwork::LoadRewarded(
+        "fallback-0001", {}, [&](std::shared_ptr<FallbackAd> ad, std::optional<AdError>) { held = ad; });
+    ctx.Seconds(2);
+    ASSERT_TRUE(PrimaryAdNetwork::IsInterstitialReady(inter) && held && held->CanShowAd());
+    ASSERT_TRUE(PrimaryAdNetwork::BannerView(bannerId)->onScreen);
+
+    Application::internetReachability = Application::Reachability::NotReachable;
+    EXPECT_FALSE(PrimaryAdNetwork::IsInterstitialReady(inter));
+    EXPECT_FALSE(held->CanShowAd());
+    EXPECT_FALSE(PrimaryAdNetwork::BannerView(bannerId)->onScreen);
+    calls.clear();
+    PrimaryAdNetwork::ShowInterstitial(inter);
+    PrimaryAdNetwork::LoadRewardedAd(rewardedId);
+    int fallbackError = 0;
+    FallbackAdNetwork::LoadInterstitial("fallback-0002", {},
+                                        [&](std::shared_ptr<FallbackAd> ad, std::optional<AdError> e) {
+                                            fallbackError = !ad && e ? e->code : -1;
+                                        });
+    ctx.Seconds(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"inter display failed 1002"}));
+    EXPECT_EQ(fallbackError, AdError::NoNetwork);
+    EXPECT_FALSE(PrimaryAdNetwork::IsRewardedAdReady(rewardedId));
+    EXPECT_FALSE(AdSimulation::OnScreen());
+
+    Application::internetReachability = Application::Reachability::ViaCarrierDataNetwork;
+    EXPECT_TRUE(PrimaryAdNetwork::IsInterstitialReady(inter));
+    EXPECT_TRUE(held->CanShowAd());
+    EXPECT_TRUE(PrimaryAdNetwork::BannerView(bannerId)->onScreen);
+}
+
+// A banner that did not fill tries again later, as the network's views refresh.
+TEST_F(AdNetworksTest, ABannerThatDidNotFillTriesAgainLater) {
+    Listen(PrimaryAdNetwork::banner, "banner");
+    InitialisePrimary();
+    PrimaryAdNetwork::CreateBanner(bannerId, AdViewPosition::BottomCenter, Color(1, 1, 1, 0));
+    PrimaryAdNetwork::ShowBanner(bannerId);
+    ctx.Seconds(LoadDelay() + 0.05f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"banner load failed 204"}));
+    AdSimulation::Primary().fillRate = 1;
+    ctx.Seconds(31);
+    EXPECT_EQ(calls, (std::vector<std::string>{"banner load failed 204", "banner loaded", "banner revenue"}));
+    EXPECT_TRUE(PrimaryAdNetwork::BannerView(bannerId)->onScreen);
+    ASSERT_EQ(PrimaryAdNetwork::Views().size(), 1u);
+    EXPECT_EQ(PrimaryAdNetwork::Views()[0].formatName, "Banner");
 }
 
 TEST_F(AdNetworksTest, AnEngineResetDropsAnswersStillOnTheirWay) {

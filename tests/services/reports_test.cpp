@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AppOpenAdManager.h"
 #include "content/scenes/Common.h"
 #include "core/PrefsManager.h"
 #include "platform/GameObject.h"
@@ -141,6 +142,8 @@ TEST_F(ReportsTest, AFallbackImpressionGoesToAdjustAndAppMetricaInItsOwnCurrency
 // The fall-back network pays on its service thread; the report goes out on the main thread.
 TEST_F(ReportsTest, AFallbackImpressionPaidOnTheServiceThreadIsReportedFromTheMainThread) {
     Start();
+    // No splash here, so the app-open advert's cold-start chance is spent: it is held, not shown.
+    AppOpenAdManager::Instance()->isFirstShow = true;
     AdSimulation::Fallback().fillRate = 1;
     AdSimulation::Fallback().currency = "EUR";
     AdSimulation::Fallback().revenueMicros = 1500;

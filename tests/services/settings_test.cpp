@@ -4,11 +4,21 @@
 
 #include "platform/services/Settings.h"
 #include "tests/services/ServicesTest.h"
+#include "tests/support/NoAdverts.h"
 
 namespace {
 
+// The files themselves: without the test context's layer (put back afterwards).
 class SettingsTest : public ServicesTest {
 protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        Settings::SetProcessLayer("");
+    }
+    void TearDown() override {
+        Settings::SetProcessLayer(kNoAdvertFills);
+        ServicesTest::TearDown();
+    }
     void UseContent(const std::string& text) {
         content.Write("settings.json", text);
         Paths::SetContentDir(content.path());
@@ -44,6 +54,30 @@ TEST_F(SettingsTest, TheDataDirFileWinsKeyByKey) {
     EXPECT_EQ(Settings::GetString("missing", "fallback"), "fallback");
     EXPECT_FALSE(Settings::Has("ads.max"));
     EXPECT_EQ(ctx.log().lines().size(), 0u);
+}
+
+// The process's own layer (the test context keeps adverts off there) lies over
+// the content's file and under the data dir's; text that is no object changes nothing.
+TEST_F(SettingsTest, TheProcessLayerLiesBetweenTheContentAndTheDataDir) {
+    UseContent(R"({"a": "content", "b": "content", "c": "content"})");
+    ASSERT_TRUE(Settings::SetProcessLayer(R"({"b": "layer", "c": "layer"})"));
+    EXPECT_EQ(Settings::GetString("b"), "layer");
+    data.Write("settings.json", R"({"c": "data"})");
+    Paths::SetDataDir(data.path());
+    EXPECT_EQ(Settings::GetString("a"), "content");
+    EXPECT_EQ(Settings::GetString("b"), "layer");
+    EXPECT_EQ(Settings::GetString("c"), "data");
+    Settings::Reload();  // a reload keeps the layer
+    EXPECT_EQ(Settings::GetString("b"), "layer");
+
+    for (const char* bad : {"[1, 2]", "{not json", "7"}) {
+        ctx.log().Clear();
+        EXPECT_FALSE(Settings::SetProcessLayer(bad)) << bad;
+        EXPECT_EQ(Settings::GetString("b"), "layer") << bad;
+        EXPECT_EQ(ErrorLines(), 1) << bad;
+    }
+    ASSERT_TRUE(Settings::SetProcessLayer(""));
+    EXPECT_EQ(Settings::GetString("b"), "content");
 }
 
 TEST_F(SettingsTest, ABadDataDirFileGivesOneErrorAndKeepsTheContentValues) {
@@ -87,7 +121,7 @@ TEST_F(SettingsTest, AValueOfTheWrongTypeGivesTheDefaultWithOneWarning) {
     EXPECT_EQ(ctx.log().Count("settings: delay"), 1);
 }
 
-// The shipped file: local placeholders only, https addresses, and no advert by default.
+// The shipped file: local placeholders only, https addresses, and adverts that mostly fill.
 TEST_F(SettingsTest, TheShippedSettingsAreLocalPlaceholders) {
     Settings::Reload();
     for (const char* key : {"ads.max.sdkKey", "ads.max.interstitialUnitId", "ads.max.rewardedUnitId",
@@ -103,8 +137,10 @@ TEST_F(SettingsTest, TheShippedSettingsAreLocalPlaceholders) {
     }
     for (const char* key : {"urls.privacyPolicy", "urls.moreGames", "urls.storeDetailsBase"})
         EXPECT_EQ(Settings::GetString(key).rfind("https://example.org/", 0), 0u) << key;
-    EXPECT_EQ(Settings::GetDouble("ads.max.simulation.fillRate", -1), 0);
-    EXPECT_EQ(Settings::GetDouble("ads.admob.simulation.fillRate", -1), 0);
+    // The shipped game fills most primary requests and every fall-back one.
+    EXPECT_GE(Settings::GetDouble("ads.max.simulation.fillRate", -1), 0.5);
+    EXPECT_LT(Settings::GetDouble("ads.max.simulation.fillRate", -1), 1);
+    EXPECT_EQ(Settings::GetDouble("ads.admob.simulation.fillRate", -1), 1);
     EXPECT_GT(Settings::GetDouble("ads.max.simulation.loadDelay"), 0);
     EXPECT_GT(Settings::GetDouble("remoteConfig.fetchDelay"), 0);
     std::string doc = Settings::GetString("remoteConfig.documentPath");

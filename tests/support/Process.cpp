@@ -53,6 +53,13 @@ ProcessResult RunProcess(const std::vector<std::string>& args) {
     return r;
 }
 
+std::string AdFreeDataDir(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    std::ofstream(dir + "/settings.json") << kNoAdvertFills << "\n";
+    return dir;
+}
+
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "dentworks-test-XXXXXX").string();
     if (char* p = mkdtemp(tmpl.data())) path_ = p;

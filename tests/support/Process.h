@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/NoAdverts.h"
+
 struct ProcessResult {
     int status = -1;  // exit status, or -1 when it did not exit normally
     std::string out;
@@ -25,4 +27,13 @@ public:
 
 private:
     std::string path_;
+};
+
+// Makes `dir` (if missing) a data dir whose settings.json has no advert fills; returns it.
+std::string AdFreeDataDir(const std::string& dir);
+
+// A temporary data dir for the built game, adverts off.
+class DataDir : public TempDir {
+public:
+    DataDir() { AdFreeDataDir(path()); }
 };

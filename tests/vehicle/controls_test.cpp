@@ -8,6 +8,9 @@
 #include "platform/Input.h"
 #include "platform/MeshRenderer.h"
 #include "platform/UI.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/PedalButton.h"
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleAIController.h"
@@ -248,5 +251,114 @@ TEST_F(AIDriver, ChasesItsTarget) {
         return closest > 3;
     });
     EXPECT_LT(closest, 3.5f);
+}
+
+// Writes the car's inputs only through its pedals: each rises at most 6 and
+// falls at most 10 a second, and what the car gets is what the pedals show.
+TEST_F(AIDriver, DrivesThroughPedalsThatMoveAtThePedalsRates) {
+    auto* car = SpawnCar({0, 0, 0}, ShippedCar());
+    auto* path = ctx.Create("Path")->AddComponent<WaypointsContainer>();
+    for (Vector3 p : {Vector3(0, 0, 60), Vector3(50, 0, 60), Vector3(50, 0, 0), Vector3(0, 0, 0)})
+        ctx.Create("Point", path->transform())->transform()->SetPosition(p);
+    auto* ai = car->gameObject()->AddComponent<VehicleAIController>();
+    ai->waypointsContainer = path;
+    ctx.Frames(3);
+    EXPECT_NEAR(car->gasInput, 3 * 6 * TestContext::kFrame, 1e-4f) << "three frames of a pedal pushed down";
+
+    const float dt = TestContext::kFrame;
+    VehicleAIController::Pedals last = ai->pedals;
+    bool rose = false, fell = false, braked = false;
+    int reached = 0, heading = ai->currentWaypoint;
+    Run(25, [&] {
+        if (ai->currentWaypoint != heading) ++reached;
+        heading = ai->currentWaypoint;
+        const VehicleAIController::Pedals& p = ai->pedals;
+        const float travel[][2] = {{last.gas, p.gas},
+                                   {last.brake, p.brake},
+                                   {last.left, p.left},
+                                   {last.right, p.right},
+                                   {last.handbrake, p.handbrake}};
+        for (const auto& t : travel) {
+            EXPECT_LE(t[1] - t[0], 6 * dt + 1e-5f);
+            EXPECT_LE(t[0] - t[1], 10 * dt + 1e-5f);
+            rose |= t[1] > t[0] + 1e-4f;
+            fell |= t[1] < t[0] - 1e-4f;
+        }
+        braked |= p.brake > 0.2f;
+        EXPECT_FLOAT_EQ(car->gasInput, p.gas);
+        EXPECT_FLOAT_EQ(car->brakeInput, p.brake);
+        EXPECT_FLOAT_EQ(car->steerInput, p.right - p.left);
+        last = p;
+        return true;
+    });
+    EXPECT_TRUE(rose && fell);
+    EXPECT_TRUE(braked) << "it slows for the corners";
+    EXPECT_GE(reached, 4) << "and still gets round";
+}
+
+// Counts the times it is struck (by one object, when set).
+class Struck : public Behaviour {
+public:
+    int times = 0;
+    GameObject* by = nullptr;
+    void OnCollisionEnter(Collision& c) override {
+        if (!by || c.gameObject == by) ++times;
+    }
+};
+
+TEST_F(AIDriver, AChaserRamsWithoutBrakingBacksOffWhenStuckAndComesAgain) {
+    auto* car = SpawnCar({0, 0, 0}, ShippedCar());
+    auto* wall = ctx.Create("Wall");
+    wall->transform()->SetPosition({0, 1.5f, 30});
+    wall->AddComponent<BoxCollider>()->size = Vector3(8, 3, 1);
+    auto* struck = wall->AddComponent<Struck>();
+    auto* ai = car->gameObject()->AddComponent<VehicleAIController>();
+    ai->mode = AIMode::ChaseTarget;
+    ai->chaseTarget = wall->transform();
+    bool backedOff = false;
+    int strikesBeforeBacking = -1;
+    Run(20, [&] {
+        if (!ai->reversing()) {
+            EXPECT_EQ(ai->held.brake, 0.0f) << "a chaser never brakes";
+        } else if (!backedOff) {
+            backedOff = true;
+            strikesBeforeBacking = struck->times;
+        }
+        return true;
+    });
+    EXPECT_GE(strikesBeforeBacking, 1) << "it rammed before it backed off";
+    EXPECT_TRUE(backedOff);
+    EXPECT_GT(struck->times, strikesBeforeBacking) << "and came again";
+}
+
+// Shoving its quarry along is no way to wreck it: after a second in touch the
+// chaser backs off and comes again, although it never stopped moving.
+TEST_F(AIDriver, AChaserShovingItsTargetAlongBacksOffAfterASecond) {
+    auto* car = SpawnCar({0, 0, 0}, ShippedCar());
+    auto* prey = ctx.Create("Prey");
+    prey->transform()->SetPosition({0, 0.8f, 25});
+    prey->AddComponent<BoxCollider>()->size = Vector3(2, 1.6f, 4);
+    prey->AddComponent<Rigidbody>()->mass = 900;
+    auto* struck = prey->AddComponent<Struck>();
+    struck->by = car->gameObject();
+    auto* ai = car->gameObject()->AddComponent<VehicleAIController>();
+    ai->mode = AIMode::ChaseTarget;
+    ai->chaseTarget = prey->transform();
+    float firstTouch = -1, backedOffAt = -1, t = 0;
+    float slowest = 1e9f;
+    Run(15, [&] {
+        t += TestContext::kFrame;
+        if (struck->times > 0 && firstTouch < 0) firstTouch = t;
+        if (firstTouch >= 0 && backedOffAt < 0) {
+            slowest = std::min(slowest, std::fabs(car->speed));
+            if (ai->reversing()) backedOffAt = t;
+        }
+        return true;
+    });
+    ASSERT_GE(firstTouch, 0) << "it reached its target";
+    ASSERT_GE(backedOffAt, 0) << "it backed off";
+    EXPECT_GT(slowest, 3) << "it was shoving, not stuck";
+    EXPECT_LT(backedOffAt - firstTouch, ai->pushTime + 0.5f);
+    EXPECT_GE(struck->times, 2) << "and came again";
 }
 }  // namespace

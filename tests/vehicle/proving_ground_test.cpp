@@ -8,7 +8,7 @@
 
 namespace {
 TEST(ProvingGround, SceneOptionStartsThereAndAScriptDrivesTheCar) {
-    TempDir data;
+    DataDir data;
     {
         std::ofstream script(data / "drive.jsonl");
         script << R"({"at": 0.5, "input": {"gas": 1}})" << '\n'
@@ -33,7 +33,7 @@ TEST(ProvingGround, SceneOptionStartsThereAndAScriptDrivesTheCar) {
 }
 
 TEST(ProvingGround, UnknownSceneExitsTwoWithOneLine) {
-    TempDir data;
+    DataDir data;
     auto r = RunProcess({GameBinary(), "--headless", "--scene", "Nowhere", "--data-dir", data.path()});
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("Nowhere"), std::string::npos) << r.err;

@@ -1,5 +1,0 @@
-#include "core/CoreStatics.h"
-
-#include "core/SoundManager.h"
-
-void ResetCoreStatics() { SoundManager::instance.reset(); }

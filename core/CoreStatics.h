@@ -1,4 +1,0 @@
-#pragma once
-// Puts the statics of the sound and settings components back to their
-// construction values.
-void ResetCoreStatics();
