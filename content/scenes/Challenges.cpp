@@ -715,7 +715,9 @@ void BuildSign(const SignLayout& s, Transform* parent) {
     go->transform()->SetPosition(At(s.at));
     MakeBlock("Post", go->transform(), At(s.at, 1.5f), Vector3(0.2f, 3, 0.2f), kDark, Layers::Default);
     auto* board = GameObject::Create("WarningSign", go->transform());
-    board->transform()->SetPosition(At(s.at, 3.0f));
+    // The board hangs from a point 30 cm above the post: the window hides a banner whose top
+    // a ray from the eye cannot reach, and the post's own top would hide it.
+    board->transform()->SetPosition(At(s.at, 3.3f));
     // The board looks at the player; its face is seen from the front of the canvas, turned round.
     auto* face = GameObject::Create("Face", board->transform());
     face->transform()->SetLocalPosition(Vector3::zero());

@@ -373,6 +373,15 @@ TEST_F(Stunts, WarningSignsFaceThePlayerOnFootAndInTheCar) {
     ctx.Frames(1);
     to = (Car()->transform()->position() - sign->transform()->position()).normalized();
     EXPECT_GT(Vector3::Dot(sign->transform()->forward(), to), 0.999f);
+    // The window leaves out a board whose top is out of the eye's sight: its own post must not hide it.
+    const int occluders = LayerMask::Bit(Layers::Default) | LayerMask::Bit(Layers::WallBricks);
+    for (auto* canvas : sign->gameObject()->GetComponentsInChildren<Canvas>()) {
+        const Vector3 top = canvas->transform()->position();
+        for (float height : {1.5f, 3.0f, 6.0f})
+            EXPECT_FALSE(Physics::BlockedAsItStands(
+                top + sign->transform()->forward() * 12 + Vector3(0, height - top.y, 0), top, occluders))
+                << "seen from " << height << " m up";
+    }
 }
 
 class Crates : public OpenWorld {};
