@@ -317,7 +317,9 @@ TEST_F(Stunts, AKnockedPinComesBackAfterFifteenSecondsAndFallsAgain) {
         // The car's other colliders in the same step knock nothing more.
         pin->OnTriggerEnter(*Car()->transform()->Find("Cabin")->gameObject()->GetComponent<BoxCollider>());
         EXPECT_FALSE(Shown(pin->FakePin.get())) << round;
-        GameObject* live = pin->RigidPin.get();
+        // Held by reference: once destroyed the fallen pin is gone, not dangling.
+        Ref<GameObject> fallen = pin->RigidPin;
+        GameObject* live = fallen.get();
         ASSERT_NE(live, nullptr) << round;
         EXPECT_LT(
             Vector3::Distance(live->transform()->position(), pin->FakePin.get()->transform()->position()),
@@ -330,7 +332,7 @@ TEST_F(Stunts, AKnockedPinComesBackAfterFifteenSecondsAndFallsAgain) {
         EXPECT_TRUE(Shown(pin->FakePin.get())) << round;
         EXPECT_EQ(pin->RigidPin.get(), nullptr);
         ctx.Frames(1);
-        EXPECT_FALSE(live->activeSelf() && !live->destroyPending()) << "the fallen pin goes";
+        EXPECT_TRUE(!fallen.get() || fallen.get()->destroyPending()) << "the fallen pin goes";
         EXPECT_TRUE(box->enabled);
     }
 }
