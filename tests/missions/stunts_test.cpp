@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "camera/CameraMove.h"
+#include "content/cars/CarBuilder.h"
+#include "content/cars/SpecialCars.h"
 #include "core/LayerTable.h"
 #include "core/PrefsManager.h"
 #include "damage/CarDamageController.h"
@@ -17,6 +19,7 @@
 #include "missions/BallCollision.h"
 #include "missions/CircularStuntClimbing.h"
 #include "missions/DistanceManager.h"
+#include "missions/DoorTrigger.h"
 #include "missions/EnemyIndication.h"
 #include "missions/FlyTrigger.h"
 #include "missions/FruitsContainer.h"
@@ -185,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(Speeds, LoopRows, ::testing::Values(LoopRow{66, false},
 // wall, or with the climber switched off or gone, gravity and grip come back.
 TEST_F(Stunts, TheClimbingWallTurnsGravityAndGripAndGivesThemBack) {
     Enter();
+    // Every catalogue car climbs, and on the stunt wall's layer only.
+    ASSERT_FALSE(GameCars().empty());
+    for (const CarModel& model : GameCars()) {
+        GameObject* built = BuildCar(model);
+        auto* climber = built->GetComponent<CircularStuntClimbing>();
+        ASSERT_NE(climber, nullptr) << model.name;
+        EXPECT_EQ(climber->stuntLayer, LayerMask::Bit(Layers::StuntWall)) << model.name;
+        Object::DestroyImmediate(built);
+    }
     ASSERT_NE(Drive(0), nullptr);
     auto* climb = Car()->GetComponent<CircularStuntClimbing>();
     ASSERT_NE(climb, nullptr);
