@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels/CourseLayout.h"
 #include "content/levels/OpenWorldFields.h"
-#include "platform/Paths.h"
 
 namespace content {
 namespace {
@@ -127,5 +127,5 @@ bool LoadChallenges(const std::string& path, ChallengesLayout& out, std::string&
     return ParseChallenges(text, path, out, error);
 }
 
-std::string ChallengesFile() { return Paths::ContentPath("layouts/openworld/challenges.json"); }
+std::string ChallengesFile() { return LayoutFile("openworld/challenges.json"); }
 }  // namespace content

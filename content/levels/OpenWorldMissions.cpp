@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/levels/CourseLayout.h"
 #include "content/levels/OpenWorldFields.h"
 #include "platform/Paths.h"
 
@@ -115,5 +116,5 @@ bool LoadOpenWorldMissions(const std::string& path, OpenWorldMissionsLayout& out
     return ParseOpenWorldMissions(text, path, out, error);
 }
 
-std::string OpenWorldMissionsFile() { return Paths::ContentPath("layouts/openworld/missions.json"); }
+std::string OpenWorldMissionsFile() { return LayoutFile("openworld/missions.json"); }
 }  // namespace content

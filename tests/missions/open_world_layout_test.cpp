@@ -2,6 +2,8 @@
 // missions and the races it holds, and, in the built open world, every point
 // and race start on clear ground by a road and every gate across a road.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "missions/MissionTrigger.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
+#include "platform/Paths.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -285,6 +288,22 @@ TEST(ChallengesFile, BadFilesNameTheFileAndTheField) {
     }
     EXPECT_FALSE(content::LoadChallenges("/nonexistent/challenges.json", layout, error));
     EXPECT_NE(error.find("cannot read the layout /nonexistent/challenges.json"), std::string::npos) << error;
+
+    // A designer's copy in the data directory is read in place of the shipped file.
+    namespace fs = std::filesystem;
+    const std::string shipped = content::ChallengesFile();
+    const fs::path data = fs::temp_directory_path() / "dentworks-challenges-override";
+    fs::remove_all(data);
+    fs::create_directories(data / "layouts/openworld");
+    std::ofstream(data / "layouts/openworld/challenges.json") << kChallenges;
+    const std::string before = Paths::DataDir();
+    Paths::SetDataDir(data.string());
+    EXPECT_EQ(content::ChallengesFile(), (data / "layouts/openworld/challenges.json").string());
+    EXPECT_TRUE(content::LoadChallenges(content::ChallengesFile(), layout, error)) << error;
+    EXPECT_EQ(layout.containers.size(), 1u) << "the copy's one level, not the shipped three";
+    Paths::SetDataDir(before);
+    fs::remove_all(data);
+    EXPECT_EQ(content::ChallengesFile(), shipped);
 }
 
 // The hunt's bales, the container levels and the stunts keep off the roads
