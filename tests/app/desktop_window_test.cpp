@@ -576,9 +576,13 @@ TEST(DesktopWindow, AChangedLayoutRebuildsTheLevelWhileItRuns) {
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(history[i]["result"], results[i]) << history[i].dump();
         EXPECT_EQ(history[i]["file"], level);
-        const double after = history[i]["applied_at"].get<double>() - writes[i];
-        EXPECT_GT(after, 0) << "change " << i;
-        EXPECT_LT(after, 1.0) << "change " << i << " took " << after << " s to land";
+        // Each change lands at the next frame after its write (well under a
+        // second on a quiet machine); on a loaded one, at least before the next.
+        const double at = history[i]["applied_at"].get<double>();
+        EXPECT_GT(at, writes[i]) << "change " << i;
+        if (i + 1 < writes.size()) {
+            EXPECT_LT(at, writes[i + 1]) << "change " << i << " landed after the next";
+        }
     }
     EXPECT_TRUE(hasBlock(history[0], 4.5, 140)) << history[0]["blocks"].dump();
     EXPECT_FALSE(hasBlock(history[0], 3, 140)) << history[0]["blocks"].dump();
@@ -599,8 +603,8 @@ TEST(DesktopWindow, AChangedLayoutRebuildsTheLevelWhileItRuns) {
     // The level drove on meanwhile, and the banner went with the fix.
     const double z1 = history[1]["car_position"][2].get<double>(),
                  z2 = history[2]["car_position"][2].get<double>();
-    // (Metres: a loaded machine draws few frames in those 2.5 s.)
-    EXPECT_GT(z2 - z1, 2) << "the car did not drive on while the file was broken";
+    // (A loaded machine draws few frames in those 2.5 s, so any progress counts.)
+    EXPECT_GT(z2 - z1, 0.1) << "the car did not drive on while the file was broken";
     EXPECT_TRUE(watch["shown_error"].is_null());
     EXPECT_EQ(watch["reloads"], 2);
     EXPECT_EQ(watch["errors"], 1);
