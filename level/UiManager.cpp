@@ -464,6 +464,8 @@ void UiManager::OnclickRetryHuntingMission() {
 void UiManager::OnClickBackToOWFailHunting() {
     Show(MissionFailPanel, false);
     if (auto* lm = LevelManager::instance.get()) lm->CurrentMission = MissionType::Non;
+    // Back to free roaming, where offers come again.
+    if (auto* reminder = Missionreminder.get()) reminder->StopReminder(false);
 }
 
 void UiManager::StartContainerChallenge(float ChallengeDuration) {
@@ -494,6 +496,13 @@ void UiManager::ContainerChallenegeFinish() {
         lm->IsContainerLevelPlaying = false;
     }
     if (auto* reminder = Missionreminder.get()) reminder->StopReminder(false);
+}
+
+void UiManager::ContainerChallengeWon() {
+    ContainerChallengeStarted = false;
+    StopCoroutine(containerCountdown);
+    containerCountdown = {};
+    Show(ContainerChallengePanel, false);
 }
 
 void UiManager::DeactiveCarControls() {}
@@ -632,7 +641,11 @@ Routine UiManager::AutoRestartRoutine() {
 
 Routine UiManager::BackToFreeRoamRoutine() {
     if (auto* panel = OwMissionCompPanel.get()) panel->gameObject()->SetActive(false);
-    if (auto* lm = LevelManager::instance.get()) lm->ContinueOpenWorld();
+    if (auto* lm = LevelManager::instance.get()) {
+        lm->ContinueOpenWorld();
+        // Free roaming again: jumps pay again.
+        lm->CurrentMission = MissionType::Non;
+    }
     co_await wait_seconds(kFreeRoamReturnTime);
     Show(loading, false);
     if (auto* reminder = Missionreminder.get()) reminder->StopReminder(false);

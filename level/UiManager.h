@@ -162,6 +162,9 @@ public:
     void StartContainerChallenge(float ChallengeDuration);
     void CCUpdateDistance(float amount);
     void ContainerChallenegeFinish();
+    // A won container level: its countdown stops and its panel goes, the
+    // mission stays the container's until the scene reloads with the prize.
+    void ContainerChallengeWon();
     void DeactiveCarControls();
 
     // Accepting the open-world mission offers.

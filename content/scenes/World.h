@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 
 class GameObject;
+class RectTransform;
 class Transform;
 
 namespace content {
@@ -28,4 +29,7 @@ Transform* MakePoint(const std::string& name, Transform* parent, Vector3 pos, fl
 // distance in the arena and loose from the start everywhere else.
 GameObject* MakeSwitchingProp(const std::string& name, Transform* parent, Vector3 pos, float yawDegrees,
                               float distanceToChange);
+// A canvas standing in the world under `parent`, its bottom edge at its
+// anchored height; children are laid out on it as on a screen canvas.
+RectTransform* MakeWorldCanvas(const char* name, Transform* parent, Vector2 size, float height, float scale);
 }  // namespace content
