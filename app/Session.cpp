@@ -97,7 +97,7 @@ std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     if (store) return store;
     Debug::LogError("the save in " + dataDir + " cannot be used (" + error +
                     "); playing with an unsaved game this time");
-    return std::make_unique<MemoryStore>();
+    return nullptr;
 }
 
 // The device memory the game plans with: the setting "device.memoryMB" when it
@@ -125,7 +125,13 @@ Session::Session(const Options& options) : options_(options) {
     Paths::SetDataDir(dataDir_);
     Engine::Reset();
     Services::Reset();
-    Prefs::Install(OpenSave(dataDir_));
+    if (auto save = OpenSave(dataDir_)) {
+        Prefs::Install(std::move(save));
+    } else {
+        Prefs::Install(std::make_unique<MemoryStore>());
+        const std::string why = "the save file in " + dataDir_ + " cannot be opened";
+        Prefs::NotSaving(why);
+    }
     Random::InitState(options.seed);
     ApplyDeviceMemory();
     RegisterContent();
@@ -418,6 +424,11 @@ int Play(Options o) {
                 return 1;
             }
         }
+    }
+    if (const long long unsaved = Prefs::unsavedChanges(); unsaved > 0) {
+        std::fprintf(stderr, "dentworks: %lld change%s of this run could not be saved: %s\n", unsaved,
+                     unsaved == 1 ? "" : "s", Prefs::saveProblem().c_str());
+        return 1;
     }
     return 0;
 }

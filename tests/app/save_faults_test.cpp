@@ -1,0 +1,62 @@
+// The save when the disk or another program will not let the game write:
+// the game plays what was asked, tells the player once, and says at exit
+// that progress was not saved.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/Process.h"
+
+namespace {
+ProcessResult Game(std::vector<std::string> args) {
+    args.insert(args.begin(), GameBinary());
+    return RunProcess(args);
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+}  // namespace
+
+TEST(SaveFaults, AnUnwritableSavePlaysWhatWasAskedAndSaysSo) {
+    struct Case {
+        const char* what;
+        // Readies the data dir; returns what must stay alive during the run.
+        std::function<std::shared_ptr<void>(const std::string& dir)> prepare;
+    };
+    const Case cases[] = {
+        {"another program holds the save's write lock",
+         [](const std::string& dir) -> std::shared_ptr<void> {
+             EXPECT_EQ(Game({"prefs", "set", "CurrentGold", "500", "--data-dir", dir}).status, 0);
+             sqlite3* db = nullptr;
+             EXPECT_EQ(sqlite3_open((dir + "/save.db").c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+             return std::shared_ptr<void>(db, [](void* p) { sqlite3_close(static_cast<sqlite3*>(p)); });
+         }},
+        {"the save is a folder",
+         [](const std::string& dir) -> std::shared_ptr<void> {
+             std::filesystem::create_directories(dir + "/save.db/inside");
+             return nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataDir data;
+        auto hold = c.prepare(data.path());
+        auto r = Game({"--headless", "--mode", "CareerMode", "--level", "0", "--seconds", "2", "--report",
+                       "-", "--data-dir", data.path()});
+        EXPECT_EQ(r.status, 1) << r.err;
+        auto report = nlohmann::json::parse(r.out);
+        EXPECT_EQ(report["mode"], "CareerMode");
+        EXPECT_EQ(report["level_path"], "Career/Level1");
+        EXPECT_EQ(Count(r.err, "progress cannot be saved"), 1) << r.err;
+        EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// A store in front of another that fails on cue: each write (a set, a delete
+// or one group of them) is numbered from 1, and a write can be refused as a
+// disk refuses it, or be the moment the process dies, after which nothing
+// reaches the store behind it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/store/KeyValueStore.h"
+
+class FaultyStore : public KeyValueStore {
+public:
+    enum class Fault { None, IoError, Kill };
+
+    explicit FaultyStore(KeyValueStore& behind) : behind_(behind) {}
+
+    // Asked before write n; the default lets every write through.
+    std::function<Fault(int n)> plan = [](int) { return Fault::None; };
+    // Writes asked for so far, and whether the process is "dead".
+    int writes() const { return writes_; }
+    bool killed() const { return killed_; }
+
+    std::optional<StoreValue> Get(std::string_view key) const override { return behind_.Get(key); }
+    bool Set(std::string_view key, const StoreValue& value) override {
+        return Write([&] { return behind_.Set(key, value); });
+    }
+    bool SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) override {
+        return Write([&] { return behind_.SetMany(values); });
+    }
+    bool Apply(const std::vector<StoreChange>& changes) override {
+        return Write([&] { return behind_.Apply(changes); });
+    }
+    bool Delete(std::string_view key) override {
+        return Write([&] { return behind_.Delete(key); });
+    }
+    bool DeleteAll() override {
+        return Write([&] { return behind_.DeleteAll(); });
+    }
+    bool Flush() override {
+        ++flushCount_;
+        return killed_ || behind_.Flush();
+    }
+    std::vector<std::pair<std::string, StoreValue>> All() const override { return behind_.All(); }
+
+private:
+    template <class F>
+    bool Write(F&& write) {
+        ++writes_;
+        if (!killed_) {
+            switch (plan(writes_)) {
+                case Fault::None:
+                    return write();
+                case Fault::IoError:
+                    lastError_ = "disk I/O error (injected at write " + std::to_string(writes_) + ")";
+                    return false;
+                case Fault::Kill:
+                    killed_ = true;
+                    break;
+            }
+        }
+        // The process is gone: the game no longer runs, so what it believes
+        // does not matter; the store behind holds what was written before.
+        return true;
+    }
+
+    KeyValueStore& behind_;
+    int writes_ = 0;
+    bool killed_ = false;
+};
