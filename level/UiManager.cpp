@@ -186,7 +186,14 @@ void UiManager::LevelFail() {
     HideSpawnedCar();
 }
 
+bool UiManager::StartLeaving() {
+    if (leaving_ || SceneManager::loadPending()) return false;
+    leaving_ = true;
+    return true;
+}
+
 void UiManager::RestartScene() {
+    if (!StartLeaving()) return;
     Time::timeScale = 1;
     RequestInterstitial();
     if (auto* scene = SceneManager::GetActiveScene()) SceneManager::LoadSceneAsync(scene->buildIndex());
@@ -194,11 +201,13 @@ void UiManager::RestartScene() {
 }
 
 void UiManager::Next() {
+    if (leaving_ || SceneManager::loadPending()) return;
     const std::string mode = PrefsManager::GetGameMode();
     const int level = PrefsManager::CurrentLevel();
     const bool career = mode == PrefsManager::CareerMode && level < kLastCareerIndex;
     const bool demolition = mode == PrefsManager::DemolitionMode && level < kLastDemolitionIndex;
     if (career || demolition) {
+        StartLeaving();
         PrefsManager::SetCurrentLevel(level + 1);
         StartCoroutine(LoadScene(GameManager::Gameplay, false));
         SoundManager::Click();
@@ -208,6 +217,7 @@ void UiManager::Next() {
 }
 
 void UiManager::Home() {
+    if (!StartLeaving()) return;
     StartCoroutine(LoadScene(GameManager::Menu, false));
     SoundManager::Click();
 }
@@ -242,6 +252,7 @@ void UiManager::SkipIntro() {
 void UiManager::DontShowIntro() { dontShowIntro = true; }
 
 void UiManager::OnClickBackToOpenWorldWin() {
+    if (!StartLeaving()) return;
     // fromOpenWorld stays 1, so the open world is rebuilt at the saved return pose.
     PrefsManager::SetGameMode(PrefsManager::OpenWorld);
     PrefsManager::SetCurrentLevel(PrefsManager::OpenWorldUnlockLevel());
