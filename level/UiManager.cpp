@@ -123,36 +123,42 @@ void UiManager::LevelComplete() {
     const bool fromOpenWorld = PrefsManager::fromOpenWorld() == 1;
     const int level = PrefsManager::CurrentLevel();
 
-    if (mode == PrefsManager::CareerMode) {
-        if (fromOpenWorld) {
-            int next = PrefsManager::OWCareerUnlockedLevel() + 1;
-            PrefsManager::SetOWCareerUnlockedLevel(next >= kOWCareerCycle ? 0 : next);
-            ModeEvent(Constant::OWCareerMode, ProgressionStatus::Complete, "Complete", level);
-        } else if (PrefsManager::CareerUnlockedLevel() == level + 1) {
-            // Only winning the highest open level opens the next one.
-            PrefsManager::SetCareerUnlockedLevel(PrefsManager::CareerUnlockedLevel() + 1);
-            ModeEvent(PrefsManager::CareerMode, ProgressionStatus::Complete, "Complete", level);
+    // The unlock and the reward are saved as one: a crash keeps both or neither.
+    {
+        Prefs::Together oneWrite;
+        if (!rewardPaidAtWin) rewardPaidAtWin = LevelCompleteScript::PayReward();
+        if (mode == PrefsManager::CareerMode) {
+            if (fromOpenWorld) {
+                int next = PrefsManager::OWCareerUnlockedLevel() + 1;
+                PrefsManager::SetOWCareerUnlockedLevel(next >= kOWCareerCycle ? 0 : next);
+                ModeEvent(Constant::OWCareerMode, ProgressionStatus::Complete, "Complete", level);
+            } else if (PrefsManager::CareerUnlockedLevel() == level + 1) {
+                // Only winning the highest open level opens the next one.
+                PrefsManager::SetCareerUnlockedLevel(PrefsManager::CareerUnlockedLevel() + 1);
+                ModeEvent(PrefsManager::CareerMode, ProgressionStatus::Complete, "Complete", level);
+            }
         }
-    }
-    if (mode == PrefsManager::DemolitionMode) {
-        if (fromOpenWorld) {
-            int next = PrefsManager::OWDemolitionUnlockLevel() + 1;
-            PrefsManager::SetOWDemolitionUnlockLevel(next >= kOWDemolitionCycle ? 0 : next);
-            ModeEvent(Constant::OWDemolish, ProgressionStatus::Complete, "Complete", level);
-        } else if (PrefsManager::DemolitionUnlockLevel() == level + 1) {
-            int next = PrefsManager::DemolitionUnlockLevel() + 1;
-            PrefsManager::SetDemolitionUnlockLevel(next > kDemolitionUnlockCap ? kDemolitionUnlockCap : next);
-            ModeEvent(PrefsManager::DemolitionMode, ProgressionStatus::Complete, "Complete", level);
+        if (mode == PrefsManager::DemolitionMode) {
+            if (fromOpenWorld) {
+                int next = PrefsManager::OWDemolitionUnlockLevel() + 1;
+                PrefsManager::SetOWDemolitionUnlockLevel(next >= kOWDemolitionCycle ? 0 : next);
+                ModeEvent(Constant::OWDemolish, ProgressionStatus::Complete, "Complete", level);
+            } else if (PrefsManager::DemolitionUnlockLevel() == level + 1) {
+                int next = PrefsManager::DemolitionUnlockLevel() + 1;
+                PrefsManager::SetDemolitionUnlockLevel(next > kDemolitionUnlockCap ? kDemolitionUnlockCap
+                                                                                   : next);
+                ModeEvent(PrefsManager::DemolitionMode, ProgressionStatus::Complete, "Complete", level);
+            }
         }
-    }
-    if (fromOpenWorld) {
-        // The open-world start point advances once per level won from it and wraps after the last.
-        if (auto* lm = LevelManager::instance.get()) {
-            const int points = static_cast<int>(lm->OpenWorldLevelsData.size());
-            int start = PrefsManager::OpenWorldUnlockLevel();
-            if (start < points) ++start;
-            if (start >= points) start = 0;
-            PrefsManager::SetOpenWorldUnlockLevel(start);
+        if (fromOpenWorld) {
+            // The open-world start point advances once per level won from it and wraps after the last.
+            if (auto* lm = LevelManager::instance.get()) {
+                const int points = static_cast<int>(lm->OpenWorldLevelsData.size());
+                int start = PrefsManager::OpenWorldUnlockLevel();
+                if (start < points) ++start;
+                if (start >= points) start = 0;
+                PrefsManager::SetOpenWorldUnlockLevel(start);
+            }
         }
     }
     // Progress must survive a crash of the device, not only of the game.

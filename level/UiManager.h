@@ -40,6 +40,8 @@ public:
 
     bool isLevelComplete = false;
     bool isLevelFailed = false;
+    // The win paid the level's reward together with its unlock.
+    bool rewardPaidAtWin = false;
 
     // Outcome flow.
     Ref<GameObject> pausePanel;

@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 const StaticReset kStatics([] { CarSelectionManager::instance.reset(); });
@@ -135,8 +136,12 @@ void CarSelectionManager::BuyCar() {
         if (PrefsManager::CurrentGold() < info->price) {
             Show(notEnoughGold, true);
         } else {
-            PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() - info->price);
-            PrefsManager::SetPlayerState(selectedCarIndex);
+            {
+                // The price and the car go in one write: a crash keeps both or neither.
+                Prefs::Together oneWrite;
+                PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() - info->price);
+                PrefsManager::SetPlayerState(selectedCarIndex);
+            }
             lastDrivableCar_ = selectedCarIndex;
             Show(buyGoldButton, false);
             Show(tryBtn, false);
@@ -146,8 +151,12 @@ void CarSelectionManager::BuyCar() {
         if (PrefsManager::CurrentGems() < info->price) {
             Show(notEnoughGems, true);
         } else {
-            PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() - info->price);
-            PrefsManager::SetPlayerState(selectedCarIndex);
+            {
+                // The price and the car go in one write: a crash keeps both or neither.
+                Prefs::Together oneWrite;
+                PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() - info->price);
+                PrefsManager::SetPlayerState(selectedCarIndex);
+            }
             lastDrivableCar_ = selectedCarIndex;
             Show(buyGemsButton, false);
             Show(tryBtn, false);

@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/UI.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -183,6 +184,8 @@ void GarageManager::buyCar() {
         }
         return;
     }
+    // The price and the car go in one write: a crash keeps both or neither.
+    Prefs::Together oneWrite;
     PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() - CurrentPrice);
     unlock();
 }

@@ -390,9 +390,9 @@ TEST_F(EngineTest, ARefusedWriteIsKeptAndTriedAgainAtTheNextFlush) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        MemoryStore disk;
-        auto faulty = std::make_unique<FaultyStore>(disk);
+        auto faulty = std::make_unique<FaultyStore>(std::make_unique<MemoryStore>());
         FaultyStore* store = faulty.get();
+        KeyValueStore& disk = store->behind();
         bool refuse = true;
         store->plan = [&](int) { return refuse ? FaultyStore::Fault::IoError : FaultyStore::Fault::None; };
         Prefs::Install(std::move(faulty));

@@ -13,8 +13,10 @@ class FaultyStore : public KeyValueStore {
 public:
     enum class Fault { None, IoError, Kill };
 
-    explicit FaultyStore(KeyValueStore& behind) : behind_(behind) {}
+    explicit FaultyStore(std::unique_ptr<KeyValueStore> behind)
+        : owned_(std::move(behind)), behind_(*owned_) {}
 
+    KeyValueStore& behind() { return behind_; }
     // Asked before write n; the default lets every write through.
     std::function<Fault(int n)> plan = [](int) { return Fault::None; };
     // Writes asked for so far, and whether the process is "dead".
@@ -64,7 +66,16 @@ private:
         return true;
     }
 
+    std::unique_ptr<KeyValueStore> owned_;
     KeyValueStore& behind_;
     int writes_ = 0;
     bool killed_ = false;
 };
+
+// Plays `act` on a fresh save file once without faults, to count its writes,
+// then once for each of them with a kill there and once with an I/O error
+// there. `seed` sets the starting values (through Prefs, fault-free). After
+// each run the save is closed and reopened from the file, and `check` judges
+// it: `fault` is None for the clean run, `n` the write that failed.
+void AtEveryWrite(const std::function<void()>& seed, const std::function<void()>& act,
+                  const std::function<void(KeyValueStore& save, FaultyStore::Fault fault, int n)>& check);
