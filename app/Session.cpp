@@ -45,6 +45,7 @@
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -362,6 +363,16 @@ std::string CheckPlayRequest(const Options& o) {
 }
 
 int Play(Options o) {
+    // One game at a time on a data directory: a second would lose the first one's writes.
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code dirError;
+    std::filesystem::create_directories(dataDir, dirError);
+    std::string lockError;
+    auto lock = DataDirLock::Take(dataDir, DataDirLock::Mode::Exclusive, 0, &lockError);
+    if (!lock) {
+        std::fprintf(stderr, "dentworks: %s\n", lockError.c_str());
+        return 1;
+    }
     // Without --headless the game opens its window; where there is no display
     // it falls back to the headless game (the demo when run without arguments).
     std::unique_ptr<FrontEnd> window;

@@ -111,13 +111,15 @@ const LevelData* LevelCompleteScript::CurrentLevelData() {
 
 void LevelCompleteScript::Pay(const LevelData& level) {
     Prefs::Together oneWrite;
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + level.goldReward);
-    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + level.gemReward);
+    PrefsManager::AddGold(level.goldReward);
+    PrefsManager::AddGems(level.gemReward);
 }
 
 void LevelCompleteScript::ShowBalances(int goldLess, int gemsLess) {
-    SetText(currentGold, CurrencyManager::CompactAmount(PrefsManager::CurrentGold() - goldLess));
-    SetText(currentGem, CurrencyManager::CompactGems(PrefsManager::CurrentGems() - gemsLess));
+    SetText(currentGold, CurrencyManager::CompactAmount(PrefsManager::Saturated(
+                             static_cast<long long>(PrefsManager::CurrentGold()) - goldLess)));
+    SetText(currentGem, CurrencyManager::CompactGems(PrefsManager::Saturated(
+                            static_cast<long long>(PrefsManager::CurrentGems()) - gemsLess)));
 }
 
 Routine LevelCompleteScript::ClaimRoutine() {

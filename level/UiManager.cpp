@@ -129,7 +129,7 @@ void UiManager::LevelComplete() {
         if (!rewardPaidAtWin) rewardPaidAtWin = LevelCompleteScript::PayReward();
         if (mode == PrefsManager::CareerMode) {
             if (fromOpenWorld) {
-                int next = PrefsManager::OWCareerUnlockedLevel() + 1;
+                const int next = PrefsManager::Saturated(PrefsManager::OWCareerUnlockedLevel() + 1LL);
                 PrefsManager::SetOWCareerUnlockedLevel(next >= kOWCareerCycle ? 0 : next);
                 ModeEvent(Constant::OWCareerMode, ProgressionStatus::Complete, "Complete", level);
             } else if (PrefsManager::CareerUnlockedLevel() == level + 1) {
@@ -140,7 +140,7 @@ void UiManager::LevelComplete() {
         }
         if (mode == PrefsManager::DemolitionMode) {
             if (fromOpenWorld) {
-                int next = PrefsManager::OWDemolitionUnlockLevel() + 1;
+                const int next = PrefsManager::Saturated(PrefsManager::OWDemolitionUnlockLevel() + 1LL);
                 PrefsManager::SetOWDemolitionUnlockLevel(next >= kOWDemolitionCycle ? 0 : next);
                 ModeEvent(Constant::OWDemolish, ProgressionStatus::Complete, "Complete", level);
             } else if (PrefsManager::DemolitionUnlockLevel() == level + 1) {
@@ -352,7 +352,7 @@ void UiManager::OnClickContinueOW() {}
 void UiManager::TurnOnRateUsAfterDelay() { Show(rateUsAfterDelay, true); }
 
 void UiManager::UpdateCoins(int coins) {
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + coins);
+    PrefsManager::AddGold(coins);
     if (auto* t = CoinsText.get()) t->text = CurrencyManager::GetSuffix(PrefsManager::CurrentGold());
 }
 
@@ -370,7 +370,7 @@ void UiManager::UpdateDistanceTxt(float distance) {
         // The last target: no further target events.
         PrefsManager::SetAllCarsUnlock_(1);
     } else {
-        PrefsManager::SetNextTarget_(PrefsManager::NextTarget_() + 1);
+        PrefsManager::SetNextTarget_(PrefsManager::Saturated(PrefsManager::NextTarget_() + 1LL));
         nextTarget = PrefsManager::NextTarget_();
     }
 }
@@ -469,7 +469,9 @@ void UiManager::FinishHuntingChallenge(bool Completed) {
         Show(lm->AllMissionTriggers, true);
         if (auto* container = lm->ContainerLevelmanager.get()) container->gameObject()->SetActive(true);
     }
-    if (Completed) PrefsManager::SetHuntingMissionUnlock(PrefsManager::HuntingMissionUnlock() + 1);
+    if (Completed)
+        PrefsManager::SetHuntingMissionUnlock(
+            PrefsManager::Saturated(PrefsManager::HuntingMissionUnlock() + 1LL));
     StartCoroutine(FinishHuntingRoutine(Completed));
 }
 

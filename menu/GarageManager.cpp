@@ -186,7 +186,7 @@ void GarageManager::buyCar() {
     }
     // The price and the car go in one write: a crash keeps both or neither.
     Prefs::Together oneWrite;
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() - CurrentPrice);
+    PrefsManager::AddGold(-CurrentPrice);
     unlock();
 }
 

@@ -43,7 +43,7 @@ void LevelLockingCheck::OnEnable() {
         Show(stars, false);
         Show(hoverImage, true);
     }
-    if (unlocked + 1 == ID) Show(tryBtn, false);
+    if (unlocked == ID - 1) Show(tryBtn, false);
 }
 
 void LevelLockingCheck::TempUnlock() {

@@ -64,6 +64,25 @@ TEST(CommandLine, PrefsReadsDefaultsAndKeepsWhatIsSet) {
     EXPECT_EQ(get("NoSuchKey").status, 1);
 }
 
+// Reading commands create nothing, and the list stays one line a key
+// whatever a key or a value holds.
+TEST(CommandLine, PrefsReadsCreateNothingAndListOneLineAKey) {
+    TempDir base;
+    const std::string missing = base / "never-played";
+    auto get = Game({"prefs", "get", "CurrentGold", "--data-dir", missing});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "0\n");
+    auto list = Game({"prefs", "list", "--data-dir", missing});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "");
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a read made the data directory";
+
+    DataDir data;
+    ASSERT_EQ(Game({"prefs", "set", "two\nlines", "a\tb\\c", "--data-dir", data.path()}).status, 0);
+    auto escaped = Game({"prefs", "list", "--data-dir", data.path()});
+    EXPECT_EQ(escaped.out, "two\\nlines\tstring\ta\\tb\\\\c\n");
+}
+
 TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
     TempDir data;
     struct Case {
@@ -74,6 +93,9 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
              Case{{"prefs", "set", "CurrentGold", "abc", "--data-dir", data.path()}, "whole number"},
              Case{{"prefs", "set", "Sound", "loud", "--data-dir", data.path()}, "number"},
              Case{{"prefs", "set", "player3", "1.5", "--data-dir", data.path()}, "whole number"},
+             Case{{"prefs", "set", "CurrentGold", "-5", "--data-dir", data.path()}, "cannot be negative"},
+             Case{{"prefs", "set", "CurrentGems", "-1", "--data-dir", data.path()}, "cannot be negative"},
+             Case{{"prefs", "set", "TotalDistance", "-3.5", "--data-dir", data.path()}, "cannot be negative"},
              Case{{"--no-such-option"}, "--no-such-option"},
              Case{{"--seconds", "-3"}, "positive number"},
              Case{{"--seconds", "soon"}, "positive number"},

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
+#include "platform/store/DataDirLock.h"
 #include "tests/support/Process.h"
 
 namespace {
@@ -59,4 +62,38 @@ TEST(SaveFaults, AnUnwritableSavePlaysWhatWasAskedAndSaysSo) {
         EXPECT_EQ(Count(r.err, "progress cannot be saved"), 1) << r.err;
         EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
     }
+}
+
+// One game at a time on a data directory: a second says so and exits 1; the
+// prefs commands wait a moment for the lock, then say it is held.
+TEST(SaveFaults, ASecondInstanceFindsTheDataDirectoryLocked) {
+    DataDir data;
+    ASSERT_EQ(Game({"prefs", "set", "CurrentGold", "100", "--data-dir", data.path()}).status, 0);
+    std::string error;
+    auto held = DataDirLock::Take(data.path(), DataDirLock::Mode::Exclusive, 0, &error);
+    ASSERT_TRUE(held) << error;
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--headless", "--mode", "CareerMode", "--level", "0", "--seconds", "1", "--data-dir", data.path()},
+        {"prefs", "set", "CurrentGold", "200", "--data-dir", data.path()},
+        {"prefs", "get", "CurrentGold", "--data-dir", data.path()},
+    };
+    for (const auto& args : refused) {
+        auto r = Game(args);
+        EXPECT_EQ(r.status, 1) << args[0] << " " << r.err;
+        EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+        EXPECT_NE(r.err.find("in use by another instance of the game (process " + std::to_string(getpid())),
+                  std::string::npos)
+            << r.err;
+    }
+
+    // Freed while a prefs command waits: it goes ahead.
+    std::thread release([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        held.reset();
+    });
+    auto set = Game({"prefs", "set", "CurrentGold", "300", "--data-dir", data.path()});
+    release.join();
+    EXPECT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(Game({"prefs", "get", "CurrentGold", "--data-dir", data.path()}).out, "300\n");
 }
