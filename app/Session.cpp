@@ -436,6 +436,10 @@ int Play(Options o) {
             }
         }
     }
+    if (window && !window->failure().empty()) {
+        std::fprintf(stderr, "dentworks: %s\n", window->failure().c_str());
+        return 1;
+    }
     if (const long long unsaved = Prefs::unsavedChanges(); unsaved > 0) {
         std::fprintf(stderr, "dentworks: %lld change%s of this run could not be saved: %s\n", unsaved,
                      unsaved == 1 ? "" : "s", Prefs::saveProblem().c_str());

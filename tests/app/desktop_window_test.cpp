@@ -375,6 +375,8 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         {"--headless", "--screenshot", "x.png", "--at", "1"},      // no window to shoot
         {"--screenshot", "x.png", "--at", "5", "--seconds", "2"},  // over before the shot
         {"--screenshot", "x.png", "--at", "1", "--width", "10"},   // too small a window
+        {"--screenshot", "x.png", "--at", "nan"},                  // a time that never comes
+        {"--screenshot", "", "--at", "1"},                         // no file after all
     };
     for (auto args : bad) {
         args.insert(args.begin(), GameBinary());
@@ -383,6 +385,24 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// A screenshot that cannot be written is a failure of the run: exit 1 with
+// the reason, and the report lists no screenshot.
+TEST(DesktopWindow, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string report = dir / "report.json";
+    auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--screenshot",
+                        dir / "no-such-folder/shot.png", "--at", "0.5", "--report", report, "--data-dir",
+                        AdFreeDataDir(dir / "data")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("dentworks: cannot save the screenshot"), std::string::npos) << r.err;
+    std::ifstream in(report);
+    ASSERT_TRUE(in) << "the report is still written";
+    auto written = nlohmann::json::parse(in);
+    EXPECT_FALSE(written.contains("screenshot"));
+    EXPECT_TRUE(written.contains("window"));
 }
 
 // The window shows the menu's banner at the bottom centre and a full-screen
