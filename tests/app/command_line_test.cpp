@@ -1,4 +1,6 @@
 // The executable as players and testers use it.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -85,6 +87,10 @@ TEST(CommandLine, PrefsReadsCreateNothingAndListOneLineAKey) {
 
 TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
     TempDir data;
+    // Scripts that are no plain file of a sane size: a pipe nobody writes, a device, 17 MB (sparse).
+    ASSERT_EQ(mkfifo((data / "pipe.jsonl").c_str(), 0600), 0);
+    std::ofstream(data / "huge.jsonl").close();
+    std::filesystem::resize_file(data / "huge.jsonl", 17u << 20);
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -108,6 +114,9 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
              Case{{"--headless", "--report", ""}, "must not be empty"},
              Case{{"prefs", "get", "CurrentGold", "--data-dir", ""}, "must not be empty"},
              Case{{"--script", data / "missing.jsonl"}, "missing.jsonl"},
+             Case{{"--headless", "--script", data / "pipe.jsonl"}, "not a regular file"},
+             Case{{"--headless", "--script", "/dev/zero"}, "not a regular file"},
+             Case{{"--headless", "--script", data / "huge.jsonl"}, "larger than 16 MB"},
              Case{{"prefs"}, "subcommand"},
          }) {
         auto r = Game(c.args);

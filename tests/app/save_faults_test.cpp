@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -48,6 +50,11 @@ TEST(SaveFaults, AnUnwritableSavePlaysWhatWasAskedAndSaysSo) {
              std::filesystem::create_directories(dir + "/save.db/inside");
              return nullptr;
          }},
+        {"the save is a link to another file",
+         [](const std::string& dir) -> std::shared_ptr<void> {
+             std::filesystem::create_symlink(dir + "/elsewhere.db", dir + "/save.db");
+             return nullptr;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -61,7 +68,26 @@ TEST(SaveFaults, AnUnwritableSavePlaysWhatWasAskedAndSaysSo) {
         EXPECT_EQ(report["level_path"], "Career/Level1");
         EXPECT_EQ(Count(r.err, "progress cannot be saved"), 1) << r.err;
         EXPECT_NE(r.err.find("could not be saved"), std::string::npos) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(data / "elsewhere.db")) << "written through the link";
     }
+}
+
+// The events log is not followed through a link either: what it points at stays as it was.
+TEST(SaveFaults, TheEventsLogIsNotWrittenThroughALink) {
+    DataDir data;
+    ASSERT_EQ(Game({"prefs", "set", "policy", "1", "--data-dir", data.path()}).status, 0);  // events go out
+    {
+        std::ofstream victim(data / "victim.txt");
+        victim << "mine\n";
+    }
+    std::filesystem::create_symlink(data / "victim.txt", data / "events.jsonl");
+    auto r = Game(
+        {"--headless", "--mode", "CareerMode", "--level", "0", "--seconds", "2", "--data-dir", data.path()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("events: cannot open"), std::string::npos) << r.err;
+    std::ifstream victim(data / "victim.txt");
+    std::string text((std::istreambuf_iterator<char>(victim)), {});
+    EXPECT_EQ(text, "mine\n");
 }
 
 // One game at a time on a data directory: a second says so and exits 1; the
