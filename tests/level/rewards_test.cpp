@@ -148,6 +148,7 @@ TEST_F(RewardPanels, AWinIsSavedWholeWhateverWriteFails) {
         ui->LevelComplete();
         ctx.Seconds(4.5f);  // through the pop-up to the panel
     };
+    ctx.Frames(1);  // the UI's own start-up writes are behind it: every run writes alike
     AtEveryWrite(seed, win, [&](KeyValueStore& save, FaultyStore::Fault fault, int) {
         auto read = [&](const char* key, int otherwise) {
             auto v = save.Get(key);
@@ -161,12 +162,11 @@ TEST_F(RewardPanels, AWinIsSavedWholeWhateverWriteFails) {
             EXPECT_TRUE(won || before) << unlocked << " levels, " << gold << " coins, " << gems << " gems";
         else
             EXPECT_TRUE(won) << unlocked << " levels, " << gold << " coins, " << gems << " gems";
+        if (fault == FaultyStore::Fault::Kill) return;  // the game that was killed played in a child
         ASSERT_NE(panel, nullptr);
-        if (fault != FaultyStore::Fault::Kill) {  // a killed game shows nothing
-            EXPECT_TRUE(panel->gameObject()->activeSelf());
-            EXPECT_EQ(TextOf(panel->goldRewardText), "5.0K");
-            EXPECT_EQ(TextOf(panel->currentGold), "1.0K") << "the balance before the reward, until a claim";
-        }
+        EXPECT_TRUE(panel->gameObject()->activeSelf());
+        EXPECT_EQ(TextOf(panel->goldRewardText), "5.0K");
+        EXPECT_EQ(TextOf(panel->currentGold), "1.0K") << "the balance before the reward, until a claim";
         Object::DestroyImmediate(panel->gameObject());
         panel = nullptr;
     });

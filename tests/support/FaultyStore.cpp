@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
+#include "platform/Log.h"
 #include "platform/store/SqliteStore.h"
 #include "tests/support/Process.h"
 
@@ -11,7 +17,9 @@ void AtEveryWrite(const std::function<void()>& seed, const std::function<void()>
                   const std::function<void(KeyValueStore& save, FaultyStore::Fault fault, int n)>& check) {
     TempDir dir;
     const std::string path = dir / "save.db";
-    auto run = [&](FaultyStore::Fault fault, int at) {
+    // Plays the act on a fresh save with `fault` at write `at` (none for 0);
+    // returns the writes it made.
+    auto play = [&](FaultyStore::Fault fault, int at) {
         std::filesystem::remove(path);
         for (const char* c : {"-wal", "-shm"}) std::filesystem::remove(path + c);
         std::string error;
@@ -29,6 +37,27 @@ void AtEveryWrite(const std::function<void()>& seed, const std::function<void()>
         Prefs::Save();
         const int writes = store->writes() - first;
         Prefs::Install(nullptr);  // the file closes
+        return writes;
+    };
+    auto run = [&](FaultyStore::Fault fault, int at) {
+        std::string error;
+        int writes = 0;
+        if (fault == FaultyStore::Fault::Kill) {
+            // A real kill: a child plays until the write, and dies there.
+            std::fflush(nullptr);
+            const pid_t pid = fork();
+            if (pid == 0) {
+                LogCapture quiet;
+                FaultyStore::killForReal = true;
+                play(fault, at);
+                _exit(3);  // the write never came: the act wrote less than in its clean run
+            }
+            int status = 0;
+            EXPECT_EQ(waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        } else {
+            writes = play(fault, at);
+        }
         auto reopened = SqliteStore::Open(path, &error);
         EXPECT_TRUE(reopened) << error;
         if (reopened) {

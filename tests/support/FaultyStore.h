@@ -1,8 +1,11 @@
 #pragma once
 // A store in front of another that fails on cue: each write (a set, a delete
 // or one group of them) is numbered from 1, and a write can be refused as a
-// disk refuses it, or be the moment the process dies, after which nothing
-// reaches the store behind it.
+// disk refuses it, or be the moment the process dies: a SIGKILL, or (for a
+// test that stays in one process) nothing reaching the store behind it after.
+#include <signal.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +22,9 @@ public:
     KeyValueStore& behind() { return behind_; }
     // Asked before write n; the default lets every write through.
     std::function<Fault(int n)> plan = [](int) { return Fault::None; };
+    // A kill is the process's own SIGKILL (in a child made for it), not a
+    // store that stops passing writes on.
+    static inline bool killForReal = false;
     // Writes asked for so far, and whether the process is "dead".
     int writes() const { return writes_; }
     bool killed() const { return killed_; }
@@ -57,6 +63,7 @@ private:
                     lastError_ = "disk I/O error (injected at write " + std::to_string(writes_) + ")";
                     return false;
                 case Fault::Kill:
+                    if (killForReal) ::kill(::getpid(), SIGKILL);
                     killed_ = true;
                     break;
             }
@@ -73,9 +80,9 @@ private:
 };
 
 // Plays `act` on a fresh save file once without faults, to count its writes,
-// then once for each of them with a kill there and once with an I/O error
-// there. `seed` sets the starting values (through Prefs, fault-free). After
-// each run the save is closed and reopened from the file, and `check` judges
-// it: `fault` is None for the clean run, `n` the write that failed.
+// then once for each of them with a kill there (a child process killed by
+// SIGKILL just before that write) and once with an I/O error there. `seed` sets the starting values (through
+// Prefs, fault-free). After each run the save is closed and reopened from the file, and `check` judges it:
+// `fault` is None for the clean run, `n` the write that failed.
 void AtEveryWrite(const std::function<void()>& seed, const std::function<void()>& act,
                   const std::function<void(KeyValueStore& save, FaultyStore::Fault fault, int n)>& check);
