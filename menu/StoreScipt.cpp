@@ -25,7 +25,7 @@ void StoreScipt::FreeGold() {
 
 void StoreScipt::StoreFreeGoldVideoWatched() {
     Show(goldCongrats, true);
-    PrefsManager::AddGold(10000);
+    PrefsManager::AddGold(kFreeGold);
 }
 
 void StoreScipt::FreeGems() {
@@ -35,5 +35,5 @@ void StoreScipt::FreeGems() {
 
 void StoreScipt::StoreFreeGemsVideoWatched() {
     Show(gemsCongrats, true);
-    PrefsManager::AddGems(50);
+    PrefsManager::AddGems(kFreeGems);
 }
