@@ -24,5 +24,7 @@ public:
     void sirenOff();
     // No behaviour.
     void checkSiren();
+    // Scene events call the three by name.
+    bool OnMessage(std::string_view name) override;
     Routine Blink();
 };

@@ -1,6 +1,17 @@
 #include "effects/BeltMove.h"
 
-#include "platform/Log.h"
+#include "driving/TVX_CarController.h"
+#include "platform/GameObject.h"
+#include "platform/Material.h"
+#include "platform/Time.h"
+#include "platform/vehicle/VehicleController.h"
 
-void BeltMove::Start() { NOT_BUILT(); }
-void BeltMove::Update() { NOT_BUILT(); }
+void BeltMove::Start() { vehicle = GetComponent<TVX_CarController>(); }
+
+void BeltMove::Update() {
+    auto* car = vehicle.get();
+    if (!car) return;
+    const auto* vc = car->controller.get();
+    offsetX += (vc ? vc->speed : 0.0f) * speed * Time::deltaTime;
+    if (beltMat) beltMat->SetTextureOffset("_MainTex", {offsetX, 0});
+}

@@ -6,6 +6,7 @@ class Camera;
 
 class ReflectionCamLimiter : public Behaviour {
 public:
+    // Renders a second; 0 or less is refused (the camera then renders every frame).
     float FPS = 5;
     Ref<Camera> renderCam;
 
@@ -15,4 +16,5 @@ public:
     void EnableCamera();
     // After each render the camera is switched off again.
     void OnPostRender();
+    bool OnMessage(std::string_view name) override;
 };

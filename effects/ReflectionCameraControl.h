@@ -11,4 +11,6 @@ public:
     void OnPreRender();
     // After its camera has rendered.
     void OnPostRender();
+    // The camera's render brackets arrive by name.
+    bool OnMessage(std::string_view name) override;
 };

@@ -1,5 +1,9 @@
 #include "effects/RoadSideArrows.h"
 
-#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Time.h"
 
-void RoadSideArrows::Update() { NOT_BUILT(); }
+void RoadSideArrows::Update() {
+    offsetX -= speed * Time::deltaTime;
+    if (Mat) Mat->SetTextureOffset("_MainTex", {offsetX, 0});
+}

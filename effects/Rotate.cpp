@@ -1,5 +1,6 @@
 #include "effects/Rotate.h"
 
-#include "platform/Log.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
 
-void Rotate::Update() { NOT_BUILT(); }
+void Rotate::Update() { transform()->Rotate(Vector3(0, 0, rotateZSpeed * Time::deltaTime)); }

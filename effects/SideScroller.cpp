@@ -1,5 +1,8 @@
 #include "effects/SideScroller.h"
 
-#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Time.h"
 
-void SideScroller::Update() { NOT_BUILT(); }
+void SideScroller::Update() {
+    if (reflectiveMaterials) reflectiveMaterials->SetTextureOffset("_MainTex", {Time::time * carSpeed, 0});
+}

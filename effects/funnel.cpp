@@ -1,5 +1,11 @@
 #include "effects/funnel.h"
 
-#include "platform/Log.h"
+#include "platform/Material.h"
+#include "platform/Time.h"
 
-void funnel::Update() { NOT_BUILT(); }
+void funnel::Update() {
+    if (!coneMaterial) return;
+    offsetX += matOffset.x * Time::deltaTime;
+    offsetY += matOffset.y * Time::deltaTime;
+    coneMaterial->SetTextureOffset(texturename, {offsetX, offsetY});
+}

@@ -35,3 +35,11 @@ Texture* Texture::Named(std::string_view name, int w, int h) {
         t.height = h;
     });
 }
+
+void Texture::SetPixels(int w, int h, std::vector<uint8_t> rgba) {
+    width = w;
+    height = h;
+    pixels = std::move(rgba);
+    if (!hasPixels()) pixels.clear();
+    ++version;
+}

@@ -10,6 +10,8 @@
 #include "platform/Math.h"
 #include "platform/Matrix4x4.h"
 
+class RenderTexture;
+
 class Material {
 public:
     Material() = default;
@@ -31,6 +33,12 @@ public:
     Vector3 GetVector(std::string_view prop) const;
     void SetTexture(std::string_view prop, Texture* t) { textures_[std::string(prop)] = t; }
     Texture* GetTexture(std::string_view prop) const;
+    // A camera's target texture as a texture property. Held weakly: once the
+    // texture is dropped the property reads as absent (null), never dangling.
+    void SetRenderTexture(std::string_view prop, const std::shared_ptr<RenderTexture>& t) {
+        renderTextures_[std::string(prop)] = t;
+    }
+    std::shared_ptr<RenderTexture> GetRenderTexture(std::string_view prop) const;
     void SetTextureOffset(std::string_view prop, Vector2 o) { offsets_[std::string(prop)] = o; }
     Vector2 GetTextureOffset(std::string_view prop) const;
     void SetTextureScale(std::string_view prop, Vector2 s) { scales_[std::string(prop)] = s; }
@@ -45,6 +53,7 @@ private:
     std::map<std::string, float, std::less<>> floats_;
     std::map<std::string, Vector3, std::less<>> vectors_;
     std::map<std::string, Texture*, std::less<>> textures_;
+    std::map<std::string, std::weak_ptr<RenderTexture>, std::less<>> renderTextures_;
     std::map<std::string, Vector2, std::less<>> offsets_;
     std::map<std::string, Vector2, std::less<>> scales_;
     std::map<std::string, Matrix4x4, std::less<>> matrices_;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <unordered_map>
 
+#include "platform/Assets.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
@@ -14,9 +16,11 @@
 #include "platform/Particles.h"
 #include "platform/Registry.h"
 #include "platform/RenderSettings.h"
+#include "platform/RenderTexture.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
 #include "platform/UI.h"
+#include "platform/minimap/MinimapCamera.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/minimap/MinimapRenderer.h"
 #include "platform/physics/Physics.h"
@@ -41,6 +45,8 @@ RenderSnapshot::Paint PaintOf(const Material* m) {
     if (m->HasProperty("_Metallic")) look.metal = Mathf::Clamp01(m->GetFloat("_Metallic"));
     return look;
 }
+
+constexpr int kReflectingLod = 200;
 
 template <class T>
 std::vector<T*> InSceneOrder(const std::vector<T*>& listed) {
@@ -148,13 +154,31 @@ public:
             d.castShadows = mr->castShadows;
             d.transparent = Transparent(mat);
             d.paint = PaintOf(mat);
+            if (mat) {
+                if (const Texture* t = mat->GetTexture("_MainTex"); t && t->hasPixels()) {
+                    d.texture = t;
+                    d.texScale = mat->GetTextureScale("_MainTex");
+                    d.texOffset = mat->GetTextureOffset("_MainTex");
+                }
+                // The water's variants: 200 and 250 reflect, 150 and 250 see through.
+                if (auto rt = mat->GetRenderTexture("_ReflectionTex");
+                    rt && rt->IsCreated() && mat->maximumLOD >= kReflectingLod) {
+                    d.reflection = std::move(rt);
+                    d.reflectionProj = mat->GetMatrix("_ProjMatrix");
+                }
+                if (mat->HasProperty("_Alpha")) {
+                    d.alpha = Mathf::Clamp01(mat->GetFloat("_Alpha"));
+                    d.color.a *= d.alpha;
+                    d.transparent = d.transparent || d.alpha < 1;
+                }
+            }
             draws.push_back(d);
         }
         s_.drawLists.push_back(std::move(draws));
         return static_cast<uint32_t>(s_.drawLists.size() - 1);
     }
 
-    void TakeView(Camera& cam, uint32_t draws) {
+    void TakeView(Camera& cam, uint32_t draws, bool toTexture) {
         RenderSnapshot::View v;
         v.camera = &cam;
         v.name = cam.gameObject()->name;
@@ -171,6 +195,13 @@ public:
         v.invertCulling = GL::invertCulling;
         Sky(cam, v);
         v.draws = draws;
+        if (toTexture) {
+            v.target = cam.targetTexture.lock();
+            if (v.target) {
+                s_.textureViews.push_back(std::move(v));
+                return;
+            }
+        }
         s_.views.push_back(std::move(v));
     }
 
@@ -220,6 +251,18 @@ public:
             s_.sun.color = sun->finalColor();
             s_.sun.shadowStrength = sun->shadowStrength;
         }
+        for (const Light* l : InSceneOrder(Registry<Light>::All())) {
+            if (l->type == LightType::Directional || !l->isOn() || l->range <= 0) continue;
+            RenderSnapshot::Lamp lamp;
+            lamp.spot = l->type == LightType::Spot;
+            lamp.position = l->transform()->position();
+            lamp.direction = l->transform()->forward();
+            lamp.color = l->finalColor();
+            lamp.range = l->range;
+            lamp.cosHalfCone = std::cos(Mathf::Clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f * Mathf::Deg2Rad);
+            lamp.cullingMask = l->cullingMask;
+            s_.lamps.push_back(lamp);
+        }
         const Color a = RenderSettings::ambientLight;
         const float ai = RenderSettings::ambientIntensity;
         s_.ambient = Color(a.r * ai, a.g * ai, a.b * ai, a.a);
@@ -232,6 +275,25 @@ public:
         s_.shadows = static_cast<int>(ShadowSettings::shadows);
         s_.shadowDistance = ShadowSettings::shadowDistance;
         s_.qualityLevel = QualitySettings::level;
+    }
+
+    // A map camera's top-down square, drawn by the front end into the map's
+    // image; every map shares one list of what there is to see.
+    int TakeMapView(const MinimapCamera& mc) {
+        if (mapDraws_ < 0) mapDraws_ = static_cast<int>(TakeDraws());
+        const Transform* t = mc.transform();
+        RenderSnapshot::View v;
+        v.name = mc.gameObject()->name;
+        v.view = Matrix4x4::WorldToCamera(t->position(), t->rotation());
+        v.projection = Matrix4x4::Ortho(-mc.size, mc.size, -mc.size, mc.size, 0.3f, mc.height * 2 + 100);
+        v.position = t->position();
+        v.forward = t->forward();
+        v.clearFlags = static_cast<int>(CameraClearFlags::SolidColor);
+        v.backgroundColor = Color(0.16f, 0.2f, 0.16f, 1);
+        v.farClipPlane = mc.height * 2 + 100;
+        v.draws = static_cast<uint32_t>(mapDraws_);
+        s_.mapViews.push_back(std::move(v));
+        return static_cast<int>(s_.mapViews.size() - 1);
     }
 
     void TakeWidgets() {
@@ -321,7 +383,10 @@ private:
                 w.sprite = img->sprite != nullptr;
                 w.preserveAspect = img->preserveAspect;
                 w.fill = Mathf::Clamp01(img->fillAmount);
-                if (img->sprite) w.spriteSize = img->sprite->size;
+                if (img->sprite) {
+                    w.spriteSize = img->sprite->size;
+                    if (const Texture* t = img->sprite->texture; t && t->hasPixels()) w.spriteTexture = t;
+                }
             }
             if (auto* t = go->GetComponent<Text>(); t && t->enabled) {
                 w.text = true;
@@ -363,6 +428,7 @@ private:
                 }
             if (auto* map = go->GetComponent<MinimapRenderer>(); map && map->shown()) {
                 w.map = go;
+                if (MinimapCamera* mc = map->camera.get()) w.mapView = TakeMapView(*mc);
                 for (const MinimapRenderer::Icon& icon : map->Icons())
                     w.icons.push_back({icon.centre, icon.size, icon.rotation, icon.marker->color,
                                        icon.marker->rotateWithObject});
@@ -384,6 +450,7 @@ private:
 
     RenderSnapshot& s_;
     std::unordered_map<const Mesh*, uint32_t> meshIndex_;
+    int mapDraws_ = -1;
 };
 }  // namespace
 
@@ -410,15 +477,28 @@ void RenderSnapshot::Fill(bool contents) {
     meshes.clear();
     drawLists.clear();
     views.clear();
+    textureViews.clear();
+    mapViews.clear();
     particles.clear();
     ribbons.clear();
     widgets.clear();
     worldCanvases.clear();
     gui.clear();
     sun = Sun{};
+    lamps.clear();
 
-    std::vector<Camera*> cams = Camera::allCameras();
-    std::erase_if(cams, [](Camera* c) { return !c->targetTexture.expired(); });
+    // Cameras that draw into a texture come first (the screen's materials
+    // sample them), in depth order; then the screen's.
+    std::vector<Camera*> all = Camera::allCameras();
+    std::vector<Camera*> cams;
+    std::vector<Ref<Camera>> order;
+    for (Camera* c : all) {
+        if (c->targetTexture.expired())
+            cams.push_back(c);
+        else
+            order.emplace_back(c);
+    }
+    const size_t textureCameras = order.size();
     // From the last camera that covers the whole screen and clears it: the
     // ones before it would be painted over.
     size_t first = 0;
@@ -429,16 +509,17 @@ void RenderSnapshot::Fill(bool contents) {
                             cams[i]->clearFlags == CameraClearFlags::SolidColor;
         if (full && clears) first = i;
     }
-    std::vector<Ref<Camera>> order;
     for (size_t i = first; i < cams.size(); ++i) order.emplace_back(cams[i]);
 
     Filler fill(*this);
     // Cameras with nothing of their own around their draw share one list.
     int plain = -1;
-    for (auto& ref : order) {
-        Camera* cam = ref.get();
+    for (size_t i = 0; i < order.size(); ++i) {
+        Camera* cam = order[i].get();
         if (!cam) continue;
+        const bool toTexture = i < textureCameras;
         bool own = false;
+        Ref<Camera> ref = order[i];
         const bool post = cam->Render([&](bool pre) {
             own = pre;
             if (!contents) return;
@@ -450,7 +531,7 @@ void RenderSnapshot::Fill(bool contents) {
                     draws = fill.TakeDraws();
                     if (!own) plain = static_cast<int>(draws);
                 }
-                fill.TakeView(*c, draws);
+                fill.TakeView(*c, draws, toTexture);
             }
         });
         // What it changed around its own draw may still stand for the next camera.

@@ -24,6 +24,8 @@
 class Button;
 class Camera;
 class GameObject;
+class RenderTexture;
+struct Texture;
 class RectTransform;
 class ScrollRect;
 class Slider;
@@ -56,6 +58,15 @@ struct RenderSnapshot {
         bool castShadows = true;
         bool transparent = false;
         Paint paint;
+        // The material's "_MainTex" when it has pixels (a named texture, alive
+        // for the run), and the scale and offset the material gives it.
+        const Texture* texture = nullptr;
+        Vector2 texScale{1, 1}, texOffset;
+        // Water: the camera texture it shows ("_ReflectionTex") through its
+        // "_ProjMatrix", and how opaque it is ("_Alpha").
+        std::shared_ptr<const RenderTexture> reflection;
+        Matrix4x4 reflectionProj = Matrix4x4::identity();
+        float alpha = 1;
     };
     struct Particle {
         Vector3 position;
@@ -90,6 +101,8 @@ struct RenderSnapshot {
         Color skyTop, skyHorizon, skyGround;
         // Index into drawLists: what it sees, as it was while it was being drawn.
         uint32_t draws = 0;
+        // The texture it draws into (textureViews only); held for this frame.
+        std::shared_ptr<const RenderTexture> target;
         // Does something on `layer` at `distance` from the camera stay out?
         bool Culls(int layer, float distance) const;
     };
@@ -98,6 +111,15 @@ struct RenderSnapshot {
         Vector3 forward;  // the way the light shines
         Color color;      // colour times intensity
         float shadowStrength = 1;
+    };
+    // A point or spot light beside the sun.
+    struct Lamp {
+        bool spot = false;
+        Vector3 position, direction;  // direction: where a spot shines
+        Color color;                  // colour times intensity
+        float range = 10;
+        float cosHalfCone = 0;  // spots: the cosine of half the cone angle
+        int cullingMask = -1;   // layers it lights
     };
     // A marker over a map widget, in canvas pixels: an arrow along its heading
     // for what turns with its object (a car), else a disc (a mission point).
@@ -119,6 +141,8 @@ struct RenderSnapshot {
         bool filled = false, sprite = false, preserveAspect = false;
         float fill = 1;
         Vector2 spriteSize;
+        // The sprite's picture when it has pixels (a named texture, alive for the run).
+        const Texture* spriteTexture = nullptr;
         bool text = false;
         std::string label;
         int fontSize = 32;
@@ -145,8 +169,10 @@ struct RenderSnapshot {
         Ref<ScrollRect> scroll;
         Ref<RectTransform> content;
         Rect contentRect;
-        // A map shown here (its object, for reports) and its markers over it.
+        // A map shown here (its object, for reports), the top-down view drawn
+        // into it (index into mapViews, -1 for none) and its markers over it.
         Ref<GameObject> map;
+        int mapView = -1;
         std::vector<MapIcon> icons;
     };
     // A widget of a canvas that stands in the world, its corners in the world
@@ -177,9 +203,16 @@ struct RenderSnapshot {
     std::vector<MeshEntry> meshes;
     std::vector<std::vector<Draw>> drawLists;
     std::vector<View> views;  // in drawing order; the first covers the screen
+    // Cameras drawing into textures, in depth order: drawn before `views`,
+    // whose materials may sample them.
+    std::vector<View> textureViews;
+    // The maps' top-down views (square, orthographic), drawn into the map
+    // widgets that point at them.
+    std::vector<View> mapViews;
     std::vector<ParticleSet> particles;
     std::vector<Ribbon> ribbons;
     Sun sun;
+    std::vector<Lamp> lamps;  // point and spot lights that are on, in scene order
     Color ambient;
     bool fog = false;
     int fogMode = 0;

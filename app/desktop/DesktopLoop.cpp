@@ -102,6 +102,7 @@ public:
         imgui_ = true;
         ImGui::GetIO().IniFilename = nullptr;
         drawer_.Init();
+        drawer_.SetRenderer(renderer_.get());
         ImGui_ImplSDL2_InitForOpenGL(window_->sdl(), window_->context());
         ImGui_ImplOpenGL3_Init("#version 330 core");
         if (const char* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER))) glRenderer_ = r;
@@ -273,7 +274,9 @@ public:
         r["map_markers"] = json::array();
         for (const auto& m : drawer_.maps())
             if (GameObject* go = m.object.get())
-                r["map_markers"].push_back({{"name", go->name}, {"count", m.marks}});
+                r["map_markers"].push_back({{"name", go->name},
+                                            {"count", m.marks},
+                                            {"rect", {m.rect.x, m.rect.y, m.rect.width, m.rect.height}}});
         r["car_inputs"] = nullptr;
         if (TVX_CarController* car = ActivePlayerCar())
             if (VehicleController* vc = car->controller.get())

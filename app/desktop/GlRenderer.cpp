@@ -6,30 +6,45 @@
 
 #include "app/desktop/Gl.h"
 #include "app/desktop/VertexPack.h"
+#include "platform/Assets.h"
 #include "platform/Log.h"
 #include "platform/Mesh.h"
 #include "platform/RenderSnapshot.h"
+#include "platform/RenderTexture.h"
 
 namespace {
 const char* kLitVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform mat3 uNormalMat;
+// Texture coordinates: the mesh's own, or (without) its faces mapped in
+// metres along the model's axes, each face on the plane it mostly faces.
+uniform int uHasUv;
+uniform vec3 uAxisScale;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vNormal;
 out vec4 vColor;
 out vec4 vLight;
+out vec2 vUv;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
     vLocal = aPos;
     vNormal = uNormalMat * aNormal;
     vColor = aColor;
+    if (uHasUv == 1) {
+        vUv = aUv;
+    } else {
+        vec3 m = aPos * uAxisScale;
+        vec3 a = abs(aNormal);
+        vUv = a.y >= a.x && a.y >= a.z ? m.xz : (a.x >= a.z ? m.zy : m.xy);
+    }
     vLight = uLightViewProj * w;
     gl_Position = uViewProj * w;
 }
@@ -41,7 +56,17 @@ in vec3 vLocal;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
+in vec2 vUv;
 uniform vec4 uColor;
+// "_MainTex" with its scale (xy) and offset (zw).
+uniform int uTextured;
+uniform sampler2D uMainTex;
+uniform vec4 uMainST;
+// Water: the reflection texture through its projection, mixed by alpha.
+uniform int uReflect;
+uniform sampler2D uReflection;
+uniform mat4 uReflectProj;
+uniform vec3 uAxisScale;
 // Paint: a pearl tint at grazing angles, a decal pattern in its own colour,
 // and the finish's gloss and metal.
 uniform int uPaint;
@@ -61,7 +86,34 @@ uniform vec3 uFog;  // start, end, density
 uniform int uShadows;  // 0 none, 1 one hard lookup, 2 four filtered ones
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
+// Point and spot lights: position and range; colour and the spot's cone
+// cosine (below -1.5 for a point light); where a spot shines. Bit i of the
+// mask: lamp i lights this draw's layer and reaches it.
+const int kLamps = 8;
+uniform int uLampCount;
+uniform vec4 uLampPos[kLamps];
+uniform vec4 uLampColor[kLamps];
+uniform vec3 uLampDir[kLamps];
+uniform int uLampMask;
 out vec4 frag;
+vec3 Lamps(vec3 n) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < uLampCount; ++i) {
+        if ((uLampMask & (1 << i)) == 0) continue;
+        vec3 l = uLampPos[i].xyz - vWorld;
+        float d = length(l);
+        float range = uLampPos[i].w;
+        if (d >= range) continue;
+        l /= max(d, 0.0001);
+        float k = 1.0 - d / range;
+        float fall = k * k;
+        float cone = uLampColor[i].w;
+        if (cone > -1.5) fall *= smoothstep(cone, mix(cone, 1.0, 0.25), dot(-l, uLampDir[i]));
+        // A lamp right on a surface still lights it a little all round.
+        sum += uLampColor[i].rgb * fall * (0.25 + 0.75 * max(dot(n, l), 0.0));
+    }
+    return sum;
+}
 float Lit() {
     if (uShadows == 0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
@@ -96,6 +148,7 @@ void main() {
     // Meshes are drawn two-sided: light the face we see.
     if (dot(n, v) < 0.0) n = -n;
     vec4 base = uColor * vColor;
+    if (uTextured == 1) base *= texture(uMainTex, vUv * uMainST.xy + uMainST.zw);
     float metal = 0.0, expo = 32.0, strength = 0.2;
     if (uPaint == 1) {
         if (uPattern > 0) base.rgb = mix(base.rgb, uDecalColor.rgb, Decal() * uDecalColor.a);
@@ -109,7 +162,13 @@ void main() {
     float spec = diff > 0.0 ? pow(max(dot(n, h), 0.0), expo) * strength : 0.0;
     float lit = diff > 0.0 ? Lit() : 1.0;
     vec3 shine = mix(uLightColor, uLightColor * base.rgb * 1.6, metal);
-    vec3 c = base.rgb * (uAmbient + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
+    vec3 lamps = uLampMask != 0 ? Lamps(n) : vec3(0.0);
+    vec3 c = base.rgb * (uAmbient + lamps + uLightColor * diff * lit * (1.0 - 0.4 * metal)) + shine * spec * lit;
+    if (uReflect == 1) {
+        // The projection takes world points scaled by the water's own scale.
+        vec4 p = uReflectProj * vec4(vWorld * uAxisScale, 1.0);
+        c = mix(c, texture(uReflection, p.xy / p.w).rgb, 0.65);
+    }
     float d = length(uCamPos - vWorld);
     float f = 1.0;
     if (uFogMode == 1) f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -251,6 +310,7 @@ struct GlRenderer::GpuMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
     GLsizei indexCount = 0;
     int vertexCount = 0;
+    bool hasUv = false;
     size_t vboBytes = 0, eboBytes = 0;
     // Local bounds of the uploaded vertices (a span sent alone only grows them).
     Vector3 lo, hi;
@@ -270,6 +330,29 @@ struct GlRenderer::Item {
     Color color;
     float distance;
     RenderSnapshot::Paint paint;
+    int lampMask = 0;
+    const RenderSnapshot::Draw* draw = nullptr;
+};
+
+struct GlRenderer::GpuTarget {
+    std::weak_ptr<const RenderTexture> owner;
+    int generation = -1, width = 0, height = 0;
+    GLuint fbo = 0, colour = 0, depth = 0;
+    bool drawn = false;
+    ~GpuTarget() {
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+        if (colour) glDeleteTextures(1, &colour);
+        if (depth) glDeleteRenderbuffers(1, &depth);
+    }
+};
+
+struct GlRenderer::GpuTexture {
+    uint64_t version = ~0ull;
+    GLuint id = 0;
+    int64_t lastUsed = 0;
+    ~GpuTexture() {
+        if (id) glDeleteTextures(1, &id);
+    }
 };
 
 namespace {
@@ -280,6 +363,9 @@ GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
     meshes_.clear();
+    textures_.clear();
+    targets_.clear();
+    mapTargets_.clear();
     if (fxVbo_) glDeleteBuffers(1, &fxVbo_);
     if (fxVao_) glDeleteVertexArrays(1, &fxVao_);
     if (skyVao_) glDeleteVertexArrays(1, &skyVao_);
@@ -358,13 +444,15 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const RenderSnapshot::MeshEntry& entry) 
         glBindVertexArray(slot->vao);
         glBindBuffer(GL_ARRAY_BUFFER, slot->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->ebo);
-        const GLsizei stride = 10 * sizeof(float);
+        const GLsizei stride = vertexpack::kFloats * sizeof(float);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
         glBindVertexArray(0);
     }
     GpuMesh* gpu = slot.get();
@@ -434,6 +522,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const RenderSnapshot::MeshEntry& entry) 
     glBindVertexArray(0);
     gpu->indexCount = static_cast<GLsizei>(idx.size());
     gpu->vertexCount = static_cast<int>(n);
+    gpu->hasUv = mesh->uv().size() == n;
     gpu->lo = mn;
     gpu->hi = mx;
     gpu->center = n ? (mn + mx) * 0.5f : Vector3();
@@ -443,7 +532,90 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const RenderSnapshot::MeshEntry& entry) 
     return gpu;
 }
 
+GlRenderer::GpuTarget* GlRenderer::Target(const std::shared_ptr<const RenderTexture>& t, bool make) {
+    auto& slot = targets_[t.get()];
+    // A new texture at the address of a freed one, or one created again, is a new target.
+    if (slot && (slot->owner.lock() != t || slot->generation != t->generation() || slot->width != t->width ||
+                 slot->height != t->height))
+        slot.reset();
+    if (!slot && make) {
+        slot = std::make_unique<GpuTarget>();
+        slot->owner = t;
+        slot->generation = t->generation();
+        slot->width = t->width;
+        slot->height = t->height;
+        glGenTextures(1, &slot->colour);
+        glBindTexture(GL_TEXTURE_2D, slot->colour);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &slot->depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, slot->depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->width, t->height);
+        glGenFramebuffers(1, &slot->fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, slot->fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, slot->colour, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, slot->depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Debug::LogWarning("window: cannot draw into the texture " + t->name);
+            slot.reset();
+        }
+    }
+    return slot.get();
+}
+
+unsigned GlRenderer::TargetColour(const std::shared_ptr<const RenderTexture>& t) {
+    GpuTarget* target = Target(t, false);
+    // Not drawn into yet: nothing to show.
+    return target && target->drawn ? target->colour : 0;
+}
+
+unsigned GlRenderer::MapTexture(int view) const {
+    return view >= 0 && static_cast<size_t>(view) < mapColours_.size()
+               ? mapColours_[static_cast<size_t>(view)]
+               : 0;
+}
+
+unsigned GlRenderer::TextureOf(const Texture& t) {
+    auto& slot = textures_[&t];
+    if (!slot) {
+        slot = std::make_unique<GpuTexture>();
+        glGenTextures(1, &slot->id);
+    }
+    slot->lastUsed = frame_;
+    if (slot->version != t.version) {
+        glBindTexture(GL_TEXTURE_2D, slot->id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t.pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        t.smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t.smooth ? GL_LINEAR : GL_NEAREST);
+        slot->version = t.version;
+        ++textureUploads_;
+    }
+    return slot->id;
+}
+
 void GlRenderer::SweepCache() {
+    for (auto it = targets_.begin(); it != targets_.end();) {
+        if (it->second->owner.expired())
+            it = targets_.erase(it);
+        else
+            ++it;
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second->lastUsed > 600)
+            it = textures_.erase(it);
+        else
+            ++it;
+    }
     // Meshes gone, or not drawn for a while (a level left behind), give their buffers back.
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second->owner.expired() || frame_ - it->second->lastUsed > 600)
@@ -458,12 +630,45 @@ void GlRenderer::DrawScene(const RenderSnapshot& snap, int width, int height) {
     drawnMeshes_ = 0;
     cpuMs_ = 0;
     lastView_ = nullptr;
+    GLint screen = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+    gpu_.assign(snap.meshes.size(), nullptr);
+    // Cameras drawing into textures first: the screen's materials sample them.
+    for (const RenderSnapshot::View& v : snap.textureViews) {
+        if (!v.target) continue;
+        GpuTarget* target = Target(v.target, true);
+        if (!target) continue;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        DrawView(snap, v, target->width, target->height, target->fbo, false);
+        target->drawn = true;
+    }
+    // The maps' top-down squares, each into a texture of our own.
+    while (mapTargets_.size() < snap.mapViews.size()) {
+        auto t = std::make_shared<RenderTexture>(kMapSize, kMapSize, 24);
+        t->name = "map" + std::to_string(mapTargets_.size());
+        t->Create();
+        mapTargets_.push_back(std::move(t));
+    }
+    mapColours_.assign(snap.mapViews.size(), 0);
+    for (size_t i = 0; i < snap.mapViews.size(); ++i) {
+        GpuTarget* target = Target(mapTargets_[i], true);
+        if (!target) continue;
+        // A map is redrawn every few frames (its markers move every frame on top).
+        if (target->drawn && (frame_ + static_cast<int64_t>(i)) % kMapEvery != 0) {
+            mapColours_[i] = target->colour;
+            continue;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
+        DrawView(snap, snap.mapViews[i], target->width, target->height, target->fbo, false);
+        target->drawn = true;
+        mapColours_[i] = target->colour;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
     glViewport(0, 0, width, height);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    gpu_.assign(snap.meshes.size(), nullptr);
     for (size_t i = 0; i < snap.views.size(); ++i) {
-        DrawView(snap, snap.views[i], width, height);
+        DrawView(snap, snap.views[i], width, height, static_cast<unsigned>(screen), true);
         if (i == 0) {
             lastView_ = &snap.views[i];
             lastViewProj_ = snap.views[i].projection * snap.views[i].view;
@@ -473,8 +678,8 @@ void GlRenderer::DrawScene(const RenderSnapshot& snap, int width, int height) {
     if (frame_ % 120 == 0) SweepCache();
 }
 
-void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width,
-                          int height) {
+void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width, int height,
+                          unsigned framebuffer, bool withShadows) {
     using Clock = std::chrono::steady_clock;
     auto cpuStart = Clock::now();
     auto cpuStop = [&] {
@@ -493,10 +698,18 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
     const Frustum frustum(viewProj);
     std::vector<Item> opaque, transparent, casters;
     const ShadowTier tier = shadowReady_ ? TierOf(snap) : ShadowTier::None;
-    const bool wantShadows = tier != ShadowTier::None && snap.sun.present;
+    const bool wantShadows = withShadows && tier != ShadowTier::None && snap.sun.present;
     ShadowMap& map = tier == ShadowTier::Hard ? hardShadow_ : shadow_;
     const float shadowRadius = std::min(snap.shadowDistance, 60.0f) * 0.5f;
     const Vector3 shadowCenter = camPos + camFwd * shadowRadius;
+    // The lamps this view can see, nearest first, as many as the shader takes.
+    std::vector<const RenderSnapshot::Lamp*> lamps;
+    for (const RenderSnapshot::Lamp& l : snap.lamps)
+        if (frustum.Sees(l.position, l.range)) lamps.push_back(&l);
+    std::sort(lamps.begin(), lamps.end(), [&](const RenderSnapshot::Lamp* a, const RenderSnapshot::Lamp* b) {
+        return (a->position - camPos).magnitude() - a->range < (b->position - camPos).magnitude() - b->range;
+    });
+    if (lamps.size() > static_cast<size_t>(kMaxLamps)) lamps.resize(kMaxLamps);
     const auto& draws = snap.drawLists[cam.draws];
     for (const RenderSnapshot::Draw& d : draws) {
         const bool inMask = (cam.cullingMask & (1 << d.layer)) != 0;
@@ -513,11 +726,17 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
         const Vector3 center = d.model.MultiplyPoint3x4(gpu->center);
         const float radius = gpu->radius * MaxScale(d.model);
         const float distance = Vector3::Dot(center - camPos, camFwd);
-        Item item{gpu, d.model, d.color, (center - camPos).magnitude(), d.paint};
+        Item item{gpu, d.model, d.color, (center - camPos).magnitude(), d.paint, 0, &d};
         if (castsHere && (center - shadowCenter).magnitude() < shadowRadius * 1.5f + radius)
             casters.push_back(item);
         if (!inMask || !frustum.Sees(center, radius) || cam.Culls(d.layer, std::max(0.0f, distance - radius)))
             continue;
+        for (size_t i = 0; i < lamps.size(); ++i) {
+            const RenderSnapshot::Lamp& lamp = *lamps[i];
+            if ((lamp.cullingMask & (1 << d.layer)) &&
+                (center - lamp.position).magnitude() < lamp.range + radius)
+                item.lampMask |= 1 << i;
+        }
         (d.transparent ? transparent : opaque).push_back(item);
     }
     // Front to back for the depth test's sake; see-through ones after, back to front.
@@ -545,7 +764,7 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
             glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
-        map.End(width, height);
+        map.End(width, height, framebuffer);
     }
 
     glViewport(vx, vy, vw, vh);
@@ -595,6 +814,24 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, map.texture());
     glUniform1i(p["uShadowMap"], 0);
+    glUniform1i(p["uMainTex"], 1);
+    glUniform1i(p["uReflection"], 2);
+    {
+        float pos[4 * kMaxLamps] = {}, col[4 * kMaxLamps] = {}, dir[3 * kMaxLamps] = {};
+        for (size_t i = 0; i < lamps.size(); ++i) {
+            const RenderSnapshot::Lamp& l = *lamps[i];
+            const float pi[4] = {l.position.x, l.position.y, l.position.z, l.range};
+            const float ci[4] = {l.color.r, l.color.g, l.color.b, l.spot ? l.cosHalfCone : -2.0f};
+            const float di[3] = {l.direction.x, l.direction.y, l.direction.z};
+            std::copy(pi, pi + 4, pos + 4 * i);
+            std::copy(ci, ci + 4, col + 4 * i);
+            std::copy(di, di + 3, dir + 3 * i);
+        }
+        glUniform1i(p["uLampCount"], static_cast<GLint>(lamps.size()));
+        glUniform4fv(p["uLampPos"], kMaxLamps, pos);
+        glUniform4fv(p["uLampColor"], kMaxLamps, col);
+        glUniform3fv(p["uLampDir"], kMaxLamps, dir);
+    }
 
     auto draw = [&](const Item& it) {
         SetMat4(p["uModel"], it.model);
@@ -611,6 +848,26 @@ void GlRenderer::DrawView(const RenderSnapshot& snap, const RenderSnapshot::View
         glUniform1f(p["uDecalScale"], look.decalScale);
         glUniform1f(p["uGloss"], look.gloss);
         glUniform1f(p["uMetal"], look.metal);
+        glUniform1i(p["uLampMask"], it.lampMask);
+        glUniform1i(p["uHasUv"], it.gpu->hasUv ? 1 : 0);
+        glUniform3f(p["uAxisScale"], it.model.GetColumn(0).xyz().magnitude(),
+                    it.model.GetColumn(1).xyz().magnitude(), it.model.GetColumn(2).xyz().magnitude());
+        const RenderSnapshot::Draw& d = *it.draw;
+        const GLuint tex = d.texture ? TextureOf(*d.texture) : 0;
+        glUniform1i(p["uTextured"], tex ? 1 : 0);
+        if (tex) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform4f(p["uMainST"], d.texScale.x, d.texScale.y, d.texOffset.x, d.texOffset.y);
+        }
+        const GLuint mirror = d.reflection ? TargetColour(d.reflection) : 0;
+        glUniform1i(p["uReflect"], mirror ? 1 : 0);
+        if (mirror) {
+            glActiveTexture(GL_TEXTURE2);
+            glBindTexture(GL_TEXTURE_2D, mirror);
+            SetMat4(p["uReflectProj"], d.reflectionProj);
+        }
+        glActiveTexture(GL_TEXTURE0);
         glBindVertexArray(it.gpu->vao);
         glDrawElements(GL_TRIANGLES, it.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
         ++drawnMeshes_;

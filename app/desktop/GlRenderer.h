@@ -2,7 +2,7 @@
 // Draws the frame's render snapshot with OpenGL 3.3 core, and nothing but it:
 // each camera's view of its draws (meshes uploaded when their version
 // changed, just the changed vertices when that is all), the sun with a
-// shadow pass chosen by the quality level, fog and sky, particles as
+// shadow pass chosen by the quality level, up to eight point and spot lights, fog and sky, particles as
 // billboards, and line and trail ribbons.
 #include <cstdint>
 #include <memory>
@@ -16,6 +16,8 @@
 #include "platform/RenderSnapshot.h"
 
 class Mesh;
+class RenderTexture;
+struct Texture;
 
 class GlRenderer {
 public:
@@ -37,6 +39,8 @@ public:
     static ShadowTier TierOf(const RenderSnapshot& snap);
     static constexpr int kFilteredShadowMap = 1024;
     static constexpr int kHardShadowMap = 512;
+    // Point and spot lights shading one view: the nearest ones it sees.
+    static constexpr int kMaxLamps = 8;
 
     // The full-screen view drawn last frame (null when none; it lives as long
     // as that snapshot) and its view-projection, for the report's screen box.
@@ -55,18 +59,39 @@ public:
 
     struct Program;  // a linked shader program with its uniform locations
 
+    // The GL texture of a texture with pixels, uploaded when its version changed.
+    unsigned TextureOf(const Texture& t);
+    // The texture a map view of the last snapshot was drawn into (0 for none).
+    unsigned MapTexture(int view) const;
+    static constexpr int kMapSize = 256;
+    // Frames between two draws of a map's view.
+    static constexpr int kMapEvery = 4;
+
 private:
     struct GpuMesh;
+    struct GpuTexture;
+    struct GpuTarget;
     struct Item;
     enum class CameraClear { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
     GpuMesh* Upload(const RenderSnapshot::MeshEntry& entry);
-    void DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width, int height);
+    // Into `framebuffer` (the screen's or a target texture's) of that size.
+    void DrawView(const RenderSnapshot& snap, const RenderSnapshot::View& cam, int width, int height,
+                  unsigned framebuffer, bool withShadows);
     void DrawSky(const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
     void DrawEffects(const RenderSnapshot& snap, const RenderSnapshot::View& cam, const Matrix4x4& viewProj);
     void SweepCache();
+    // The colour texture a camera's target texture was drawn into (0 before its first draw).
+    unsigned TargetColour(const std::shared_ptr<const RenderTexture>& t);
+    // The framebuffer of a target texture, made (when `make`) or remade for its size and generation.
+    GpuTarget* Target(const std::shared_ptr<const RenderTexture>& t, bool make);
 
     std::unique_ptr<Program> lit_, depth_, unlit_, sky_;
     std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> meshes_;
+    std::unordered_map<const Texture*, std::unique_ptr<GpuTexture>> textures_;
+    std::unordered_map<const RenderTexture*, std::unique_ptr<GpuTarget>> targets_;
+    int64_t textureUploads_ = 0;
+    std::vector<std::shared_ptr<RenderTexture>> mapTargets_;
+    std::vector<unsigned> mapColours_;
     std::vector<GpuMesh*> gpu_;  // per snapshot mesh, once uploaded this frame
     ShadowMap shadow_, hardShadow_;
     bool shadowReady_ = false;

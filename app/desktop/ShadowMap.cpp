@@ -60,7 +60,7 @@ void ShadowMap::Begin() {
     glClear(GL_DEPTH_BUFFER_BIT);
 }
 
-void ShadowMap::End(int viewportWidth, int viewportHeight) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void ShadowMap::End(int viewportWidth, int viewportHeight, unsigned framebuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, viewportWidth, viewportHeight);
 }

@@ -17,7 +17,7 @@ public:
     void Fit(Vector3 lightDir, Vector3 center, float radius);
     // Binds the map as the target and clears it; End puts back the viewport.
     void Begin();
-    void End(int viewportWidth, int viewportHeight);
+    void End(int viewportWidth, int viewportHeight, unsigned framebuffer = 0);
 
     const Matrix4x4& viewProj() const { return viewProj_; }
     unsigned texture() const { return texture_; }

@@ -27,6 +27,7 @@ void Pack(const Mesh& mesh, const std::vector<Vector3>& normals, int first, int 
           std::vector<float>& out) {
     const auto& v = mesh.vertices();
     const auto& colors = mesh.colors();
+    const auto& uv = mesh.uv();
     const size_t n = v.size();
     out.resize(static_cast<size_t>(count) * kFloats);
     for (int k = 0; k < count; ++k) {
@@ -36,6 +37,8 @@ void Pack(const Mesh& mesh, const std::vector<Vector3>& normals, int first, int 
         d[3] = normals[i].x, d[4] = normals[i].y, d[5] = normals[i].z;
         const Color c = colors.size() == n ? colors[i] : Color::white();
         d[6] = c.r, d[7] = c.g, d[8] = c.b, d[9] = c.a;
+        const Vector2 t = uv.size() == n ? uv[i] : Vector2();
+        d[10] = t.x, d[11] = t.y;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The window's vertex buffers: each vertex as position, normal and colour
-// (ten floats), and which vertices a buffer holding an older version of a
-// mesh must be sent again.
+// The window's vertex buffers: each vertex as position, normal, colour and
+// texture coordinates (twelve floats; 0, 0 for a mesh without its own), and which vertices a buffer holding
+// an older version of a mesh must be sent again.
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +11,7 @@ struct Vector3;
 
 namespace vertexpack {
 
-constexpr int kFloats = 10;
+constexpr int kFloats = 12;
 
 // The normals the window draws a mesh with: its own when they match the
 // vertices in number, else area-weighted ones of its triangles (the mesh

@@ -1,5 +1,7 @@
 #include "app/desktop/WidgetDrawer.h"
 
+#include "app/desktop/GlRenderer.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -210,6 +212,17 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
                 dl->PathArcTo(c, rad, start, start + 2 * kPi * fill, 48);
                 dl->PathFillConvex(Col(w.imageColor));
             }
+        } else if (const unsigned tex =
+                       renderer_ && w.spriteTexture ? renderer_->TextureOf(*w.spriteTexture) : 0) {
+            // The sprite's own picture, tinted by the image colour; rows run bottom up.
+            float u1 = 1;
+            if (w.filled) {
+                hi.x = lo.x + (hi.x - lo.x) * fill;
+                u1 = fill;
+            }
+            if (hi.x > lo.x)
+                dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), lo, hi, ImVec2(0, 1),
+                             ImVec2(u1, 0), Col(w.imageColor));
         } else {
             if (w.filled) hi.x = lo.x + (hi.x - lo.x) * fill;
             const float round = w.sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
@@ -219,6 +232,10 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
             if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(color), round);
         }
     }
+    // A map's top-down view fills its rect, under the markers.
+    if (const unsigned tex = renderer_ ? renderer_->MapTexture(w.mapView) : 0)
+        dl->AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex)), a, b, ImVec2(0, 1),
+                     ImVec2(1, 0));
     if (w.picker) DrawPicker(dl, w, fit_);
     if (w.map.get()) DrawMapIcons(w, Intersect(r, clip));
     if (w.text)

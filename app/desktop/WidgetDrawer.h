@@ -15,11 +15,14 @@ class GameObject;
 class Slider;
 class ScrollRect;
 struct ImFont;
+class GlRenderer;
 
 class WidgetDrawer {
 public:
     // Loads the font into ImGui's atlas (call before the first ImGui frame).
     void Init();
+    // Where sprite pictures and the maps' views come from (none: drawn as patches).
+    void SetRenderer(GlRenderer* renderer) { renderer_ = renderer; }
     // Inside an ImGui frame: widgets, then the GUI pass's records on top.
     // `pixelScale` is drawable pixels per window pixel (the GUI records are
     // in drawable pixels, the widgets in window pixels).
@@ -55,6 +58,7 @@ private:
     Button* TopButtonAt(Vector2 p) const;
     GameObject* TopTargetAt(Vector2 p) const;
 
+    GlRenderer* renderer_ = nullptr;
     CanvasFit fit_;
     Vector2 window_;
     ImFont* font_ = nullptr;

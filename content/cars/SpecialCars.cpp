@@ -7,6 +7,7 @@
 #include "content/cars/CarBuilder.h"
 #include "content/cars/CarPanels.h"
 #include "content/cars/Paintwork.h"
+#include "content/scenes/World.h"
 #include "core/LayerTable.h"
 #include "damage/CarDamageController.h"
 #include "damage/TVX_Damage.h"
@@ -148,6 +149,37 @@ void AddTrails(GameObject* car, const CarModel& model) {
     }
     trail->AddComponent<TyreMarks>();
 }
+
+// Headlamps with a beam ahead and red tail lamps, under "Lights": the car's
+// shadow switches them on while the car is driven.
+void AddCarLights(GameObject* car, const CarModel& model) {
+    auto* shadow = car->GetComponent<CarShadow>();
+    if (!shadow || shadow->Lights) return;
+    auto* lights = GameObject::Create("Lights", car->transform());
+    Transform* l = lights->transform();
+    const Vector3 b = model.bodySize;
+    const float y = std::max(0.12f, model.wheelRadius * 0.5f) + b.y * 0.4f;
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side * b.x * 0.34f;
+        content::MakeDecor("Headlamp", l, {x, y, b.z * 0.5f + 0.02f}, {b.x * 0.2f, b.y * 0.12f, 0.05f},
+                           Color(1, 0.97f, 0.8f));
+        content::MakeDecor("TailLamp", l, {x, y, -b.z * 0.5f - 0.02f}, {b.x * 0.2f, b.y * 0.1f, 0.05f},
+                           Color(0.9f, 0.05f, 0.05f));
+    }
+    // One beam for both lamps, and no light of its own at the back: each lamp
+    // a surface is in reach of costs every pixel of it.
+    auto* beam = GameObject::Create("Beam", l);
+    beam->transform()->SetLocalPosition({0, y, b.z * 0.5f + 0.1f});
+    beam->transform()->SetLocalEulerAngles({10, 0, 0});
+    auto* spot = beam->AddComponent<Light>();
+    spot->type = LightType::Spot;
+    spot->color = Color(1, 0.95f, 0.8f);
+    spot->intensity = 2;
+    spot->range = 16;
+    spot->spotAngle = 60;
+    lights->SetActive(false);
+    shadow->Lights = lights;
+}
 }  // namespace
 
 GameObject* BuildGameCar(const CarModel& model, int index) {
@@ -155,6 +187,7 @@ GameObject* BuildGameCar(const CarModel& model, int index) {
     GameObject* car = BuildCar(model);
     std::vector<TVX_DetachablePart*> panels = AddCarPanels(car, model);
     AddGameParts(car, index);
+    AddCarLights(car, model);
     AddCameraAngle(car, model);
     AddTrails(car, model);
     // The paint from the garage, when this is the car it was put on.

@@ -1,11 +1,13 @@
 #include "content/levels/CourseLayout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "content/JsonFields.h"
+#include "content/scenes/Textures.h"
 #include "content/scenes/World.h"
 #include "core/LayerTable.h"
 #include "damage/TVXP_CrashPress.h"
@@ -434,11 +436,16 @@ void BuildRoad(const CoursePiece& p, Transform* parent, const char* name, Color 
         const Vector2 a = p.points[i - 1], b = p.points[i];
         const float len = Vector2::Distance(a, b);
         if (len < 0.01f) continue;
-        MakeBlock("Segment", road->transform(), At((a + b) * 0.5f, p.y - 0.5f), Vector3(p.width, 1, len),
-                  color, Layers::Road, Yaw(Heading(a, b)));
-        if (i + 1 < p.points.size())
-            MakeBlock("Corner", road->transform(), At(b, p.y - 0.5f), Vector3(p.width, 1, p.width), color,
-                      Layers::Road, Yaw(Heading(a, b)));
+        // One road width across the texture, centred; a dash every 8 m.
+        const Vector2 tiles(1 / std::max(p.width, 0.5f), 1.0f / 8);
+        auto* seg = MakeBlock("Segment", road->transform(), At((a + b) * 0.5f, p.y - 0.5f),
+                              Vector3(p.width, 1, len), color, Layers::Road, Yaw(Heading(a, b)));
+        Wear(seg, RoadTexture(color), tiles, {0.5f, 0}, true);
+        if (i + 1 < p.points.size()) {
+            auto* corner = MakeBlock("Corner", road->transform(), At(b, p.y - 0.5f),
+                                     Vector3(p.width, 1, p.width), color, Layers::Road, Yaw(Heading(a, b)));
+            Wear(corner, RoadTexture(color), tiles, {0.5f, 0}, true);
+        }
     }
 }
 

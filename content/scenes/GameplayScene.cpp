@@ -205,6 +205,7 @@ void BuildOpenWorld(PlayScene& s) {
     // The map follows the player on foot.
     if (auto* mapCam = s.ui->CharacterCamera.get()) mapCam->target = human->transform();
     BuildOpenWorldLife(s, e);
+    BuildRoadside(s, e);
     // Shop windows, roadside bins, the statue, a wall to break, bumpers and the dummies.
     BuildSetPieceFile("openworld", e);
     env->SetActive(false);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/cars/CarMeshes.h"
+#include "content/scenes/Textures.h"
 #include "core/LayerTable.h"
 #include "level/PropsSelector.h"
 #include "platform/GameObject.h"
@@ -48,7 +49,8 @@ GameObject* MakeGround(const std::string& name, Transform* parent, Vector3 centr
             Vector3 at(centre.x + 100.0f * (static_cast<float>(i) - (tilesX - 1) * 0.5f), centre.y - 0.5f,
                        centre.z + 100.0f * (static_cast<float>(j) - (tilesZ - 1) * 0.5f));
             Color shade = (i + j) % 2 ? Color(0.32f, 0.36f, 0.3f) : Color(0.29f, 0.33f, 0.27f);
-            MakeBlock("GroundTile", ground->transform(), at, Vector3(100, 1, 100), shade, layer);
+            Wear(MakeBlock("GroundTile", ground->transform(), at, Vector3(100, 1, 100), shade, layer),
+                 GroundTexture(), {0.25f, 0.25f});
         }
     return ground;
 }
@@ -72,10 +74,12 @@ GameObject* MakeSwitchingProp(const std::string& name, Transform* parent, Vector
     auto* still = GameObject::Create("AnimationObject", t);
     auto* loose = GameObject::Create("PhysicsObject", t);
     for (const Vector3& at : stack) {
-        MakeBlock("Crate", still->transform(), t->TransformPoint(at), Vector3(kSize, kSize, kSize), crate,
-                  Layers::LooseProps, t->rotation());
+        Wear(MakeBlock("Crate", still->transform(), t->TransformPoint(at), Vector3(kSize, kSize, kSize),
+                       crate, Layers::LooseProps, t->rotation()),
+             CrateTexture(), {1, 1}, {0.5f, 0.5f});
         auto* box = MakeBlock("Crate", loose->transform(), t->TransformPoint(at),
                               Vector3(kSize, kSize, kSize), crate, Layers::LooseProps, t->rotation());
+        Wear(box, CrateTexture(), {1, 1}, {0.5f, 0.5f});
         box->AddComponent<Rigidbody>()->mass = 20;
     }
     loose->SetActive(false);

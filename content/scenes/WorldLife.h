@@ -15,4 +15,6 @@ void BuildArenaLife(PlayScene& s, Transform* arena);
 // Lanes and cars for the level manager's traffic spawner, pedestrian groups
 // switched by the player's distance, and the movers.
 void BuildOpenWorldLife(PlayScene& s, Transform* world);
+// The police car and the speed camera by the first start point, with their HUD icons.
+void BuildRoadside(PlayScene& s, Transform* world);
 }  // namespace content

@@ -61,7 +61,11 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "MrecBannerHandler", "HideRect", "Adscaller_PF", "checkInternet",
           // opponents, traffic and ambient movers
           "AiCarsManager", "TVX_AiCarController", "PedestrianSpawner2", "TrafficCarComponents",
-          "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript",
-          "MovementAnim"})
+          "AnimalMovement", "HelicopterAI", "PathMove", "BezierCurveCar", "AnimatedCarScript", "MovementAnim",
+          // police lights, mirror water and the environment effects
+          "PoliceLights", "SirenImage", "SpeedCamRadar", "MirrorReflection", "ReflectionCameraControl",
+          "ReflectionCamLimiter", "FrameCount", "AnimationOffset", "ScrollUV", "SideScroller",
+          "RoadSideArrows", "funnel", "BeltMove", "TankTyres", "tanktr", "Rotate", "EdgePlaneControl", "Fan",
+          "CubemapRotation", "AnimationScript", "DoFlash", "LayerCulling", "canvasScreen"})
         EXPECT_EQ(list.count(built), 0u) << built << " is built and must not say NOT_BUILT()";
 }
