@@ -2,6 +2,7 @@
 // What the session loop calls each frame when a window is there. The
 // headless run has none and advances a fixed 1/60 s a frame.
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 
 class FrontEnd {
 public:
@@ -17,4 +18,7 @@ public:
     virtual bool finished() const = 0;
     // Front-end figures for the report (frame times, the screenshot).
     virtual void AddToReport(nlohmann::json& report) const = 0;
+    // Why the run failed to do what was asked of the front end, "" when it
+    // did not (a screenshot that could not be written).
+    virtual std::string failure() const { return {}; }
 };

@@ -48,6 +48,7 @@
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -100,7 +101,7 @@ std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     if (store) return store;
     Debug::LogError("the save in " + dataDir + " cannot be used (" + error +
                     "); playing with an unsaved game this time");
-    return std::make_unique<MemoryStore>();
+    return nullptr;
 }
 
 // The device memory the game plans with: the setting "device.memoryMB" when it
@@ -128,7 +129,13 @@ Session::Session(const Options& options) : options_(options) {
     Paths::SetDataDir(dataDir_);
     Engine::Reset();
     Services::Reset();
-    Prefs::Install(OpenSave(dataDir_));
+    if (auto save = OpenSave(dataDir_)) {
+        Prefs::Install(std::move(save));
+    } else {
+        Prefs::Install(std::make_unique<MemoryStore>());
+        const std::string why = "the save file in " + dataDir_ + " cannot be opened";
+        Prefs::NotSaving(why);
+    }
     Random::InitState(options.seed);
     ApplyDeviceMemory();
     RegisterContent();
@@ -366,6 +373,16 @@ std::string CheckPlayRequest(const Options& o) {
 }
 
 int Play(Options o) {
+    // One game at a time on a data directory: a second would lose the first one's writes.
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code dirError;
+    std::filesystem::create_directories(dataDir, dirError);
+    std::string lockError;
+    auto lock = DataDirLock::Take(dataDir, DataDirLock::Mode::Exclusive, 0, &lockError);
+    if (!lock) {
+        std::fprintf(stderr, "dentworks: %s\n", lockError.c_str());
+        return 1;
+    }
     // Without --headless the game opens its window; where there is no display
     // it falls back to the headless game (the demo when run without arguments).
     std::unique_ptr<FrontEnd> window;
@@ -428,6 +445,15 @@ int Play(Options o) {
                 return 1;
             }
         }
+    }
+    if (window && !window->failure().empty()) {
+        std::fprintf(stderr, "dentworks: %s\n", window->failure().c_str());
+        return 1;
+    }
+    if (const long long unsaved = Prefs::unsavedChanges(); unsaved > 0) {
+        std::fprintf(stderr, "dentworks: %lld change%s of this run could not be saved: %s\n", unsaved,
+                     unsaved == 1 ? "" : "s", Prefs::saveProblem().c_str());
+        return 1;
     }
     return 0;
 }

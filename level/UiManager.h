@@ -40,6 +40,8 @@ public:
 
     bool isLevelComplete = false;
     bool isLevelFailed = false;
+    // The win paid the level's reward together with its unlock.
+    bool rewardPaidAtWin = false;
 
     // Outcome flow.
     Ref<GameObject> pausePanel;
@@ -182,6 +184,11 @@ public:
 private:
     int nextTarget = 0;
     bool HuntingChallenegeIsStarted = false;
+    // A button has sent the player to another scene: later presses wait for it.
+    bool leaving_ = false;
+    // True for the first press that leaves the scene; false (the press does
+    // nothing) once one has, or while a scene load is pending.
+    bool StartLeaving();
     // Each challenge stops only its own countdown.
     Coroutine huntingCountdown;
     Coroutine containerCountdown;

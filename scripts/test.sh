@@ -16,5 +16,7 @@ ctest --test-dir build --output-on-failure -j"$jobs"
 echo "== build and test under the sanitizers"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DDW_SANITIZE=ON -DDW_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
+# Leaks inside the system's libraries (D-Bus, X11, the GL driver) are theirs, not the game's.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-system.supp" \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE long

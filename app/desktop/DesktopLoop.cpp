@@ -213,6 +213,7 @@ public:
     }
 
     bool finished() const override { return shotTaken_; }
+    std::string failure() const override { return shotFailure_; }
 
     void AddToReport(nlohmann::json& r) const override {
         using nlohmann::json;
@@ -243,7 +244,7 @@ public:
             const Vector3 p = view->position, f = view->forward;
             r["camera"] = {{"name", view->name}, {"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}};
         }
-        if (shotTaken_) r["screenshot"] = {{"path", shotPath_}, {"t", shotTime_}, {"frame", shotFrame_}};
+        if (shotSaved_) r["screenshot"] = {{"path", shotPath_}, {"t", shotTime_}, {"frame", shotFrame_}};
         r["time_scale"] = Time::timeScale;
         r["car_screen_box"] = nullptr;
         r["car_color"] = nullptr;
@@ -305,7 +306,10 @@ private:
     void TakeShot() {
         glReadBuffer(GL_BACK);
         std::string why;
-        if (!SaveScreenshot(shotPath_, drawableW_, drawableH_, why)) Debug::LogError("window: " + why);
+        if (SaveScreenshot(shotPath_, drawableW_, drawableH_, why))
+            shotSaved_ = true;
+        else
+            shotFailure_ = "cannot save the screenshot: " + why;
         shotTaken_ = true;
         shotTime_ = Time::realtimeAsDouble;
         shotFrame_ = frames_;
@@ -349,6 +353,8 @@ private:
     bool quit_ = false;
     bool minimised_ = false;
     bool shotTaken_ = false;
+    bool shotSaved_ = false;
+    std::string shotFailure_;
     double shotTime_ = 0;
     long long shotFrame_ = 0;
     long long frames_ = 0;

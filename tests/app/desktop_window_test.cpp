@@ -22,14 +22,14 @@ bool HaveXvfb() { return std::filesystem::exists("/usr/bin/xvfb-run"); }
 // The game (or a shell line) under its own virtual display, without sound.
 ProcessResult UnderXvfb(std::vector<std::string> command) {
     // X11 through Xvfb, whatever video driver the calling process was told to
-    // use. In sanitizer builds the window's run skips only the leak check: the
-    // GL driver is unloaded at exit before the check, leaving its own
-    // allocations with no module to suppress them by (memory errors still count).
+    // use. In sanitizer builds the window's run is leak-checked like any other,
+    // with what the system's own libraries (D-Bus, X11, the GL driver) keep
+    // till exit suppressed by their names.
     std::vector<std::string> args{"/usr/bin/env",
                                   "-u",
                                   "SDL_VIDEODRIVER",
                                   "SDL_AUDIODRIVER=dummy",
-                                  "LSAN_OPTIONS=detect_leaks=0",
+                                  "LSAN_OPTIONS=suppressions=" DW_SOURCE_DIR "/scripts/lsan-system.supp",
                                   "/usr/bin/xvfb-run",
                                   "-a",
                                   "-s",
@@ -397,6 +397,8 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         {"--headless", "--screenshot", "x.png", "--at", "1"},      // no window to shoot
         {"--screenshot", "x.png", "--at", "5", "--seconds", "2"},  // over before the shot
         {"--screenshot", "x.png", "--at", "1", "--width", "10"},   // too small a window
+        {"--screenshot", "x.png", "--at", "nan"},                  // a time that never comes
+        {"--screenshot", "", "--at", "1"},                         // no file after all
     };
     for (auto args : bad) {
         args.insert(args.begin(), GameBinary());
@@ -405,6 +407,24 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// A screenshot that cannot be written is a failure of the run: exit 1 with
+// the reason, and the report lists no screenshot.
+TEST(DesktopWindow, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string report = dir / "report.json";
+    auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--screenshot",
+                        dir / "no-such-folder/shot.png", "--at", "0.5", "--report", report, "--data-dir",
+                        AdFreeDataDir(dir / "data")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("dentworks: cannot save the screenshot"), std::string::npos) << r.err;
+    std::ifstream in(report);
+    ASSERT_TRUE(in) << "the report is still written";
+    auto written = nlohmann::json::parse(in);
+    EXPECT_FALSE(written.contains("screenshot"));
+    EXPECT_TRUE(written.contains("window"));
 }
 
 // The window shows the menu's banner at the bottom centre and a full-screen
