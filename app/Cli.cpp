@@ -50,6 +50,11 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     auto* carOpt = app.add_option("--car", car, "Car number (0-based; 0 is always owned)");
     app.add_flag("--autodrive", o.autodrive, "A built-in driver plays the player's car");
 
+    app.add_option("--record", o.recordPath,
+                   "Write every input of the run (and the seed and save it started from) to FILE");
+    auto* replayOpt = app.add_option("--replay", o.replayPath, "Play a --record FILE again, headless")
+                          ->check(CLI::ExistingFile);
+
     float at = 0;
     app.add_option("--screenshot", o.screenshotPath,
                    "Window: save the frame at --at seconds as a PNG, then exit");
@@ -111,6 +116,21 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     if (!o.mode.empty() && !o.sceneName.empty()) {
         error = "--mode and --scene cannot be used together";
         return std::nullopt;
+    }
+    if (*replayOpt) {
+        // The recording holds what the run was asked for.
+        for (auto [given, name] :
+             {std::pair{!o.scriptPath.empty(), "--script"}, std::pair{!o.recordPath.empty(), "--record"},
+              std::pair{!o.mode.empty(), "--mode"}, std::pair{!o.sceneName.empty(), "--scene"},
+              std::pair{app.count("--seed") > 0, "--seed"}, std::pair{o.autodrive, "--autodrive"},
+              std::pair{o.seconds.has_value(), "--seconds"},
+              std::pair{!o.screenshotPath.empty(), "--screenshot"},
+              std::pair{!o.dataDir.empty(), "--data-dir"}})
+            if (given) {
+                error =
+                    std::string("--replay plays what the recording holds: ") + name + " cannot go with it";
+                return std::nullopt;
+            }
     }
     if (prefs->parsed()) {
         o.command = Options::Command::Prefs;
