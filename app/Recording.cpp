@@ -341,7 +341,10 @@ std::unique_ptr<Replay> Replay::Load(const std::string& path, std::string& error
 }
 
 namespace {
-bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+// A number a float holds (a double past its range would not convert).
+bool Finite(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= 3.0e38;
+}
 
 bool ReadVec(const json& v, size_t n, float* out) {
     if (!v.is_array() || v.size() != n) return false;
@@ -510,7 +513,8 @@ std::unique_ptr<Replay> Replay::Parse(const std::string& text, std::string& erro
         }
         if (!seenHeader) {
             seenHeader = true;
-            if (j.value("dentworks_recording", 0) != kFormat) {
+            if (!j["dentworks_recording"].is_number_integer() ||
+                j["dentworks_recording"].get<int64_t>() != kFormat) {
                 error = where + "not a Dentworks recording (its first line names the format)";
                 return nullptr;
             }
@@ -552,7 +556,7 @@ std::unique_ptr<Replay> Replay::Parse(const std::string& text, std::string& erro
                 h.settings = j["settings"].get<std::string>();
             else if (!j["settings"].is_null())
                 return error = where + "\"settings\" is the settings file's text or null", nullptr;
-            if (const json& rc = j["remote_config"]; !rc.is_null()) {
+            if (json& rc = j["remote_config"]; !rc.is_null()) {
                 if (!rc.is_object() || !rc["path"].is_string() || !rc["text"].is_string() ||
                     !InsideDataDir(rc["path"].get<std::string>()))
                     return error = where + "\"remote_config\" is {path inside the data dir, text} or null",

@@ -322,8 +322,8 @@ std::string Session::Report() const {
     json remote = json::object();
     auto* firebase = Firebasecall::Instance.get();
     remote["outcome"] = firebase ? firebase->FetchOutcome() : "none";
-    for (auto& [key, value] : Firebasecall::RemoteValuesInForce())
-        std::visit([&](const auto& v) { remote[key] = v; }, value.value);
+    for (const auto& entry : Firebasecall::RemoteValuesInForce())
+        std::visit([&](const auto& v) { remote[entry.first] = v; }, entry.second.value);
     r["remote_config"] = remote;
     r["consent"] = ConsentStateName(Consent::State());
     r["ads"] = AdvertsReport();

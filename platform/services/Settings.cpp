@@ -51,7 +51,7 @@ void MergeFile(const std::string& path, bool mustExist, Flat& out) {
     json doc;
     try {
         doc = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past a double's range
         Debug::LogError("settings: " + path + " is not valid JSON (" + e.what() +
                         "); its values are ignored");
         return;
