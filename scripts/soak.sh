@@ -8,10 +8,11 @@
 #   scripts/soak.sh [GAME_SECONDS] [BUILD_DIR] [MODE...]
 #       default: 600 s, build-asan (the sanitizer build of scripts/test.sh),
 #       every mode: CareerMode DemolitionMode OpenWorldMode ArenaMode
-#   SOAK_SERIAL=1 plays the modes one after another instead of side by side.
+#   SOAK_SERIAL=1 plays the modes one after another instead of side by side;
+#   SOAK_OUT=DIR puts the logs and reports there.
 #
 # Exits 1 when a run fails or a sanitizer reports anything. Logs and reports
-# stay in BUILD_DIR/soak/.
+# stay in BUILD_DIR/soak/ (or SOAK_OUT).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-600}"
@@ -21,14 +22,14 @@ modes=("$@")
 [ ${#modes[@]} -gt 0 ] || modes=(CareerMode DemolitionMode OpenWorldMode ArenaMode)
 game="$build/dentworks"
 [ -x "$game" ] || { echo "soak: no $game (build it first, e.g. as scripts/test.sh does)" >&2; exit 1; }
-out="$build/soak"
+out="${SOAK_OUT:-$build/soak}"
 rm -rf "$out"
 mkdir -p "$out"
 
-# Every 2 s of play: the level-end panel's Next, and Retry after a failure. A
-# button that is not up is a warning line in the log and nothing else.
+# Every 3 s of play: the reward panel's Claim, then its Next, and Retry after a
+# failure. A button that is not up is a warning line in the log and nothing else.
 script="$out/buttons.jsonl"
-awk -v s="$seconds" 'BEGIN { for (t = 2; t < s; t += 2) printf "{\"at\": %d, \"click\": \"Next\"}\n{\"at\": %d.5, \"click\": \"Retry\"}\n", t, t }' >"$script"
+awk -v s="$seconds" 'BEGIN { for (t = 3; t < s; t += 3) printf "{\"at\": %d, \"click\": \"Claim\"}\n{\"at\": %d.5, \"click\": \"Next\"}\n{\"at\": %d.8, \"click\": \"Retry\"}\n", t, t, t }' >"$script"
 
 declare -A pid peak
 start=$(date +%s)
