@@ -242,6 +242,7 @@ std::string Session::Report() const {
     json r;
     Scene* scene = SceneManager::GetActiveScene();
     r["scene"] = scene ? scene->name() : "";
+    r["content_dir"] = Paths::ContentDir();
     r["mode"] = PrefsManager::GetGameMode();
     r["level"] = PrefsManager::CurrentLevel();
     r["level_path"] = nullptr;

@@ -4,7 +4,9 @@
 #include <string_view>
 
 struct Paths {
-    // The content folder: $DENTWORKS_CONTENT_DIR, else the one this build was made from.
+    // The content folder: $DENTWORKS_CONTENT_DIR, else the installed one beside
+    // the executable (<prefix>/share/dentworks/content), else the one this
+    // build was made from.
     static std::string ContentDir();
     static std::string ContentPath(std::string_view relative);
     static void SetContentDir(std::string dir);

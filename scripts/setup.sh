@@ -8,7 +8,7 @@ PACKAGES=(
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libimgui-dev libstb-dev
   nlohmann-json3-dev libsqlite3-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool sqlite3
+  xvfb xauth xdotool sqlite3 desktop-file-utils
   clang libclang-rt-dev
 )
 

@@ -123,6 +123,12 @@ public:
         window_->Size(w, h);
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
+            // The window's own key: the game never sees it (Alt+Return is not a Return).
+            if ((e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) &&
+                IsFullscreenToggle(e.key.keysym.sym, e.key.keysym.mod)) {
+                if (e.type == SDL_KEYDOWN && !e.key.repeat) ToggleFullscreen();
+                continue;
+            }
             ImGui_ImplSDL2_ProcessEvent(&e);
             input_.Handle(e, w, h);
             if (e.type == SDL_QUIT) quit_ = true;
@@ -145,6 +151,14 @@ public:
             SDL_SetWindowTitle(window_->sdl(), ("Dentworks - " + titleScene_).c_str());
         }
         return !quit_ && !input_.quitRequested();
+    }
+
+    void ToggleFullscreen() {
+        std::string why;
+        const bool on = !window_->fullscreen();
+        if (!window_->SetFullscreen(on, why))
+            Debug::LogWarning("window: cannot " + std::string(on ? "go fullscreen: " : "leave fullscreen: ") +
+                              why);
     }
 
     float FrameDelta() override {
@@ -204,9 +218,13 @@ public:
 
     void AddToReport(nlohmann::json& r) const override {
         using nlohmann::json;
-        r["window"] = {{"width", drawableW_},          {"height", drawableH_},
-                       {"renderer", glRenderer_},      {"vsync", window_->vsync()},
-                       {"fixed_frames", fixedFrames_}, {"refresh_hz", window_->refreshRate()}};
+        r["window"] = {{"width", drawableW_},
+                       {"height", drawableH_},
+                       {"renderer", glRenderer_},
+                       {"vsync", window_->vsync()},
+                       {"fixed_frames", fixedFrames_},
+                       {"refresh_hz", window_->refreshRate()},
+                       {"fullscreen", window_->fullscreen()}};
         const int skip = stats_.count() > 2 * kWarmupFrames ? kWarmupFrames : 0;
         r["frame_ms"] = {{"median", stats_.Median(&FrameSample::total, skip)},
                          {"p95", stats_.P95(&FrameSample::total, skip)},

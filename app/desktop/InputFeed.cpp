@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "app/PedalInput.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/Paths.h"
 #include "platform/vehicle/SteeringWheel.h"
 
 namespace {
@@ -266,11 +268,26 @@ struct InputFeed::State {
 InputFeed::InputFeed() : state_(std::make_unique<State>()) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         state_->ownsControllerSystem = true;
+        LoadControllerMappings(Paths::DataDir());
         // Pads already plugged in; later ones arrive as device-added events.
         for (int i = 0; i < SDL_NumJoysticks(); ++i) state_->OpenPad(i);
     } else {
         Debug::LogWarning(std::string("gamepads unavailable: ") + SDL_GetError());
     }
+}
+
+int InputFeed::LoadControllerMappings(const std::string& dataDir) {
+    if (dataDir.empty()) return 0;
+    const std::string path = dataDir + "/gamecontrollerdb.txt";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return 0;
+    const int added = SDL_GameControllerAddMappingsFromFile(path.c_str());
+    if (added < 0) {
+        Debug::LogWarning("gamepads: cannot read the mappings in " + path + ": " + SDL_GetError());
+        return -1;
+    }
+    Debug::Log("gamepads: " + std::to_string(added) + " mappings from " + path);
+    return added;
 }
 
 InputFeed::~InputFeed() {

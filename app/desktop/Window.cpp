@@ -51,3 +51,21 @@ std::unique_ptr<Window> Window::Open(const char* title, int width, int height, b
 void Window::Size(int& w, int& h) const { SDL_GetWindowSize(window_, &w, &h); }
 void Window::DrawableSize(int& w, int& h) const { SDL_GL_GetDrawableSize(window_, &w, &h); }
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+bool Window::SetFullscreen(bool on, std::string& why) {
+    if (on && !fullscreen()) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        why = SDL_GetError();
+        return false;
+    }
+    // Without a window manager nobody gives the old size back.
+    if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+    return true;
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool IsFullscreenToggle(int keycode, int modifiers) {
+    if (keycode == SDLK_F11) return true;
+    return (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+}

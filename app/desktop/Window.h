@@ -5,6 +5,9 @@
 
 struct SDL_Window;
 
+// F11, or Alt with Return (either Return key), switches fullscreen.
+bool IsFullscreenToggle(int keycode, int modifiers);
+
 class Window {
 public:
     ~Window();
@@ -23,6 +26,10 @@ public:
     int refreshRate() const { return refreshRate_; }
     bool vsync() const { return vsync_; }
     void Swap();
+    // Fullscreen at the desktop's resolution (no mode change), or back to the
+    // window it was; false with SDL's reason in `why` when it cannot.
+    bool SetFullscreen(bool on, std::string& why);
+    bool fullscreen() const;
 
 private:
     Window() = default;
@@ -30,4 +37,5 @@ private:
     void* context_ = nullptr;
     int refreshRate_ = 60;
     bool vsync_ = false;
+    int windowedW_ = 0, windowedH_ = 0;  // the size to go back to from fullscreen
 };

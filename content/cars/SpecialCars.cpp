@@ -15,6 +15,7 @@
 #include "driving/CarShadow.h"
 #include "driving/TVX_CarController.h"
 #include "driving/TrailRender.h"
+#include "driving/TyreMarks.h"
 #include "level/TriggerCheck.h"
 #include "menu/WornPaint.h"
 #include "platform/GameObject.h"
@@ -105,7 +106,7 @@ void AddCameraAngle(GameObject* car, const CarModel& model) {
 }
 
 // Tyre smoke left on the road behind a fast car, and a short streak
-// behind each rear wheel.
+// behind each rear wheel while it slides.
 void AddTrails(GameObject* car, const CarModel& model) {
     if (car->transform()->Find("Trail")) return;
     auto* trail = GameObject::Create("Trail", car->transform());
@@ -145,6 +146,7 @@ void AddTrails(GameObject* car, const CarModel& model) {
         tiling->x = 4;
         tiling->y = 1;
     }
+    trail->AddComponent<TyreMarks>();
 }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "content/scenes/WorldLife.h"
 #include "core/LayerTable.h"
 #include "damage/TVX_Damage.h"
+#include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
 #include "level/LevelManager.h"
 #include "platform/GameObject.h"
@@ -59,6 +60,13 @@ GameObject* MakeOpponent(int carIndex, int slot, Transform* parent, WaypointsCon
         // Their dents land in one step: eight cars easing dents in every frame
         // would cost more than seeing them ease from across the arena is worth.
         damage->deformationMode = DeformationMode::Fast;
+        // Their panels ride rigidly on the body until they come loose: solved,
+        // eight cars' panel joints cost more than the rest of the arena.
+        for (auto& ref : damage->parts)
+            if (TVX_DetachablePart* part = ref.get()) {
+                if (ConfigurableJoint* j = part->Joint()) j->weldWhileLocked = true;
+                part->jointProperties.weldWhileLocked = true;
+            }
     }
     auto* driver = car->AddComponent<VehicleAIController>();
     driver->car = car->GetComponent<VehicleController>();

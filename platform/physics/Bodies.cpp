@@ -24,6 +24,12 @@ Vector3 Divide(Vector3 a, Vector3 b) {
 }  // namespace
 
 void World::BodyFrame(const BodyState& b, Vector3& pos, Quaternion& rot) {
+    if (const BodyState* h = b.host) {
+        BodyFrame(*h, pos, rot);
+        pos = pos + rot * b.weldPos;
+        rot = rot * b.weldRot;
+        return;
+    }
     const btTransform& w = b.body->getWorldTransform();
     rot = FromBt(w.getRotation());
     pos = FromBt(w.getOrigin()) - rot * b.com;
@@ -61,10 +67,22 @@ void World::RebuildBody(BodyState& b) {
     } else {
         com = Vector3::Scale(rb->transform()->lossyScale(), rb->centerOfMass);
     }
-    b.com = com;
+    b.ownCom = com;
     if (rb->automaticCenterOfMass) rb->centerOfMass = Divide(com, rb->transform()->lossyScale());
     b.comApplied = rb->centerOfMass;
     b.autoComApplied = rb->automaticCenterOfMass;
+    // Welded bodies add their mass where they sit.
+    if (!b.guests.empty()) {
+        float total = std::max(rb->mass, 1e-5f);
+        Vector3 sum = com * total;
+        for (const BodyState* g : b.guests) {
+            float m = std::max(g->rb->mass, 1e-5f);
+            sum += (g->weldPos + g->weldRot * g->com) * m;
+            total += m;
+        }
+        com = sum / total;
+    }
+    b.com = com;
 
     // Shape: the one collider as it is when it sits on the centre of mass, else a compound.
     btCollisionShape* newShape = b.empty.get();
@@ -72,23 +90,36 @@ void World::RebuildBody(BodyState& b) {
     std::vector<std::shared_ptr<ShapeHolder>> children;
     std::vector<Collider*> cols;
     bool usesCompound = false;
-    if (b.members.size() == 1 && b.members[0]->relPos - com == Vector3() &&
+    size_t guestMembers = 0;
+    for (const BodyState* g : b.guests) guestMembers += g->members.size();
+    if (b.members.size() == 1 && guestMembers == 0 && b.members[0]->relPos - com == Vector3() &&
         b.members[0]->relRot == Quaternion::identity()) {
         newShape = b.members[0]->shape->shape.get();
         children.push_back(b.members[0]->shape);
         cols.push_back(b.members[0]->collider);
-    } else if (!b.members.empty()) {
-        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size()));
+    } else if (!b.members.empty() || guestMembers > 0) {
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.members.size() + guestMembers));
         for (auto* m : b.members) {
             compound->addChildShape(ToBt(m->relPos - com, m->relRot), m->shape->shape.get());
             children.push_back(m->shape);
             cols.push_back(m->collider);
         }
+        // A welded body's colliders where the weld holds them; contacts on them still name it.
+        for (const BodyState* g : b.guests)
+            for (auto* m : g->members) {
+                compound->addChildShape(
+                    ToBt(g->weldPos + g->weldRot * m->relPos - com, g->weldRot * m->relRot),
+                    m->shape->shape.get());
+                children.push_back(m->shape);
+                cols.push_back(m->collider);
+            }
         newShape = compound.get();
         usesCompound = true;
     }
     uint32_t layers = 0;
     for (auto* m : b.members) layers |= static_cast<uint32_t>(LayerMask::Bit(m->layer));
+    for (const BodyState* g : b.guests)
+        for (auto* m : g->members) layers |= static_cast<uint32_t>(LayerMask::Bit(m->layer));
     if (!layers) layers = static_cast<uint32_t>(LayerMask::Bit(rb->gameObject()->layer));
     UpdateOwnerFilter(b.ownerInfo, layers);
 
@@ -120,14 +151,25 @@ void World::RebuildBody(BodyState& b) {
         Vector3 v = FromBt(b.body->getLinearVelocity());
         Vector3 wv = FromBt(b.body->getAngularVelocity());
         b.body->setCenterOfMassTransform(w);
-        b.body->setLinearVelocity(ToBt(v + Vector3::Cross(wv, rot * (com - oldCom))));
+        const Vector3 shift = rot * (com - oldCom);
+        b.body->setLinearVelocity(ToBt(v + Vector3::Cross(wv, shift)));
+        if (!b.kinematic && (b.joinMomentum != Vector3() || b.joinAngular != Vector3())) {
+            // Bodies welded on: their motion shared with the whole.
+            const Vector3 angular = b.joinAngular - Vector3::Cross(shift, b.joinMomentum);
+            b.body->setLinearVelocity(b.body->getLinearVelocity() +
+                                      ToBt(b.joinMomentum) * b.body->getInvMass());
+            b.body->setAngularVelocity(ToBt(wv) + b.body->getInvInertiaTensorWorld() * ToBt(angular));
+        }
     }
-    if (!b.inWorld) AddBodyToWorld(b);
+    b.joinMomentum = b.joinAngular = Vector3();
+    if (!b.inWorld && !b.host) AddBodyToWorld(b);
     ++b.poseVersion;
-    dynamics_->updateSingleAabb(b.body.get());
+    if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
     // Joints hold frames relative to the centre of mass: rebuild them.
     for (auto& j : joints_)
         if (j->a == &b || j->b == &b) j->built = false;
+    // The host carries this body's shape and mass.
+    if (b.host) b.host->shapeDirty = true;
 }
 
 void World::UpdateMass(BodyState& b) {
@@ -147,20 +189,16 @@ void World::UpdateMass(BodyState& b) {
         body->setCollisionFlags(flags);
         float m = std::max(rb->mass, 1e-5f);
         btVector3 inertia(m, m, m);
-        if (!b.members.empty()) {
-            float totalVolume = 0;
-            for (auto* mem : b.members) totalVolume += mem->volume;
+        if (!b.members.empty() || !b.guests.empty()) {
             btMatrix3x3 sum;
             sum.setValue(0, 0, 0, 0, 0, 0, 0, 0, 0);
-            for (auto* mem : b.members) {
-                float mi = m * mem->volume / totalVolume;
-                btVector3 local(0, 0, 0);
-                if (mem->shape->shape->isConvex()) mem->shape->shape->calculateLocalInertia(mi, local);
-                btMatrix3x3 r(ToBt(mem->relRot));
+            // A part of mass mi turned by rot, its own inertia `local`, at `at` from the frame.
+            auto add = [&](float mi, btVector3 local, Quaternion rot, Vector3 at) {
+                btMatrix3x3 r(ToBt(rot));
                 btMatrix3x3 diag;
                 diag.setValue(local.x(), 0, 0, 0, local.y(), 0, 0, 0, local.z());
                 btMatrix3x3 rotated = r * diag * r.transpose();
-                btVector3 d = ToBt(mem->relPos - b.com);
+                btVector3 d = ToBt(at - b.com);
                 float dd = d.dot(d);
                 btMatrix3x3 shift;
                 shift.setValue(dd - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(),
@@ -169,6 +207,25 @@ void World::UpdateMass(BodyState& b) {
                 for (int row = 0; row < 3; ++row)
                     for (int col = 0; col < 3; ++col)
                         sum[row][col] += rotated[row][col] + mi * shift[row][col];
+            };
+            if (b.members.empty()) {
+                add(m, btVector3(m, m, m), Quaternion::identity(), b.ownCom);
+            } else {
+                float totalVolume = 0;
+                for (auto* mem : b.members) totalVolume += mem->volume;
+                for (auto* mem : b.members) {
+                    float mi = m * mem->volume / totalVolume;
+                    btVector3 local(0, 0, 0);
+                    if (mem->shape->shape->isConvex()) mem->shape->shape->calculateLocalInertia(mi, local);
+                    add(mi, local, mem->relRot, mem->relPos);
+                }
+            }
+            // Welded bodies: their own inertia where the weld holds them.
+            for (const BodyState* g : b.guests) {
+                float mg = std::max(g->rb->mass, 1e-5f);
+                btVector3 local = g->body ? g->body->getLocalInertia() : btVector3(mg, mg, mg);
+                add(mg, local, g->weldRot, g->weldPos + g->weldRot * g->com);
+                m += mg;
             }
             inertia =
                 btVector3(std::max(sum[0][0], 1e-6f), std::max(sum[1][1], 1e-6f), std::max(sum[2][2], 1e-6f));
@@ -178,7 +235,8 @@ void World::UpdateMass(BodyState& b) {
         body->activate(true);
     }
     body->updateInertiaTensor();
-    b.constraints = -1;  // factors and gravity again
+    b.constraints = -1;                     // factors and gravity again
+    if (b.host) b.host->shapeDirty = true;  // carries this mass
     if (b.inWorld && kinematicChanged) {
         // Kinematic or not changes which pairs exist.
         dynamics_->removeRigidBody(body);
@@ -245,6 +303,10 @@ void World::ApplyBodyConfig(BodyState& b) {
 
 void World::PlaceBody(BodyState& b) {
     if (!b.body) return;
+    if (b.host) {
+        PlaceWelded(b);
+        return;
+    }
     Transform* t = b.rb->transform();
     Vector3 pos = t->position();
     Quaternion rot = t->rotation();
@@ -298,13 +360,19 @@ btRigidBody* World::Refresh(BodyState& b) {
         Sync();
         return b.body.get();
     }
-    if (b.rb->mass != b.mass || b.rb->isKinematic != b.kinematic) UpdateMass(b);
+    if (b.rb->mass != b.mass || b.rb->isKinematic != b.kinematic) {
+        if (b.guests.empty())
+            UpdateMass(b);
+        else
+            RebuildBody(b);  // the whole weld's centre of mass moves
+    }
     ApplyBodyConfig(b);
     return b.body.get();
 }
 
 void World::WakeBody(BodyState& b) {
-    if (b.body && !b.kinematic) b.body->activate(true);
+    BodyState& moving = b.host ? *b.host : b;
+    if (moving.body && !moving.kinematic) moving.body->activate(true);
 }
 
 // ---------------------------------------------------------------- joints
@@ -335,6 +403,7 @@ void SetMotion(btGeneric6DofSpring2Constraint& c, int index, ConfigurableJointMo
 }  // namespace
 
 void World::DestroyConstraint(JointState& j) {
+    if (j.welded) Unweld(j);
     if (j.constraint && dynamics_) dynamics_->removeConstraint(j.constraint.get());
     j.constraint.reset();
     j.a = j.b = nullptr;
@@ -362,8 +431,12 @@ void World::SyncJoint(JointState& j) {
     BodyState* a = StateOf(ownRb);
     Rigidbody* otherRb = joint->connectedBody.get();
     BodyState* b = StateOf(otherRb);
+    // A constraint on a body welded by another joint needs it free first.
+    if (a && a->host && a->weld != &j) UnweldBody(*a);
+    if (b && b->host) UnweldBody(*b);
     bool wantsOther = joint->connectedBody.assigned();
-    if (!a || !a->body || !a->inWorld || (wantsOther && (!b || !b->body || !b->inWorld)) || a == b) {
+    bool aReady = a && a->body && (a->inWorld || (a->host && a->weld == &j));
+    if (!aReady || (wantsOther && (!b || !b->body || !b->inWorld)) || a == b) {
         if (!a && !j.constraint && joint->gameObject() && !j.feedback) {
             Debug::LogWarning("a joint needs a Rigidbody on its object: " + joint->gameObject()->name);
             j.feedback = std::make_unique<btJointFeedback>();  // warn once
@@ -371,6 +444,11 @@ void World::SyncJoint(JointState& j) {
         DestroyConstraint(j);
         return;
     }
+    // A weld that still holds, held where it was made: nothing to do (the common case, every step).
+    if (j.welded && a == j.a && b == j.b && joint->anchor == j.weldKey.anchor &&
+        joint->connectedAnchor == j.weldKey.connectedAnchor &&
+        joint->autoConfigureConnectedAnchor == j.weldKey.autoConfigure && CanWeld(j, *a, *b))
+        return;
 
     JointKey key;
     key.a = a->body.get();
@@ -399,6 +477,21 @@ void World::SyncJoint(JointState& j) {
                                  cj->highAngularXLimit.limit, cj->angularYLimit.limit,
                                  cj->angularZLimit.limit};
         for (int i = 0; i < 5; ++i) key.limits[i] = limits[i];
+    }
+    if (b && CanWeld(j, *a, *b)) {
+        // Only where it holds the body matters to a weld.
+        JointKey weld;
+        weld.a = key.a;
+        weld.b = key.b;
+        weld.anchor = key.anchor;
+        weld.connectedAnchor = key.connectedAnchor;
+        weld.autoConfigure = key.autoConfigure;
+        if (j.welded && weld == j.weldKey) return;
+        DestroyConstraint(j);
+        Weld(j, *a, *b);
+        weld.connectedAnchor = joint->connectedAnchor;
+        j.weldKey = weld;
+        return;
     }
     if (j.constraint && j.built && key == j.key) return;
     DestroyConstraint(j);

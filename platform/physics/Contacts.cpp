@@ -146,6 +146,27 @@ void World::GatherContacts() {
                                    [](const PairContact& p, uint64_t k) { return p.key < k; });
         return it != now_.end() && it->key == key;
     };
+    // What a contact pushes on a welded body, for the force on its weld.
+    auto toWelded = [&](const Owner* o, int index, const btManifoldPoint& pt, bool onA) {
+        if (!o->isBody || !o->body || o->body->guests.empty()) return;
+        Collider* c = o->ColliderAt(index);
+        BodyState* g = c && c->state_.p ? c->state_.p->owner : nullptr;
+        if (!g || g->host != o->body) return;
+        btVector3 j = pt.m_normalWorldOnB * pt.getAppliedImpulse() +
+                      pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
+                      pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
+        if (!onA) j = -j;
+        if (g->impulseStep != steps_) {
+            g->impulseStep = steps_;
+            g->weldImpulse = g->weldAngImpulse = Vector3();
+        }
+        Vector3 pos;
+        Quaternion rot;
+        BodyFrame(*g, pos, rot);
+        Vector3 at = FromBt(onA ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+        g->weldImpulse += FromBt(j);
+        g->weldAngImpulse += Vector3::Cross(at - (pos + rot * g->com), FromBt(j));
+    };
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -161,6 +182,10 @@ void World::GatherContacts() {
         const size_t firstPair = raw_.size();
         for (int p = 0; p < points; ++p) {
             const btManifoldPoint& pt = m->getContactPoint(p);
+            if (pt.getAppliedImpulse() != 0) {
+                toWelded(o0, pt.m_index0, pt, true);
+                toWelded(o1, pt.m_index1, pt, false);
+            }
             float dist = pt.getDistance();
             if (trigger ? dist > 0 : (dist > kTouchDistance && pt.getAppliedImpulse() <= 0)) continue;
             Collider* c0 = o0->ColliderAt(pt.m_index0);

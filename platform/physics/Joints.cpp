@@ -29,11 +29,21 @@ void Joint::OnDisable() {
 
 Vector3 Joint::currentForce() const {
     auto* s = state_.p;
+    if (s && s->welded) {
+        Vector3 f, t;
+        if (World* w = World::Existing()) w->WeldLoad(*s, f, t);
+        return f;
+    }
     return s && s->constraint && s->feedback ? FromBt(s->feedback->m_appliedForceBodyA) : Vector3();
 }
 
 Vector3 Joint::currentTorque() const {
     auto* s = state_.p;
+    if (s && s->welded) {
+        Vector3 f, t;
+        if (World* w = World::Existing()) w->WeldLoad(*s, f, t);
+        return t;
+    }
     return s && s->constraint && s->feedback ? FromBt(s->feedback->m_appliedTorqueBodyA) : Vector3();
 }
 
@@ -70,6 +80,7 @@ JointSettings JointSettings::Capture(const ConfigurableJoint& joint) {
     s.breakForce = joint.breakForce;
     s.breakTorque = joint.breakTorque;
     s.enableCollision = joint.enableCollision;
+    s.weldWhileLocked = joint.weldWhileLocked;
     return s;
 }
 
@@ -99,6 +110,7 @@ void JointSettings::ApplyTo(ConfigurableJoint& joint) const {
     joint.breakForce = breakForce;
     joint.breakTorque = breakTorque;
     joint.enableCollision = enableCollision;
+    joint.weldWhileLocked = weldWhileLocked;
 }
 
 void JointSettings::LockAll(ConfigurableJoint& joint) {

@@ -4,6 +4,17 @@
 // or torque in a step exceeds breakForce / breakTorque breaks: the object's
 // behaviours get the message "OnJointBreak" (Joint::lastBreakForce holds the
 // force) and the joint component is destroyed.
+//
+// A ConfigurableJoint with weldWhileLocked set, all six motions locked and
+// the bodies not colliding with each other welds its body to the connected
+// one: it is carried in that body's shape rather than solved, which is what
+// keeps a car with its panels cheap. Contacts on its colliders name it, its
+// Rigidbody tells where it is and how it moves, pushes on it move the pair,
+// and currentForce/currentTorque and breaking use the force a rigid joint
+// would carry. Freeing any motion, another joint on the body, a kinematic
+// side, or the joint breaking or going ends the weld: the body moves on by
+// itself as it was carried. A welded part is perfectly rigid, where a solved
+// joint gives a little in a hard crash.
 #include <limits>
 
 #include "platform/Component.h"
@@ -100,6 +111,8 @@ public:
     SoftJointLimit highAngularXLimit;
     SoftJointLimit angularYLimit;
     SoftJointLimit angularZLimit;
+    // While every motion is locked, carried in the connected body's shape (see above).
+    bool weldWhileLocked = false;
 };
 
 // A configurable joint's settings and where its object sat, so a detached
@@ -116,6 +129,7 @@ struct JointSettings {
     SoftJointLimit linearLimit, lowAngularXLimit, highAngularXLimit, angularYLimit, angularZLimit;
     float breakForce = Mathf::Infinity, breakTorque = Mathf::Infinity;
     bool enableCollision = false;
+    bool weldWhileLocked = false;
 
     static JointSettings Capture(const ConfigurableJoint& joint);
     // Parent and local pose first, then the joint's fields.

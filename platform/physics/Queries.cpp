@@ -1,3 +1,4 @@
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -202,6 +203,60 @@ std::vector<Collider*> Overlaps(World& w, Vector3 center, float radius, const Wo
     return cb.found;
 }
 }  // namespace
+
+namespace {
+struct LeafList : btDbvt::ICollide {
+    std::vector<const btDbvtNode*>* out = nullptr;
+    void Process(const btDbvtNode* leaf) override { out->push_back(leaf); }
+};
+}  // namespace
+
+void World::GatherLeaves(Vector3 min, Vector3 max, std::vector<const btDbvtNode*>& leaves) {
+    leaves.clear();
+    if (!dynamics_) return;
+    auto* bp = static_cast<btDbvtBroadphase*>(broadphase_.get());
+    // A little larger: a ray that touches a box's edge still meets it.
+    const Vector3 pad(0.01f, 0.01f, 0.01f);
+    btDbvtVolume box = btDbvtVolume::FromMM(ToBt(min - pad), ToBt(max + pad));
+    LeafList list;
+    list.out = &leaves;
+    // Both trees in the order the broadphase's own ray test walks them (moving, then resting).
+    for (btDbvt& tree : bp->m_sets) tree.collideTV(tree.m_root, box, list);
+}
+
+bool World::RayClosestAmong(const std::vector<const btDbvtNode*>& leaves, Vector3 from, Vector3 dir,
+                            float maxDistance, const RayFilter& f, RaycastHit* hit) {
+    Vector3 d = dir.normalized();
+    float length = Reach(maxDistance);
+    if (!dynamics_ || d == Vector3() || !(length > 0)) return false;
+    btVector3 a = ToBt(from), b = ToBt(from + d * length);
+    RayCollector cb(f, false, a, b);
+    // The ray set up and each leaf tried as the world's ray test does.
+    btVector3 rayDir = b - a;
+    rayDir.normalize();
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i)
+        inverse[i] = rayDir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / rayDir[i];
+    unsigned int signs[3] = {inverse[0] < 0, inverse[1] < 0, inverse[2] < 0};
+    const btScalar lambdaMax = rayDir.dot(b - a);
+    btTransform fromT = btTransform::getIdentity(), toT = btTransform::getIdentity();
+    fromT.setOrigin(a);
+    toT.setOrigin(b);
+    for (const btDbvtNode* leaf : leaves) {
+        const btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1;
+        if (!btRayAabb2(a, inverse, signs, bounds, tmin, 0, lambdaMax)) continue;
+        if (cb.m_closestHitFraction == btScalar(0)) break;
+        auto* obj =
+            static_cast<btCollisionObject*>(static_cast<btBroadphaseProxy*>(leaf->data)->m_clientObject);
+        if (cb.needsCollision(obj->getBroadphaseHandle()))
+            btCollisionWorld::rayTestSingle(fromT, toT, obj, obj->getCollisionShape(),
+                                            obj->getWorldTransform(), cb);
+    }
+    if (cb.hits.empty()) return false;
+    if (hit) *hit = ToHit(cb.hits[0], length);
+    return true;
+}
 
 bool World::RayClosest(Vector3 from, Vector3 dir, float maxDistance, const RayFilter& f, RaycastHit* hit) {
     Vector3 d = dir.normalized();

@@ -24,6 +24,11 @@ btRigidBody* BodyOf(dw::physics::BodyState* s) {
 }
 // Fields changed since the last step (constraints, kinematic, mass) count for what follows.
 btRigidBody* Live(dw::physics::BodyState* s) { return s ? World::Get().Refresh(*s) : nullptr; }
+// Welded to another body, or carrying welded ones: it moves as part of a whole.
+bool Welded(const dw::physics::BodyState* s) { return s && (s->host || !s->guests.empty()); }
+// The body simulated for this one.
+btRigidBody* Moving(dw::physics::BodyState* s) { return s && s->host ? s->host->body.get() : BodyOf(s); }
+btVector3 Offset(const World::PushTarget& t) { return ToBt(t.com) - t.sim->getCenterOfMassPosition(); }
 }  // namespace
 
 Rigidbody::~Rigidbody() {
@@ -37,6 +42,11 @@ void Rigidbody::OnDisable() {
 }
 
 Vector3 Rigidbody::velocity() const {
+    if (BodyOf(state_.p) && Welded(state_.p)) {
+        // Of its own centre of mass.
+        auto t = World::Get().TargetOf(*state_.p);
+        return FromBt(t.sim->getVelocityInLocalPoint(Offset(t)));
+    }
     if (auto* b = BodyOf(state_.p)) return FromBt(b->getLinearVelocity());
     return pendingVelocity_;
 }
@@ -44,6 +54,18 @@ Vector3 Rigidbody::velocity() const {
 void Rigidbody::SetVelocity(Vector3 v) {
     if (auto* b = Live(state_.p)) {
         if (state_.p->kinematic) return;
+        if (Welded(state_.p)) {
+            auto t = World::Get().TargetOf(*state_.p);
+            btVector3 rel = Offset(t);
+            btVector3 change = ToBt(v) - t.sim->getVelocityInLocalPoint(rel);
+            if (state_.p->host)
+                // A welded part's own momentum, shared with what carries it.
+                t.sim->applyImpulse(change * std::max(mass, 1e-5f), rel);
+            else
+                t.sim->setLinearVelocity((t.sim->getLinearVelocity() + change) * t.sim->getLinearFactor());
+            t.sim->activate(true);
+            return;
+        }
         b->setLinearVelocity(ToBt(v) * b->getLinearFactor());
         b->activate(true);
     } else {
@@ -52,13 +74,23 @@ void Rigidbody::SetVelocity(Vector3 v) {
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-    if (auto* b = BodyOf(state_.p)) return FromBt(b->getAngularVelocity());
+    if (BodyOf(state_.p))
+        if (auto* b = Moving(state_.p)) return FromBt(b->getAngularVelocity());
     return pendingAngularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 w) {
     if (auto* b = Live(state_.p)) {
         if (state_.p->kinematic) return;
+        if (state_.p->host) {
+            // A welded part's own spin, shared with what carries it.
+            World::Get().Follow(*state_.p);
+            btRigidBody* sim = state_.p->host->body.get();
+            btMatrix3x3 inertia = b->getInvInertiaTensorWorld().inverse();
+            sim->applyTorqueImpulse(inertia * (ToBt(w) - sim->getAngularVelocity()));
+            sim->activate(true);
+            return;
+        }
         b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
         b->activate(true);
     } else {
@@ -117,6 +149,7 @@ void Rigidbody::MoveRotation(Quaternion q) {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
+    if (BodyOf(state_.p) && Welded(state_.p)) return World::Get().TargetOf(*state_.p).com;
     if (auto* b = BodyOf(state_.p)) return FromBt(b->getCenterOfMassPosition());
     Transform* t = transform();
     return t ? t->position() + t->rotation() * Vector3::Scale(t->lossyScale(), centerOfMass) : Vector3();
@@ -143,6 +176,11 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
                 pendingVelocity_ += force;
                 break;
         }
+        return;
+    }
+    if (Welded(state_.p)) {
+        // At its own centre of mass, on what carries it.
+        AddForceAtPosition(force, World::Get().TargetOf(*state_.p).com, mode);
         return;
     }
     btVector3 f = ToBt(force);
@@ -176,6 +214,17 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
         return;
     }
     btVector3 t = ToBt(torque);
+    if (state_.p->host) {
+        // A welded part turns what carries it; its own inertia sets how much for the last two.
+        World& world = World::Get();
+        world.Follow(*state_.p);
+        if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
+            t = b->getInvInertiaTensorWorld().inverse() * t;
+            mode = mode == ForceMode::Acceleration ? ForceMode::Force : ForceMode::Impulse;
+        }
+        if (mode == ForceMode::Force) world.NotePush(*state_.p, Vector3(), FromBt(t));
+        b = state_.p->host->body.get();
+    }
     switch (mode) {
         case ForceMode::Force:
             b->applyTorque(t);
@@ -207,8 +256,21 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     }
     if (state_.p->kinematic) return;
     btVector3 f = ToBt(force);
-    btVector3 rel = ToBt(position) - b->getCenterOfMassPosition();
     float m = b->getInvMass() > 0 ? 1.0f / b->getInvMass() : 0.0f;
+    // A welded body's own mass for the modes that ask for one.
+    if (Welded(state_.p)) m = std::max(mass, 1e-5f);
+    if (state_.p->host) {
+        // The push lands on what carries it.
+        World& world = World::Get();
+        auto target = world.TargetOf(*state_.p);
+        if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
+            Vector3 pushed = mode == ForceMode::Force ? force : force * m;
+            world.NotePush(*state_.p, pushed, Vector3::Cross(position - target.com, pushed));
+        }
+        b = target.sim;
+        b->activate(true);
+    }
+    btVector3 rel = ToBt(position) - b->getCenterOfMassPosition();
     switch (mode) {
         case ForceMode::Force:
             b->applyForce(f, rel);
@@ -249,7 +311,7 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
 }
 
 Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
-    if (auto* b = BodyOf(state_.p))
+    if (auto* b = BodyOf(state_.p) ? Moving(state_.p) : nullptr)
         return FromBt(b->getVelocityInLocalPoint(ToBt(worldPoint) - b->getCenterOfMassPosition()));
     return pendingVelocity_ + Vector3::Cross(pendingAngularVelocity_, worldPoint - worldCenterOfMass());
 }
@@ -257,6 +319,7 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 void Rigidbody::Sleep() {
     auto* b = Live(state_.p);
     if (!b || state_.p->kinematic) return;
+    b = Moving(state_.p);
     b->setLinearVelocity(btVector3(0, 0, 0));
     b->setAngularVelocity(btVector3(0, 0, 0));
     b->setActivationState(ISLAND_SLEEPING);
@@ -267,6 +330,6 @@ void Rigidbody::WakeUp() {
 }
 
 bool Rigidbody::IsSleeping() const {
-    auto* b = BodyOf(state_.p);
+    auto* b = BodyOf(state_.p) ? Moving(state_.p) : nullptr;
     return b && !state_.p->kinematic && b->getActivationState() == ISLAND_SLEEPING;
 }

@@ -114,8 +114,7 @@ void World::ResolveOwner(ColliderState& c) {
             if (std::erase(old->members, &c) > 0) old->shapeDirty = true;
             std::erase(old->wheels, c.wheel);
             old->wheelsDirty = true;
-            for (auto& slot : old->colliders)
-                if (slot == col) slot = nullptr;
+            ForgetCollider(*old, col);
         }
         RemoveStaticObject(c);
         c.owner = owner;

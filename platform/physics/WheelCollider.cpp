@@ -153,6 +153,23 @@ void World::StepWheelsOf(BodyState& b, float dt) {
         return 0.0f;
     };
 
+    // The wheels' rays all lie round the body: the broadphase is walked once for them.
+    {
+        bool first = true;
+        Vector3 lo, hi;
+        for (WheelCollider* w : b.wheels) {
+            Transform* t = w->transform();
+            Vector3 origin = t->TransformPoint(w->center);
+            Vector3 end =
+                origin - t->up() * (std::max(0.0f, w->suspensionDistance) + std::max(0.01f, w->radius));
+            if (first) lo = hi = origin;
+            first = false;
+            lo = Vector3::Min(lo, Vector3::Min(origin, end));
+            hi = Vector3::Max(hi, Vector3::Max(origin, end));
+        }
+        GatherLeaves(lo, hi, wheelLeaves_);
+    }
+
     bool pushed = false;
     for (size_t i = 0; i < b.wheels.size(); ++i) {
         WheelCollider& w = *b.wheels[i];
@@ -171,7 +188,7 @@ void World::StepWheelsOf(BodyState& b, float dt) {
         filter.ignoreBody = &b;
         filter.matrixLayer = Mathf::Clamp(w.gameObject()->layer, 0, 31);
         RaycastHit hit;
-        if (!RayClosest(origin, -up, travel + r, filter, &hit)) {
+        if (!RayClosestAmong(wheelLeaves_, origin, -up, travel + r, filter, &hit)) {
             omega = SpinInAir(omega, w.motorTorque, brake, inertia, dt);
             w.angularVelocity_ = omega;
             w.spinAngle_ = std::fmod(w.spinAngle_ + omega * dt * Mathf::Rad2Deg, 360.0f);
@@ -182,6 +199,7 @@ void World::StepWheelsOf(BodyState& b, float dt) {
         }
 
         BodyState* ground = hit.rigidbody ? StateOf(hit.rigidbody) : nullptr;
+        if (ground && ground->host) ground = ground->host;  // a welded body moves with its host
         btRigidBody* groundBody =
             ground && ground->body && ground->inWorld && !ground->kinematic ? ground->body.get() : nullptr;
         Vector3 p = hit.point;

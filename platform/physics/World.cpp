@@ -25,8 +25,11 @@ const Owner* OwnerOf(const btCollisionObject* o) {
     return o ? static_cast<const Owner*>(o->getUserPointer()) : nullptr;
 }
 
+// The body that moves for this one: a welded body's host.
+const BodyState* Moving(const BodyState* b) { return b && b->host ? b->host : b; }
+
 bool Allowed(const Owner& a, const Owner& b) {
-    if (a.body && a.body == b.body) return false;
+    if (a.body && Moving(a.body) == Moving(b.body)) return false;
     if ((a.collidesWith & b.layerBits) == 0 || (b.collidesWith & a.layerBits) == 0) return false;
     // A trigger needs a body on one side; solid pairs need a dynamic body on one side.
     if (a.trigger || b.trigger) return a.body != nullptr || b.body != nullptr;
@@ -204,8 +207,7 @@ void World::Remove(Collider* c) {
         std::erase(b->members, s);
         std::erase(b->wheels, s->wheel);
         b->wheelsDirty = true;
-        for (auto& slot : b->colliders)
-            if (slot == c) slot = nullptr;
+        ForgetCollider(*b, c);
         b->shapeDirty = true;
     }
     RemoveStaticObject(*s);
@@ -239,6 +241,8 @@ void World::Remove(Rigidbody* rb) {
     BodyState* b = rb->state_.p;
     if (!b) return;
     rb->state_.p = nullptr;
+    b->leaving = true;
+    if (b->host) Follow(*b);
     // Keep the pose and motion the game last saw, should the body come back.
     if (b->body) {
         rb->pendingVelocity_ = FromBt(b->body->getLinearVelocity());
@@ -361,7 +365,7 @@ void World::SyncChanges(bool fields) {
         if (b->shapeDirty)
             RebuildBody(*b);
         else if (fields && (b->rb->mass != b->mass || b->rb->isKinematic != b->kinematic))
-            UpdateMass(*b);
+            b->guests.empty() ? UpdateMass(*b) : RebuildBody(*b);
         if (fields) ApplyBodyConfig(*b);
         // Moves asked of the body itself wait for the step they are for.
         if (b->moved || (fields && (b->hasMovePos || b->hasMoveRot))) {
@@ -369,9 +373,23 @@ void World::SyncChanges(bool fields) {
             PlaceBody(*b);
         }
     }
-    SyncTriggersOnBodies();
     if (fields)
         for (auto& j : joints_) SyncJoint(*j);
+    // Welds made or undone change their hosts' shapes and centres of mass (and
+    // a rebuilt guest its host's): rebuilt, with the joints on them, before
+    // anything steps or asks.
+    for (int pass = 0; pass < 3; ++pass) {
+        bool rebuilt = false;
+        for (auto& b : bodies_)
+            if (b->shapeDirty) {
+                RebuildBody(*b);
+                rebuilt = true;
+            }
+        if (!rebuilt || !fields) break;
+        for (auto& j : joints_)
+            if (!j->built && !j->welded && !j->broken) SyncJoint(*j);
+    }
+    SyncTriggersOnBodies();
 }
 
 void World::PrepareQuery() {
@@ -387,6 +405,8 @@ void World::PrepareQuery() {
 
 void World::Step(float dt) {
     if (!dynamics_ || dt <= 0) return;
+    ++steps_;
+    lastDt_ = dt;
     Sync();
     anyWheels_ = false;
     for (auto& b : bodies_) anyWheels_ = anyWheels_ || !b->wheels.empty();
@@ -398,7 +418,7 @@ void World::Step(float dt) {
 
     for (auto& b : bodies_) {
         btRigidBody* body = b->body.get();
-        if (!body || b->kinematic || !body->isActive()) continue;
+        if (!body || b->kinematic || b->host || !body->isActive()) continue;
         // Drag as the game's numbers expect: a linear fall-off per step.
         float lin = std::max(0.0f, 1.0f - b->rb->drag * dt);
         float ang = std::max(0.0f, 1.0f - b->rb->angularDrag * dt);
@@ -407,7 +427,7 @@ void World::Step(float dt) {
     }
     StepWheels(dt);
     for (auto& b : bodies_) {
-        if (!b->body) continue;
+        if (!b->body || b->host) continue;
         b->preVel = FromBt(b->body->getLinearVelocity());
         b->preAngVel = FromBt(b->body->getAngularVelocity());
         b->preCom = FromBt(b->body->getCenterOfMassPosition());
@@ -433,6 +453,8 @@ void World::Step(float dt) {
     }
 
     GatherContacts();
+    // Welds break once the contacts on their bodies are known.
+    WeldForces(dt, broken, breakForces);
 
     // Callbacks last: they may create, move and destroy anything.
     for (size_t i = 0; i < broken.size(); ++i) {
@@ -476,6 +498,7 @@ void World::AfterStep() {
         ++b->poseVersion;
     }
     if (!writeOrder_.empty()) bodiesMoved_ = true;
+    FollowAll();
     // What the write-back moved is where the world has it: nothing to sync.
     // Colliders on a body keep their place on it; the body's own watch is
     // read so moves above it are noticed again. No game code ran since the

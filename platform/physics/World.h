@@ -27,6 +27,7 @@
 #include "platform/physics/Physics.h"
 
 class btBroadphaseInterface;
+struct btDbvtNode;
 class btBroadphaseProxy;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -201,6 +202,28 @@ struct BodyState {
     // Velocities just before the step (for relative velocities of contacts).
     Vector3 preVel, preAngVel;
     Vector3 preCom;
+
+    // Welding (Welds.cpp). A body held to another by a joint with every motion
+    // locked rides in that body's shape: `host` is the body it is welded to,
+    // `weld` the joint, weldPos/weldRot its frame in the host's frame. Its own
+    // btRigidBody stays out of the world and only mirrors the host (Follow).
+    BodyState* host = nullptr;
+    JointState* weld = nullptr;
+    Vector3 weldPos;
+    Quaternion weldRot;
+    // The bodies welded to this one; `com` then is the centre of mass of all
+    // of them together and ownCom this body's own.
+    std::vector<BodyState*> guests;
+    Vector3 ownCom;
+    // A welded body in the step: impulses of its contacts and forces pushed
+    // on it (both about its own centre of mass), for the force on its joint.
+    Vector3 weldImpulse, weldAngImpulse, weldForce, weldTorque;
+    uint64_t impulseStep = 0, pushStep = 0;  // the steps those belong to
+    bool leaving = false;                    // being removed from the world: nothing rejoins it
+    // Momentum and angular momentum (about this body's centre of mass then)
+    // that bodies welded on since the last rebuild brought beyond moving as
+    // this one did: the rebuild adds them, so welding conserves both.
+    Vector3 joinMomentum, joinAngular;
 };
 
 // A joint's settings as its constraint was built: rebuilt when any differ.
@@ -232,6 +255,9 @@ struct JointState {
     JointKey key;
     bool built = false;
     bool broken = false;
+    // Welded instead of a constraint, and what the weld was made from.
+    bool welded = false;
+    JointKey weldKey;
 };
 
 // One collider pair touching in a step, seen from `a` (the lower instance id).
@@ -298,6 +324,12 @@ public:
         int matrixLayer = -1;  // also apply the layer matrix against this layer
     };
     bool RayClosest(Vector3 from, Vector3 dir, float maxDistance, const RayFilter& f, RaycastHit* hit);
+    // Rays close together (a body's wheels): the broadphase walked once for a
+    // box round all of them (GatherLeaves), then each ray meets what lies in
+    // it, in the order the world's own ray test takes: the same hit as RayClosest.
+    void GatherLeaves(Vector3 min, Vector3 max, std::vector<const btDbvtNode*>& leaves);
+    bool RayClosestAmong(const std::vector<const btDbvtNode*>& leaves, Vector3 from, Vector3 dir,
+                         float maxDistance, const RayFilter& f, RaycastHit* hit);
 
     // Events, delivered after every step and by InjectCollision.
     enum class Phase { Enter, Stay, Exit };
@@ -313,6 +345,23 @@ public:
     // Drops the world's current pose into the Transform now.
     void WriteBack(BodyState& b);
     void WakeBody(BodyState& b);
+
+    // Welds (Welds.cpp).
+    // The mirror of a welded body: pose and velocities from its host, now.
+    void Follow(BodyState& guest);
+    // Where a push on a body lands: the body simulated for it and, in the
+    // world, its own centre of mass (of the whole weld when it has none).
+    struct PushTarget {
+        btRigidBody* sim = nullptr;
+        Vector3 com;
+        bool redirected = false;  // sim is not this body's own, or also carries others
+    };
+    PushTarget TargetOf(BodyState& b);
+    // Force pushed on a welded body (about its own centre of mass) for the next step.
+    void NotePush(BodyState& guest, Vector3 force, Vector3 torque);
+    // Force and torque a welded joint carried on its own body in the last step:
+    // what a rigid joint needs to take it along with its host.
+    void WeldLoad(const JointState& j, Vector3& force, Vector3& torque) const;
     // Puts the body where its Transform (or a pending move) says.
     void PlaceBody(BodyState& b);
     // The body as its fields say right now (created if new), for operations between steps.
@@ -345,6 +394,20 @@ private:
     void RemoveBodyFromWorld(BodyState& b);
     void DropJointsOf(BodyState* b);
     void SyncJoint(JointState& j);
+    bool CanWeld(const JointState& j, const BodyState& a, const BodyState& b) const;
+    void Weld(JointState& j, BodyState& a, BodyState& b);
+    void Unweld(JointState& j);
+    // Frees whatever holds a body welded, so a constraint can be made on it.
+    void UnweldBody(BodyState& b);
+    // Puts a welded body's Transform where the weld holds it (a move of its own is undone).
+    void PlaceWelded(BodyState& b);
+    // After a step: the welded bodies where their hosts took them.
+    void FollowAll();
+    // After the contacts are gathered: each weld's force and torque; welds
+    // past their break force or torque break.
+    void WeldForces(float dt, std::vector<Ref<Joint>>& broken, std::vector<float>& forces);
+    // Drops a collider from a body's list of shape children (and from its host's).
+    static void ForgetCollider(BodyState& b, const Collider* c);
     void DestroyConstraint(JointState& j);
     void SyncTriggersOnBodies();
     void UpdateOwnerFilter(Owner& o, uint32_t layers);
@@ -381,7 +444,10 @@ private:
     bool aabbsStale_ = false;
     Vector3 gravity_;
     bool anyWheels_ = false;
+    uint64_t steps_ = 0;  // steps taken
+    float lastDt_ = 0;
     std::vector<std::pair<int, BodyState*>> writeOrder_;
+    std::vector<const btDbvtNode*> wheelLeaves_;
     // The step's contact points (each pair's a run of them), the pairs touching
     // after it and the pairs of the step before, both sorted by key.
     std::vector<ContactPoint> points_;

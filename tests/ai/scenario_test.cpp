@@ -12,6 +12,7 @@
 #include "core/PrefsManager.h"
 #include "damage/CarDamageController.h"
 #include "damage/TVX_Damage.h"
+#include "damage/TVX_DetachablePart.h"
 #include "driving/TVX_CarController.h"
 #include "level/AutoDriver.h"
 #include "level/GamePlayManager.h"
@@ -80,12 +81,18 @@ TEST_F(Worlds, ArenaOpponentsAreThePlayersCarsDrivenByTheAiAndWriteNothingOfTheH
         ASSERT_TRUE(dents);
         EXPECT_TRUE(dents->IsAi);
         EXPECT_FALSE(dents->parts.empty()) << "panels to shed";
+        for (auto& part : dents->parts) {
+            EXPECT_TRUE(part.get()->Joint()->weldWhileLocked) << "carried rigidly until loose";
+            EXPECT_TRUE(part.get()->jointProperties.weldWhileLocked) << "and again once repaired";
+        }
         cars.insert(car->templatePath());
         // Started on the loop, clear of every spawn point.
         for (auto& spawn : LevelManager::instance.get()->ArenaEnv.get()->SpawnPoints)
             EXPECT_GT(Vector3::Distance(car->transform()->position(), spawn.get()->position()), 20);
     }
     EXPECT_EQ(cars.size(), 8u) << "eight different catalogue cars";
+    for (auto& part : player->GetComponent<TVX_Damage>()->parts)
+        EXPECT_FALSE(part.get()->Joint()->weldWhileLocked) << "the player's panels give as they always did";
 
     // A hard crash of an opponent dents it and reaches nothing of the player's.
     UiManager* ui = UiManager::instance.get();

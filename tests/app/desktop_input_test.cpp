@@ -3,21 +3,25 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/desktop/InputFeed.h"
 #include "content/Content.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/Paths.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
 #include "platform/vehicle/PedalButton.h"
 #include "platform/vehicle/SteeringWheel.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
 #include "platform/vehicle/VehicleController.h"
+#include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -371,5 +375,55 @@ TEST_F(Gamepad, TheStickTurnsTheSteeringWheelWhenThereIsOne) {
     Frame(60);
     EXPECT_EQ(wheel->input, 0) << "springs back once the stick is let go";
     EXPECT_EQ(Car()->steerInput, 0);
+}
+}  // namespace
+
+namespace {
+// Pads SDL does not know come from the community's mapping lines in the data
+// folder: only this platform's lines count, and a file of junk adds nothing.
+TEST(GamepadMappings, TheDataFolderAddsThisPlatformsMappingLines) {
+    const char* kGuid = "03000000d3e7000017a5000000000000";
+    struct Case {
+        const char* what;
+        const char* file;  // null: no file at all
+        int added;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, 0},
+        {"junk", "not a mapping\n\x01\x02 nor this\n", 0},
+        {"one line for here, one for elsewhere",
+         "03000000d3e7000017a5000000000000,Workshop Pad,a:b0,b:b1,x:b2,y:b3,leftx:a0,lefty:a1,"
+         "platform:Linux,\n"
+         "03000000d3e7000017a6000000000000,Workshop Pad Two,a:b0,b:b1,platform:Windows,\n",
+         1},
+    };
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        TempDir dir;
+        if (c.file) {
+            std::FILE* f = std::fopen((dir / "gamecontrollerdb.txt").c_str(), "w");
+            ASSERT_TRUE(f);
+            std::fputs(c.file, f);
+            std::fclose(f);
+        }
+        EXPECT_EQ(InputFeed::LoadControllerMappings(dir.path()), c.added);
+        SDL_Quit();
+
+        ASSERT_EQ(SDL_Init(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+        Paths::SetDataDir(dir.path());
+        {
+            InputFeed feed;  // reads the data folder's mappings as it starts
+            char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(kGuid));
+            EXPECT_EQ(mapping != nullptr, c.added > 0);
+            if (mapping) {
+                EXPECT_NE(std::string(mapping).find("Workshop Pad"), std::string::npos) << mapping;
+            }
+            SDL_free(mapping);
+        }
+        Paths::SetDataDir("");
+        SDL_Quit();
+    }
 }
 }  // namespace

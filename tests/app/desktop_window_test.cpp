@@ -517,3 +517,38 @@ TEST(DesktopWindow, ThePickerIsDrawnAndThePaintedCarWearsItsPatternInPlay) {
     EXPECT_GT(double(painted) / total, 0.2) << "the stored colour";
     EXPECT_GT(double(white) / total, 0.03) << "the stored pattern";
 }
+
+namespace {
+// F11 and Alt+Return switch fullscreen at the display's size and back, and
+// neither reaches the game (Alt+Return is no Return for the menus).
+TEST(DesktopWindow, FullscreenKeysSwitchTheWindowAndBack) {
+    REQUIRE_XVFB();
+    if (!std::filesystem::exists("/usr/bin/xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    struct Case {
+        const char* keys;
+        bool fullscreen;
+        int width;
+    };
+    const Case cases[] = {
+        {"F11", true, 1280},
+        {"alt+Return", true, 1280},
+        {"F11 alt+KP_Enter", false, 640},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TempDir dir;
+        const std::string report = dir / "r.json";
+        const std::string line =
+            "\"" + GameBinary() + "\" --seconds 6 --width 640 --height 360 --report " + report +
+            " --data-dir " + AdFreeDataDir(dir / "data") +
+            " & game=$!; w=$(timeout 30 xdotool search --sync --name 'Dentworks' | head -n1); "
+            "xdotool windowfocus --sync $w; sleep 1; for k in " +
+            std::string(c.keys) + "; do xdotool key $k; sleep 1; done; wait $game";
+        auto r = UnderXvfb({"/bin/sh", "-c", line});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const nlohmann::json result = ReadJson(report);
+        EXPECT_EQ(result["window"]["fullscreen"], c.fullscreen) << result["window"].dump();
+        EXPECT_EQ(result["window"]["width"], c.width) << result["window"].dump();
+    }
+}
+}  // namespace

@@ -1,7 +1,10 @@
 // The driven car's visuals: the HUD speedometer (rounding, gear, tachometer
-// colours), the pooled trail particles that need the road under the car, the
-// timed effect pool, the trail texture scale, and the fake shadow plane under
-// the driven car with the parked cars' minimap markers.
+// colours), the pooled trail particles that need the road under the car, tyre
+// marks only from a wheel sliding on the ground, the timed effect pool, the
+// trail texture scale, and the fake shadow plane under the driven car with the
+// parked cars' minimap markers.
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +32,7 @@
 #include "platform/UI.h"
 #include "platform/minimap/MinimapMarker.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/vehicle/VehicleController.h"
 #include "tests/driving/DrivingWorld.h"
 
@@ -274,6 +278,75 @@ TEST_F(CarVisuals, WithEveryTrailParticleOnSpawningChangesNothing) {
     trail->SpawnParticle();
     Hold(car, 60, 4);  // a routine spawn attempt and a lifetime go by
     EXPECT_EQ(ActiveParticles(trail), 50) << "no switch-off was scheduled for a particle it did not spawn";
+}
+
+// Streaks are drawn only by a rear wheel sliding on the ground: not in a
+// straight line, yes in a handbrake turn, and in the air no streak grows and no
+// smoke is added.
+TEST_F(CarVisuals, TyreMarksOnlyWhereAWheelSlidesOnTheGround) {
+    Surface(Layers::Road, -400, 400, -400, 400);
+    TVX_CarController* car = GameCar({0, 0, 0});
+    ASSERT_TRUE(car);
+    VehicleController& vc = Vc(car);
+    std::vector<TrailRenderer*> streaks = car->gameObject()->GetComponentsInChildren<TrailRenderer>();
+    ASSERT_EQ(streaks.size(), 2u);
+    const auto points = [&] {
+        int n = 0;
+        for (auto* s : streaks) n += s->positionCount();
+        return n;
+    };
+    const auto allUp = [&] {
+        for (const VehicleWheel& w : vc.wheels)
+            if (w.wheelCollider.get()->isGrounded()) return false;
+        return true;
+    };
+
+    int most = 0;
+    // Put at speed, the wheels drag until they spin up to the road's speed;
+    // those marks fade within a second.
+    Run(1, [&] {
+        vc.SetSpeed(60);
+        return true;
+    });
+    Run(2, [&] {
+        vc.gasInput = 0.6f;
+        most = std::max(most, points());
+        return true;
+    });
+    EXPECT_EQ(most, 0) << "streaks in a straight line";
+
+    Run(1.5f, [&] {
+        vc.gasInput = 1;
+        vc.steerInput = 1;
+        vc.handbrakeInput = 1;
+        most = std::max(most, points());
+        return true;
+    });
+    EXPECT_GT(most, 0) << "no streak in a handbrake turn";
+
+    // Thrown up at speed with a lit trail particle, the car falls back.
+    vc.gasInput = vc.steerInput = vc.handbrakeInput = 0;
+    TrailOf(car)->SpawnParticle();
+    car->transform()->SetPosition(car->transform()->position() + Vector3(0, 25, 0));
+    int upFrames = 0;
+    Run(1.5f, [&] {
+        if (!allUp()) return true;
+        const int before = points();
+        std::map<ParticleSystem*, int> smokeBefore;
+        for (auto* smoke : car->gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+            smokeBefore[smoke] = smoke->particleCount();
+        ctx.Frames(1);
+        if (!allUp()) return true;
+        ++upFrames;
+        EXPECT_LE(points(), before) << "a streak grew in the air";
+        for (auto* s : streaks) EXPECT_FALSE(s->emitting) << "a streak drawing in the air";
+        for (auto [smoke, count] : smokeBefore) {
+            EXPECT_FALSE(smoke->isEmitting()) << "smoking in the air, frame " << upFrames;
+            EXPECT_LE(smoke->particleCount(), count) << "smoke added in the air";
+        }
+        return true;
+    });
+    EXPECT_GT(upFrames, 30) << "the car was not in the air";
 }
 
 TEST_F(CarVisuals, TheShadowPlaneSitsUnderTheDrivenCarAndFollowsIt) {

@@ -546,6 +546,7 @@ TEST_F(PhysicsTest, ConfigurableJointLocksAndFreesAxes) {
     EXPECT_GT(part->position().z, 1.0f) << "slides along the free axis";
 
     // Captured and written back onto a fresh joint after the part was moved away.
+    joint->weldWhileLocked = true;
     JointSettings saved = JointSettings::Capture(*joint);
     Vector3 home = part->transform()->localPosition();
     Object::DestroyImmediate(joint);
@@ -556,6 +557,127 @@ TEST_F(PhysicsTest, ConfigurableJointLocksAndFreesAxes) {
     EXPECT_EQ(again->connectedBody.get(), anchorBody);
     EXPECT_EQ(again->zMotion, ConfigurableJointMotion::Free);
     EXPECT_EQ(again->angularXMotion, ConfigurableJointMotion::Locked);
+    EXPECT_TRUE(again->weldWhileLocked);
+}
+
+// A part held with every motion locked (a car's panel) is carried as part of
+// the body it is held to; everything the game asks of it answers as before.
+TEST_F(PhysicsTest, ALockedPartRidesWithItsBodyAndHearsItsOwnContacts) {
+    Ground();
+    Rigidbody* car = Box("Car", {0, 2, 0}, 100, {2, 1, 4});
+    // On the roof, 5 cm clear of it, a child of the car as panels are.
+    Rigidbody* part = Box("Hood", {0, 2.6f, 1}, 10, {1.6f, 0.1f, 1.5f});
+    part->transform()->SetParent(car->transform(), true);
+    auto* joint = part->gameObject()->AddComponent<ConfigurableJoint>();
+    joint->connectedBody = car;
+    JointSettings::LockAll(*joint);
+    joint->weldWhileLocked = true;
+    auto* partLog = part->gameObject()->AddComponent<ContactLog>();
+    auto* carLog = car->gameObject()->AddComponent<ContactLog>();
+    ctx.Seconds(2);
+
+    EXPECT_NEAR(car->position().y, 0.5f, 0.02f) << "landed and resting";
+    Vector3 onCar = car->transform()->InverseTransformPoint(part->position());
+    EXPECT_NEAR(Vector3::Distance(onCar, {0, 0.6f, 1}), 0.0f, 2e-3f) << "still where it was held";
+    EXPECT_NEAR(joint->currentForce().y, 98.1f, 5.0f) << "the joint carries its weight";
+    EXPECT_EQ(partLog->Count("enter"), 0) << "the part never touched the car or the floor";
+    EXPECT_EQ(carLog->Count("enter"), 1);
+
+    // A crate dropped on it meets the part, not the car.
+    Rigidbody* crate = Box("Crate", {0, 2, 1}, 5, {0.5f, 0.5f, 0.5f});
+    auto* crateLog = crate->gameObject()->AddComponent<ContactLog>();
+    ctx.Seconds(1);
+    ASSERT_NE(partLog->First("enter"), nullptr);
+    EXPECT_EQ(partLog->First("enter")->other, "Crate");
+    ASSERT_NE(crateLog->First("enter"), nullptr);
+    const Collision& c = crateLog->First("enter")->collision;
+    EXPECT_EQ(c.rigidbody, part);
+    EXPECT_EQ(c.collider, part->GetComponent<BoxCollider>());
+    EXPECT_NEAR(crate->position().y, 1.15f + 0.25f, 0.03f) << "rests on the part";
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 1.1f, 1}, Vector3::left(), &hit));
+    EXPECT_EQ(hit.rigidbody, part) << "rays name it too";
+    Object::DestroyImmediate(crate->gameObject());
+
+    // Thrown up spinning, it moves as a point of the car does.
+    car->SetVelocity({0, 5, 0});
+    car->SetAngularVelocity({0, 2, 0});
+    ctx.Frames(1, Time::fixedDeltaTime);
+    // (A solved joint may lag the car by a few cm/s; the spin alone moves the part at 2 m/s.)
+    EXPECT_LT(Vector3::Distance(part->velocity(), car->GetPointVelocity(part->worldCenterOfMass())), 0.1f);
+    EXPECT_NEAR(part->angularVelocity().y, car->angularVelocity().y, 1e-4f);
+    EXPECT_GT(part->velocity().magnitude(), 4.0f);
+
+    // Torn off in the air, it flies on as it was carried, on its own from then.
+    const Vector3 carried = part->velocity();
+    Object::DestroyImmediate(joint);
+    part->transform()->SetParent(nullptr, true);
+    ctx.Frames(1, Time::fixedDeltaTime);
+    EXPECT_LT(Vector3::Distance(part->velocity(), carried + Physics::gravity * Time::fixedDeltaTime), 0.01f);
+    car->SetVelocity(Vector3());
+    car->SetAngularVelocity(Vector3());
+    const float partY = part->position().y, carY = car->position().y;
+    ctx.Frames(10, Time::fixedDeltaTime);
+    EXPECT_GT(part->position().y - partY, car->position().y - carY + 0.5f)
+        << "the car stopped, the part did not";
+}
+
+TEST_F(PhysicsTest, JoiningAMovingBodyKeepsTheMomentumWeldedOrSolved) {
+    // A car coasting at 10 m/s takes on a part at rest above its centre: the
+    // pair keeps the car's momentum and pitches, whether the joint is solved or welded.
+    float spin[2];
+    for (int weld = 0; weld < 2; ++weld) {
+        Engine::Reset();
+        Physics::gravity = Vector3();
+        Rigidbody* car = Box("Car", {0, 0, 0}, 100, {2, 1, 4});
+        Rigidbody* part = Box("Roof", {0, 1.2f, 0}, 10, {1, 0.2f, 1});
+        ctx.Frames(1, Time::fixedDeltaTime);
+        car->SetVelocity({0, 0, 10});
+        auto* joint = part->gameObject()->AddComponent<ConfigurableJoint>();
+        joint->connectedBody = car;
+        JointSettings::LockAll(*joint);
+        joint->weldWhileLocked = weld == 1;
+        ctx.Frames(25, Time::fixedDeltaTime);
+        const float momentum = 100 * car->velocity().z + 10 * part->velocity().z;
+        EXPECT_NEAR(momentum, 1000.0f, 10.0f) << (weld ? "welded" : "solved");
+        spin[weld] = car->angularVelocity().x;
+    }
+    EXPECT_LT(spin[0], -0.1f) << "the part held back above the centre pitches the car";
+    EXPECT_NEAR(spin[1], spin[0], std::fabs(spin[0]) * 0.2f);
+}
+
+TEST_F(PhysicsTest, ALockedPartBreaksOffAboveItsBreakForce) {
+    class BreakListener : public Behaviour {
+    public:
+        int breaks = 0;
+        bool OnMessage(std::string_view name) override {
+            if (name != "OnJointBreak") return false;
+            ++breaks;
+            return true;
+        }
+    };
+    Ground();
+    Rigidbody* car = Box("Car", {0, 0.5f, 0}, 100, {2, 1, 4});
+    // A door on the side, clear of the floor and 5 cm off the car.
+    Rigidbody* part = Box("Door", {1.1f, 0.6f, 0}, 10, {0.1f, 0.6f, 1.2f});
+    auto* joint = part->gameObject()->AddComponent<ConfigurableJoint>();
+    joint->connectedBody = car;
+    JointSettings::LockAll(*joint);
+    joint->weldWhileLocked = true;
+    joint->breakForce = 500;
+    auto* listener = part->gameObject()->AddComponent<BreakListener>();
+    ctx.Seconds(1);
+    EXPECT_EQ(listener->breaks, 0) << "98 N hangs on a 500 N joint";
+    EXPECT_NEAR(part->position().y, 0.6f, 0.02f);
+
+    part->AddForce({0, -2000, 0});
+    ctx.Frames(3, Time::fixedDeltaTime);
+    EXPECT_EQ(listener->breaks, 1);
+    EXPECT_GT(Joint::lastBreakForce, 500.0f);
+    EXPECT_EQ(part->GetComponent<ConfigurableJoint>(), nullptr) << "the joint is gone";
+    ctx.Seconds(1);
+    EXPECT_LT(part->position().y, 0.35f) << "and the door dropped to the floor";
+    EXPECT_NEAR(car->position().y, 0.5f, 0.02f) << "the car stays where it was";
 }
 
 TEST_F(PhysicsTest, ObjectsDestroyedInsideCallbacksAreSkipped) {
