@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Plays every mode headless for a given game time, each in one process, with the
 # autodriver at the wheel and the level-end buttons pressed so play goes on
-# (career and demolition go level after level; a failed level is retried). Prints
+# (career and demolition go level after level; a failed level is restarted). Prints
 # progress while they run, then each mode's outcome, peak memory and any
 # sanitizer finding.
 #
@@ -26,10 +26,10 @@ out="${SOAK_OUT:-$build/soak}"
 rm -rf "$out"
 mkdir -p "$out"
 
-# Every 3 s of play: the reward panel's Claim, then its Next, and Retry after a
+# Every 3 s of play: the reward panel's Claim, then its Next, and Restart after a
 # failure. A button that is not up is a warning line in the log and nothing else.
 script="$out/buttons.jsonl"
-awk -v s="$seconds" 'BEGIN { for (t = 3; t < s; t += 3) printf "{\"at\": %d, \"click\": \"Claim\"}\n{\"at\": %d.5, \"click\": \"Next\"}\n{\"at\": %d.8, \"click\": \"Retry\"}\n", t, t, t }' >"$script"
+awk -v s="$seconds" 'BEGIN { for (t = 3; t < s; t += 3) printf "{\"at\": %d, \"click\": \"Claim\"}\n{\"at\": %d.5, \"click\": \"Next\"}\n{\"at\": %d.8, \"click\": \"Restart\"}\n", t, t, t }' >"$script"
 
 declare -A pid peak
 start=$(date +%s)
@@ -38,8 +38,11 @@ launch() {
   mkdir -p "$data"
   # No advert fills: the soak is about play, and a full-screen advert would stop the clock.
   echo '{"ads": {"max": {"simulation": {"fillRate": 0}}, "admob": {"simulation": {"fillRate": 0}}}}' >"$data/settings.json"
+  # GNU time gives the true peak (the progress lines only sample it); without it the samples are the figure.
+  local timer=()
+  [ -x /usr/bin/time ] && timer=(/usr/bin/time -f %M -o "$out/$m.maxrss")
   ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$out/$m.asan" UBSAN_OPTIONS=print_stacktrace=1 \
-    "$game" --headless --mode "$m" --level 0 --autodrive --seconds "$seconds" --script "$script" \
+    "${timer[@]}" "$game" --headless --mode "$m" --level 0 --autodrive --seconds "$seconds" --script "$script" \
     --data-dir "$data" --report "$out/$m.json" 2>"$out/$m.log" &
   pid[$m]=$!
   peak[$m]=0
@@ -54,17 +57,25 @@ watch() {
       local p=${pid[$m]}
       if kill -0 "$p" 2>/dev/null; then
         running=1
+        # The game itself, under GNU time when that runs it.
+        local child
+        child=$(pgrep -P "$p" 2>/dev/null | head -1 || true)
+        [ -n "$child" ] && p=$child
         local hwm rss
         hwm=$(awk '/VmHWM/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
         rss=$(awk '/VmRSS/ {print $2}' "/proc/$p/status" 2>/dev/null || echo 0)
-        [ "${hwm:-0}" -gt "${peak[$m]}" ] && peak[$m]=$hwm
+        if [ "${hwm:-0}" -gt "${peak[$m]}" ]; then peak[$m]=$hwm; fi
         line+=" $m $(( ${rss:-0} / 1024 )) MB, $(grep -c 'script: click' "$out/$m.log" 2>/dev/null || true) clicks;"
       else
         line+=" $m done;"
       fi
     done
-    [ $running -eq 1 ] && echo "$line" && sleep 30
+    if [ $running -eq 1 ]; then
+      echo "$line"
+      sleep 30
+    fi
   done
+  return 0
 }
 
 status=0
@@ -86,7 +97,9 @@ print("game %.0f s in %.0f s of wall time, %d frames, %d scene loads, outcome %s
     r["game_seconds"], r["wall_seconds"], r["frames"], len(r["scenes"]), r["outcome"], r["gold"], r["level"]))
 ' "$out/$m.json")
   fi
-  echo "soak $m: $summary; peak memory $(( ${peak[$m]} / 1024 )) MB; ${finding:-no sanitizer finding}"
+  local kb=${peak[$m]}
+  if [ -s "$out/$m.maxrss" ]; then kb=$(tail -1 "$out/$m.maxrss"); fi
+  echo "soak $m: $summary; peak memory $(( kb / 1024 )) MB; ${finding:-no sanitizer finding}"
 }
 
 if [ "${SOAK_SERIAL:-0}" = 1 ]; then
