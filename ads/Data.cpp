@@ -12,8 +12,11 @@
 #include "menu/CarSelectionManager.h"
 #include "menu/GarageManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/RemoveAllAdsController.h"
 #include "menu/ShopManager.h"
 #include "menu/StoreScipt.h"
+#include "menu/UnlockAllCarsController.h"
+#include "menu/UnlockAllLevelsController.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -96,6 +99,24 @@ const Placement kPlacements[] = {
      [] { return With(GarageManager::instance, [](GarageManager& g) { g.UnlockCarByAd(); }); }, false},
     {14, "ShopItem", "Rewarded_ShopItem", "ShopItem",
      [] { return With(ShopManager::Instance, [](ShopManager& s) { s.shop(); }); }, false},
+    {15, "UnlockAllCars", "Rewarded_UnlockAllCars", "UnlockAllCars",
+     [] {
+         return With(UnlockAllCarsController::instance,
+                     [](UnlockAllCarsController& c) { c.Award_UnlockAllCars(); });
+     },
+     false},
+    {16, "UnlockAllLevels", "Rewarded_UnlockAllLevels", "UnlockAllLevels",
+     [] {
+         return With(UnlockAllLevelsController::instance,
+                     [](UnlockAllLevelsController& c) { c.Award_UnlockAllLevels(); });
+     },
+     false},
+    {17, "RemoveAllAds", "Rewarded_RemoveAllAds", "RemoveAllAds",
+     [] {
+         return With(RemoveAllAdsController::instance,
+                     [](RemoveAllAdsController& c) { c.Award_RemoveAllAds(); });
+     },
+     false},
 };
 }  // namespace
 
@@ -116,7 +137,7 @@ void Data::RewardedAdWatched() {
     const Placement* row = nullptr;
     for (const auto& p : kPlacements)
         if (p.code == code) row = &p;
-    if (!row) return;  // codes without a row (15 to 17 and any other) grant nothing here
+    if (!row) return;  // codes without a row grant nothing here
     bool granted = row->grant();
     if (granted) ++rewardsPaid;
     if (!granted && !row->reportWithoutScreen) return;

@@ -49,6 +49,12 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     auto* levelOpt = app.add_option("--level", level, "Level index of the mode (0-based)");
     auto* carOpt = app.add_option("--car", car, "Car number (0-based; 0 is always owned)");
     app.add_flag("--autodrive", o.autodrive, "A built-in driver plays the player's car");
+    app.add_flag(
+        "--until-done", o.untilDone,
+        "With --mode: end the run once the level is over (won: when its reward is paid; lost: at once)");
+    app.add_flag("--watch-levels", o.watchLevels,
+                 "Rebuild the level when its layout file changes (always on in the window; headless, frames "
+                 "then keep to the wall clock)");
 
     app.add_option("--record", o.recordPath,
                    "Write every input of the run (and the seed and save it started from) to FILE");
@@ -78,6 +84,25 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     auto* del = prefs->add_subcommand("delete", "Remove a key");
     del->add_option("KEY", o.prefsKey, "Key")->required();
     del->fallthrough();
+
+    auto* balance = app.add_subcommand(
+        "balance",
+        "Play levels headless with the autodriver, several at once, and write balance.json, balance.csv and "
+        "balance.html");
+    balance->footer(
+        "A level whose layout does not load is a row with its reason; exit 1 when a run crashed the game.");
+    balance->add_option("--levels", o.balanceLevels,
+                        "Levels to play: MODE or MODE:A-B or MODE:N, comma-separated; modes career and "
+                        "demolition (default career:0-29,demolition:0-4)");
+    balance->add_option("--seeds", o.balanceSeeds, "Seeds 0..N-1 each level is played with (default 3)")
+        ->check(CLI::Range(1, 100));
+    balance->add_option("--jobs", o.balanceJobs, "Levels played at once (default: one per core)")
+        ->check(CLI::Range(1, 256));
+    balance->add_option("--out", o.balanceOut,
+                        "Folder for balance.json, balance.csv, balance.html and the runs (default balance)");
+    balance->add_option(
+        "--data-dir", o.dataDir,
+        "Where changed layouts (layouts/...) and settings.json come from; each run gets its own copy");
 
     try {
         app.parse(argc, argv);
@@ -117,6 +142,10 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
         error = "--mode and --scene cannot be used together";
         return std::nullopt;
     }
+    if (o.untilDone && o.mode.empty()) {
+        error = "--until-done needs --mode";
+        return std::nullopt;
+    }
     if (*replayOpt) {
         // The recording holds what the run was asked for.
         for (auto [given, name] :
@@ -125,13 +154,15 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
               std::pair{app.count("--seed") > 0, "--seed"}, std::pair{o.autodrive, "--autodrive"},
               std::pair{o.seconds.has_value(), "--seconds"},
               std::pair{!o.screenshotPath.empty(), "--screenshot"},
-              std::pair{!o.dataDir.empty(), "--data-dir"}})
+              std::pair{!o.dataDir.empty(), "--data-dir"}, std::pair{o.untilDone, "--until-done"},
+              std::pair{o.watchLevels, "--watch-levels"}})
             if (given) {
                 error =
                     std::string("--replay plays what the recording holds: ") + name + " cannot go with it";
                 return std::nullopt;
             }
     }
+    if (balance->parsed()) o.command = Options::Command::Balance;
     if (prefs->parsed()) {
         o.command = Options::Command::Prefs;
         for (auto* sub : prefs->get_subcommands()) o.prefsAction = sub->get_name();

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct Options {
-    enum class Command { Play, Prefs } command = Command::Play;
+    enum class Command { Play, Prefs, Balance } command = Command::Play;
     bool headless = false;
     std::string dataDir;  // empty: the player's data directory
     std::optional<float> seconds;
@@ -20,6 +20,10 @@ struct Options {
     std::optional<int> car;
     // --autodrive: the built-in driver plays the player's car.
     bool autodrive = false;
+    // --until-done: the run ends once the level is over and settled.
+    bool untilDone = false;
+    // --watch-levels: the level's layout reloads when its file changes (always so in the window).
+    bool watchLevels = false;
     // --screenshot FILE --at S [--width W --height H]: the window saves the
     // frame drawn at S seconds of real time as a PNG and exits.
     std::string screenshotPath;
@@ -32,6 +36,12 @@ struct Options {
     std::string replayPath;
     // No arguments at all: the headless demo (career index 0, car 0, the autodriver, 60 s, the report).
     bool demo = false;
+
+    // balance [--levels LIST] [--seeds N] [--jobs N] [--out DIR]
+    std::string balanceLevels = "career:0-29,demolition:0-4";
+    int balanceSeeds = 3;
+    int balanceJobs = 0;  // 0: one per core
+    std::string balanceOut = "balance";
 
     // prefs list|get KEY|set KEY VALUE|delete KEY
     std::string prefsAction;

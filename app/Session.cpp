@@ -11,11 +11,14 @@
 #include <iostream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "ads/AppOpenAdManager.h"
 #include "ads/Data.h"
+#include "app/Balance.h"
 #include "app/FrontEnd.h"
 #include "app/KeyShortcuts.h"
+#include "app/LevelWatch.h"
 #include "app/PrefsCommand.h"
 #include "app/Recording.h"
 #include "app/StateHash.h"
@@ -137,6 +140,7 @@ Session::Session(const Options& options) : options_(options) {
     listener_ = SceneManager::sceneLoaded.AddListener([this](const Scene& s) {
         loads_.push_back({s.name(), Time::realtimeAsDouble});
         driverPlaced_ = false;
+        levelRun_.SceneLoaded();
     });
 }
 
@@ -177,9 +181,18 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd, Recorder* 
         SceneManager::LoadSceneAsync(options_.sceneName);
     Engine& engine = Engine::Get();
     KeyShortcuts::Install();
+    if (frontEnd || options_.watchLevels) watch_ = std::make_unique<LevelWatch>(dataDir_);
+    // Watched without a window, the game keeps to the wall clock, so a file
+    // changed while it runs lands in the level it was changed for.
+    const bool paced = !frontEnd && watch_;
     while (Time::realtimeAsDouble + 1e-9 < seconds && !Application::quitRequested) {
         if (replay && replayed == replay->frames()) break;
         if (frontEnd && !frontEnd->BeginFrame()) break;
+        if (paced)
+            std::this_thread::sleep_until(wallStart +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(Time::realtimeAsDouble)));
+        if (watch_) watch_->Poll();
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
         if (options_.autodrive && !driverPlaced_) PlaceAutoDriver();
         float dt = frontEnd ? frontEnd->FrameDelta() : kFrame;
@@ -191,10 +204,12 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd, Recorder* 
         const double engineMs = ThreadCpuMs() - engineStart;
         ++frames_;
         RecordEngineFrame(engineMs, loads_.size() != loadsBefore);
+        levelRun_.AfterFrame();
         if (frontEnd) frontEnd->EndFrame();
         if (replay) replay->AfterEngine(replayed++);
         if (recorder) recorder->AfterFrame();
         if (frontEnd && frontEnd->finished()) break;
+        if (options_.untilDone && levelRun_.Done()) break;
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     Prefs::Save();
@@ -270,16 +285,8 @@ std::string Session::Report() const {
     // they are read from the damage component that keeps them.
     r["car_panels"] = nullptr;
     if (auto* car = ActivePlayerCar()) {
-        std::vector<TVX_DetachablePart*> panels;
-        auto* damage = car->GetComponent<TVX_Damage>();
-        if (damage && !damage->parts.empty()) {
-            for (auto& ref : damage->parts)
-                if (auto* p = ref.get()) panels.push_back(p);
-        } else {
-            panels = car->gameObject()->GetComponentsInChildren<TVX_DetachablePart>(true);
-        }
         json states = json::object();
-        for (auto* p : panels)
+        for (auto* p : CarPanels(car))
             states[p->gameObject()->name] = p->broken                                          ? "off"
                                             : p->strength <= static_cast<float>(p->loosePoint) ? "loose"
                                                                                                : "attached";
@@ -330,6 +337,8 @@ std::string Session::Report() const {
     r["ads"] = AdvertsReport();
     r["arena"] = ArenaReport();
     r["open_world"] = OpenWorldReport();
+    r["level_run"] = levelRun_.Report();
+    r["level_watch"] = watch_ ? watch_->Report() : json(nullptr);
     // What was broken since start, and the loose pieces against their cap.
     r["destruction"] = {{"walls", DestructionCount::walls},   {"props", DestructionCount::props},
                         {"panes", DestructionCount::panes},   {"cannon_shots", DestructionCount::cannonShots},
@@ -497,6 +506,7 @@ int RunMain(int argc, const char* const* argv) {
     }
     try {
         if (options->command == Options::Command::Prefs) return RunPrefsCommand(*options);
+        if (options->command == Options::Command::Balance) return RunBalanceCommand(*options);
         return Play(*options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "dentworks: %s\n", e.what());

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelRun.h"
 #include "app/Options.h"
 #include "app/Script.h"
 #include "app/desktop/FrameStats.h"
 
 class FrontEnd;
 class KeyValueStore;
+class LevelWatch;
 class Recorder;
 class Replay;
 
@@ -48,6 +50,9 @@ private:
     Options options_;
     std::string dataDir_;
     std::unique_ptr<ScriptPlayer> script_;
+    // In the window, or with --watch-levels: the level's layout reloads when its file changes.
+    std::unique_ptr<LevelWatch> watch_;
+    LevelRun levelRun_;
     std::vector<SceneLoadRecord> loads_;
     FrontEnd* frontEnd_ = nullptr;
     uint64_t listener_ = 0;

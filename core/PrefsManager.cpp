@@ -48,6 +48,20 @@
     I(PaintedCar, SetPaintedCar, "PaintedCar", -1)               \
     I(ShopCase, SetShopCase, "ShopCase", 0)
 
+// The promotions', achievements' and rate-us keys, in the same form.
+#define DW_REWARD_PREFS(I, F)                                                          \
+    I(CarsPromoUsed, SetCarsPromoUsed, "PromoUsed", 0)                                 \
+    I(CarsPromoVideos, SetCarsPromoVideos, "totalpromoVidsWatched", 0)                 \
+    I(LevelsPromoUsed, SetLevelsPromoUsed, "LevelsPromoUsed", 0)                       \
+    I(LevelsPromoVideos, SetLevelsPromoVideos, "totalpromoVidsWatchedLevels", 0)       \
+    I(RemoveAdPromoUsed, SetRemoveAdPromoUsed, "RemoveAdPromoUsed", 0)                 \
+    I(RemoveAdPromoVideos, SetRemoveAdPromoVideos, "totalpromoVidsWatchedRemoveAd", 0) \
+    I(TotalMission, SetTotalMission, "TotalMission", 0)                                \
+    I(MissionPresidentExcort, SetMissionPresidentExcort, "MissionPresidentExcort", 0)  \
+    I(MissionCarChase, SetMissionCarChase, "MissionCarChase", 0)                       \
+    I(TotalCoins, SetTotalCoins, "TotalCoins", 0)                                      \
+    I(RateUsShown, SetRateUsShown, "RateUsShown", 0)
+
 namespace {
 constexpr const char* kGameModeKey = "GameMode";
 constexpr const char* kTryCarNoKey = "TryCarNo";
@@ -61,6 +75,8 @@ constexpr const char* kCarColorKey = "CarColor";
 constexpr const char* kDecalColorKey = "DecalColor";
 constexpr const char* kGarageCarPrefix = "Car";
 constexpr const char* kShopAddsPrefix = "ADD";
+constexpr const char* kClaimPrefix = "claim";
+constexpr const char* kAchievementPrefix = "Achievement";
 }  // namespace
 
 #define DW_DEFINE_INT(get, set, key, def)                       \
@@ -76,6 +92,7 @@ constexpr const char* kShopAddsPrefix = "ADD";
     void PrefsManager::set(float value) { Prefs::SetFloat(key, value, Prefs::Write::Soon); }
 DW_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT, DW_DEFINE_SOON_FLOAT)
 DW_MENU_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
+DW_REWARD_PREFS(DW_DEFINE_INT, DW_DEFINE_FLOAT)
 #undef DW_DEFINE_INT
 #undef DW_DEFINE_FLOAT
 #undef DW_DEFINE_SOON_FLOAT
@@ -90,6 +107,8 @@ std::string PrefsManager::VideoCountKey(int characterNo) {
 
 std::string PrefsManager::GarageCarKey(int carNumber) { return kGarageCarPrefix + std::to_string(carNumber); }
 std::string PrefsManager::ShopAddsKey(int item) { return kShopAddsPrefix + std::to_string(item); }
+std::string PrefsManager::ClaimKey(int milestone) { return kClaimPrefix + std::to_string(milestone); }
+std::string PrefsManager::AchievementKey(int index) { return kAchievementPrefix + std::to_string(index); }
 
 float PrefsManager::GarageXAIX(float fallback) { return Prefs::GetFloat(kXAIXKey, fallback); }
 void PrefsManager::SetGarageXAIX(float value) { Prefs::SetFloat(kXAIXKey, value); }
@@ -107,6 +126,13 @@ void PrefsManager::SetDecalColor(std::string_view encoded) { Prefs::SetString(kD
 bool PrefsManager::HasDecalColor() { return Prefs::HasKey(kDecalColorKey); }
 int PrefsManager::ShopAdds(int item) { return Prefs::GetInt(ShopAddsKey(item), 0); }
 void PrefsManager::SetShopAdds(int item, int value) { Prefs::SetInt(ShopAddsKey(item), value); }
+bool PrefsManager::HasRateUsShown() { return Prefs::HasKey("RateUsShown"); }
+int PrefsManager::MilestoneClaimed(int milestone) { return Prefs::GetInt(ClaimKey(milestone), 0); }
+void PrefsManager::SetMilestoneClaimed(int milestone, int value) {
+    Prefs::SetInt(ClaimKey(milestone), value);
+}
+int PrefsManager::AchievementState(int index) { return Prefs::GetInt(AchievementKey(index), 0); }
+void PrefsManager::SetAchievementState(int index, int value) { Prefs::SetInt(AchievementKey(index), value); }
 
 int PrefsManager::GetPlayerState(int playerNumber) { return Prefs::GetInt(PlayerKey(playerNumber), 0); }
 
@@ -154,6 +180,7 @@ const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
         {kYAIXKey, StoreType::Float, 0, 0.0f, ""},
         {kCarColorKey, StoreType::String, 0, 0.0f, ""},
         {kDecalColorKey, StoreType::String, 0, 0.0f, ""},
+        DW_REWARD_PREFS(DW_INT_INFO, DW_FLOAT_INFO)  //
     };
 #undef DW_INT_INFO
 #undef DW_FLOAT_INFO
@@ -162,10 +189,9 @@ const std::vector<PrefsManager::KeyInfo>& PrefsManager::KnownKeys() {
 
 const std::vector<PrefsManager::KeyInfo>& PrefsManager::KeyPrefixes() {
     static const std::vector<KeyInfo> prefixes{
-        {kPlayerPrefix, StoreType::Int, 0, 0.0f, ""},
-        {kVideoCountPrefix, StoreType::Int, 0, 0.0f, ""},
-        {kGarageCarPrefix, StoreType::Int, 0, 0.0f, ""},
-        {kShopAddsPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kPlayerPrefix, StoreType::Int, 0, 0.0f, ""},    {kVideoCountPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kGarageCarPrefix, StoreType::Int, 0, 0.0f, ""}, {kShopAddsPrefix, StoreType::Int, 0, 0.0f, ""},
+        {kClaimPrefix, StoreType::Int, 0, 0.0f, ""},     {kAchievementPrefix, StoreType::Int, 0, 0.0f, ""},
     };
     return prefixes;
 }

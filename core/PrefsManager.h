@@ -148,11 +148,47 @@ public:
     static int ShopAdds(int item);
     static void SetShopAdds(int item, int value);
 
+    // The video promotions' used flags and video counters, as their
+    // controllers write them ("PromoUsed", "totalpromoVidsWatched", ...).
+    static int CarsPromoUsed();
+    static void SetCarsPromoUsed(int value);
+    static int CarsPromoVideos();
+    static void SetCarsPromoVideos(int value);
+    static int LevelsPromoUsed();
+    static void SetLevelsPromoUsed(int value);
+    static int LevelsPromoVideos();
+    static void SetLevelsPromoVideos(int value);
+    static int RemoveAdPromoUsed();
+    static void SetRemoveAdPromoUsed(int value);
+    static int RemoveAdPromoVideos();
+    static void SetRemoveAdPromoVideos(int value);
+    // Read by the achievement flags; nothing in the game writes them yet.
+    static int TotalMission();
+    static void SetTotalMission(int value);
+    static int MissionPresidentExcort();
+    static void SetMissionPresidentExcort(int value);
+    static int MissionCarChase();
+    static void SetMissionCarChase(int value);
+    static int TotalCoins();
+    static void SetTotalCoins(int value);
+    // "claim" + N: 1 once milestone N's reward was claimed.
+    static int MilestoneClaimed(int milestone);
+    static void SetMilestoneClaimed(int milestone, int value);
+    // "Achievement" + i: 0 locked, 1 claimable, 2 claimed.
+    static int AchievementState(int index);
+    static void SetAchievementState(int index, int value);
+    // "RateUsShown": its presence is what counts.
+    static int RateUsShown();
+    static void SetRateUsShown(int value);
+    static bool HasRateUsShown();
+
     // Per-car keys: the prefix and the index in plain decimal ("player12").
     static std::string PlayerKey(int playerNumber);
     static std::string VideoCountKey(int characterNo);
     static std::string GarageCarKey(int carNumber);
     static std::string ShopAddsKey(int item);
+    static std::string ClaimKey(int milestone);
+    static std::string AchievementKey(int index);
 
     // A key this class owns, its type and its default (the unused defaults are
     // 0 and ""). For the per-car keys `key` is the prefix.
@@ -165,7 +201,7 @@ public:
     };
     // Every fixed key, in the order of the accessors above.
     static const std::vector<KeyInfo>& KnownKeys();
-    // The numbered key prefixes ("player", "videoCount", "Car", "ADD").
+    // The numbered key prefixes ("player", "videoCount", "Car", "ADD", "claim", "Achievement").
     static const std::vector<KeyInfo>& KeyPrefixes();
     // The entry for a fixed key, or the prefix entry for a numbered key such
     // as "player<n>" (n a plain decimal int: digits only, no leading zeros);

@@ -38,6 +38,13 @@ public:
     void UpdateClaim();
 
 private:
+    // Pays milestone n (1..7) once it is reached, and never twice.
+    void ClaimMilestone(int n);
+    // What the player can still claim: milestones reached whose key is not 1.
+    static int Waiting();
+    void ShowBalances();
+    bool* CountedFlag(int n);
+
     // Milestone N already counted by this screen object.
     bool claim1 = false;
     bool claim2 = false;

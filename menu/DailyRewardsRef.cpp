@@ -1,12 +1,14 @@
 #include "menu/DailyRewardsRef.h"
 
-#include "platform/Log.h"
+#include "platform/Routine.h"
 
-void DailyRewardsRef::Start() { NOT_BUILT(); }
-
-void DailyRewardsRef::checkDailyReward() { NOT_BUILT(); }
-
-Routine DailyRewardsRef::StartDelay() {
-    NOT_BUILT();
-    co_return;
+namespace {
+constexpr float kStartWait = 1.0f;
 }
+
+void DailyRewardsRef::Start() { StartCoroutine(StartDelay()); }
+
+// The calendar decides for itself which day is open.
+void DailyRewardsRef::checkDailyReward() {}
+
+Routine DailyRewardsRef::StartDelay() { co_await wait_seconds(kStartWait); }

@@ -127,6 +127,12 @@ void GarageManager::checkPurchasing(int No) {
     SetButton(paintButton, owned);
 }
 
+int GarageManager::GarageCars() { return kGarageCarCount; }
+
+int GarageManager::GaragePrice(int car) {
+    return car >= 0 && car < kGarageCarCount ? kGarageCars[car].price : -1;
+}
+
 void GarageManager::checkPrice(int carNo) {
     if (carNo < 1 || carNo >= kGarageCarCount) return;
     const GarageCar& row = kGarageCars[carNo];

@@ -83,4 +83,8 @@ public:
     // Owned: car 0, a car the game owns ("player" + n) or one the garage
     // unlocked before ("Car" + n).
     static bool Owned(int car);
+    // The cars the garage shows (0..GarageCars()-1) and the coins it asks for
+    // car n (0 for the one owned from the start); -1 for a car it does not show.
+    static int GarageCars();
+    static int GaragePrice(int car);
 };

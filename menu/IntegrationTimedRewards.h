@@ -1,6 +1,10 @@
 #pragma once
-// Logs the timed-reward calendar's claims; grants nothing.
+// Pays the timed-reward calendar's claims in coins or gems, by their unit.
+#include <cstdint>
+
 #include "platform/Component.h"
+
+class RewardCalendar;
 
 class IntegrationTimedRewards : public Behaviour {
 public:
@@ -9,4 +13,8 @@ public:
 
     // The timed-reward calendar's claim event.
     void OnClaimTimedReward(int index);
+
+private:
+    Ref<RewardCalendar> calendar_;
+    uint64_t listener_ = 0;
 };

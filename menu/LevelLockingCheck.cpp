@@ -20,7 +20,9 @@ void LevelLockingCheck::Start() {
     }
 }
 
-void LevelLockingCheck::OnEnable() {
+void LevelLockingCheck::OnEnable() { Refresh(); }
+
+void LevelLockingCheck::Refresh() {
     const std::string mode = PrefsManager::GetGameMode();
     int unlocked = 0;
     if (mode == PrefsManager::CareerMode)

@@ -19,6 +19,8 @@ public:
 
     void Start() override;
     void OnEnable() override;
+    // What OnEnable does: the button opens when its level is unlocked.
+    void Refresh();
 
     // The level's try button.
     void TempUnlock();

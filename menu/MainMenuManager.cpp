@@ -137,6 +137,10 @@ void MainMenuManager::ShowStore() { ShowScreen(storePanel); }
 
 void MainMenuManager::BackFromStore() { BackFromScreen(storePanel); }
 
+void MainMenuManager::ShowAchievements() { ShowScreen(achievementsPanel); }
+
+void MainMenuManager::BackFromAchievements() { BackFromScreen(achievementsPanel); }
+
 void MainMenuManager::ShowScreen(const Ref<GameObject>& screen) {
     SoundManager::Click();
     Show(mainMenuBg, false);

@@ -25,6 +25,7 @@ public:
     Ref<GameObject> garagePanel;
     Ref<GameObject> shopPanel;
     Ref<GameObject> storePanel;
+    Ref<GameObject> achievementsPanel;
     Ref<GameObject> loading;
     Ref<GameObject> exitDialog;
     Ref<GameObject> settingPanel;
@@ -100,6 +101,8 @@ public:
     void BackFromShop();
     void ShowStore();
     void BackFromStore();
+    void ShowAchievements();
+    void BackFromAchievements();
 
 private:
     // Shows the mode cards one by one.

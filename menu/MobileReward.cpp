@@ -1,11 +1,38 @@
 #include "menu/MobileReward.h"
 
-#include "platform/Log.h"
+#include <algorithm>
 
-void MobileReward::OnEnable() { NOT_BUILT(); }
+#include "core/SoundManager.h"
+#include "platform/GameObject.h"
+#include "platform/SafeIndex.h"
+#include "platform/UI.h"
 
-void MobileReward::ShowVehiclePanel(int panel) { NOT_BUILT(); }
+namespace {
+constexpr size_t kPages = 4;
+}
 
-void MobileReward::ToggleThis() { NOT_BUILT(); }
+void MobileReward::OnEnable() { ShowVehiclePanel(0); }
 
-void MobileReward::Back() { NOT_BUILT(); }
+void MobileReward::ShowVehiclePanel(int panel) {
+    for (size_t i = 0; i < std::min(kPages, VehiclePanels.size()); ++i) Show(VehiclePanels[i], false);
+    if (auto* page = AtRef(VehiclePanels, panel, "rewards panel page")) page->SetActive(true);
+}
+
+void MobileReward::ToggleThis() {
+    SoundManager::Click();
+    gameObject()->SetActive(!gameObject()->activeInHierarchy());
+}
+
+void MobileReward::Back() {
+    SoundManager::Click();
+    const size_t pages = std::min(kPages, VehiclePanels.size());
+    bool inner = false;
+    for (size_t i = 1; i < pages; ++i)
+        if (auto* page = VehiclePanels[i].get(); page && page->activeSelf()) inner = true;
+    if (!inner) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    for (size_t i = 1; i < pages; ++i) Show(VehiclePanels[i], false);
+    if (!VehiclePanels.empty()) Show(VehiclePanels[0], true);
+}

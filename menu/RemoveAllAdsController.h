@@ -38,8 +38,12 @@ public:
     // One watched video.
     void Award_RemoveAllAds();
     void OnClaimPressed();
+    // Opens the pop-up from elsewhere (the rewards panel): the same pop-up,
+    // refreshed, without counting as an enabling.
+    void OpenRemoveAdsPromo();
 
 private:
+    friend struct PromoRules;
     Routine AwardAllBusesRoutine();
 
     std::string promoStatusPref = "RemoveAdPromoUsed";

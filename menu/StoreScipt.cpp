@@ -25,7 +25,7 @@ void StoreScipt::FreeGold() {
 
 void StoreScipt::StoreFreeGoldVideoWatched() {
     Show(goldCongrats, true);
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + 10000);
+    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + kFreeGold);
 }
 
 void StoreScipt::FreeGems() {
@@ -35,5 +35,5 @@ void StoreScipt::FreeGems() {
 
 void StoreScipt::StoreFreeGemsVideoWatched() {
     Show(gemsCongrats, true);
-    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + 50);
+    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + kFreeGems);
 }

@@ -8,6 +8,9 @@ class Text;
 class StoreScipt : public Behaviour {
 public:
     static inline Ref<StoreScipt> instance;
+    // What one video pays at the store.
+    static constexpr int kFreeGold = 10000;
+    static constexpr int kFreeGems = 50;
 
     Ref<Text> goldText;
     Ref<Text> gemsText;

@@ -27,6 +27,8 @@ public:
     Ref<GameObject> CloseBtn;
     // Shown after the award.
     Ref<GameObject> AllUnlockedInst;
+    // Cars in the catalogue (scene data): the award owns cars 1 to totalVehicle - 1.
+    int totalVehicle = 0;
 
     void Awake() override;
     void OnEnable() override;
@@ -38,8 +40,12 @@ public:
     // One watched video.
     void Award_UnlockAllCars();
     void OnClaimPressed();
+    // Opens the pop-up from elsewhere (the rewards panel): the same pop-up,
+    // refreshed, without counting as an enabling.
+    void OpenCarsPromo();
 
 private:
+    friend struct PromoRules;
     Routine AwardAllCarsRoutine();
 
     std::string promoStatusPref = "PromoUsed";

@@ -27,6 +27,9 @@ public:
     Ref<GameObject> CloseBtn;
     // Shown after the award.
     Ref<GameObject> AllUnlockedInst;
+    // Levels of each list (scene data): the award opens them all.
+    int careerLevels = 30;
+    int demolitionLevels = 5;
 
     void Awake() override;
     void OnEnable() override;
@@ -38,8 +41,12 @@ public:
     // One watched video.
     void Award_UnlockAllLevels();
     void OnClaimPressed();
+    // Opens the pop-up from elsewhere (the rewards panel): the same pop-up,
+    // refreshed, without counting as an enabling.
+    void OpenLevelsPromo();
 
 private:
+    friend struct PromoRules;
     Routine AwardAllBusesRoutine();
 
     std::string promoStatusPref = "LevelsPromoUsed";

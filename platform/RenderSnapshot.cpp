@@ -353,8 +353,10 @@ private:
                 w.saturation = picker->saturation();
                 w.brightness = picker->brightness();
             }
-            if (auto* btn = go->GetComponent<Button>(); btn && btn->enabled && btn->interactable)
-                w.button = btn;
+            if (auto* btn = go->GetComponent<Button>()) {
+                if (btn->enabled && btn->interactable) w.button = btn;
+                w.lockedButton = !btn->interactable;
+            }
             auto* g = go->GetComponent<Graphic>();
             if (g && g->enabled && g->raycastTarget)
                 if (GameObject* handler = HandlerOf(go)) {

@@ -136,6 +136,7 @@ struct RenderSnapshot {
         Rect pickerSquare, pickerBar;
         float hue = 0, saturation = 0, brightness = 0;
         Ref<Button> button;  // enabled and interactable
+        bool lockedButton = false;  // a button that cannot be pressed: drawn darker
         // What takes a press here: the nearest object with a behaviour of its
         // own (itself or a parent); `own` when that is this widget itself.
         Ref<GameObject> handler;

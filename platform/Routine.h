@@ -11,6 +11,10 @@
 //       co_await Other();              // runs Other to its end first
 //   }
 //   StartCoroutine(Open());
+//
+// A lambda written inside a co_await captures only references and pointers:
+// GCC 12 destroys that temporary twice, so a captured shared_ptr or string
+// would be released twice.
 #include <coroutine>
 #include <cstdint>
 #include <functional>

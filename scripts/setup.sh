@@ -12,6 +12,12 @@ PACKAGES=(
   clang libclang-rt-dev
 )
 
+# `setup.sh --browser` also installs Debian's headless Chromium, which only
+# scripts/balance-shot.sh uses (a picture of a balance report).
+if [ "${1:-}" = "--browser" ]; then
+  PACKAGES+=(chromium-headless-shell)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

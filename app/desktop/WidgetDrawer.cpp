@@ -114,6 +114,8 @@ void DrawLabel(ImDrawList* dl, ImFont* font, Rect r, const std::string& text, fl
 
 void WidgetDrawer::Init() {
     ImGuiIO& io = ImGui::GetIO();
+    // Latin text, and the rating stars.
+    static const ImWchar kGlyphs[] = {0x0020, 0x00FF, 0x2605, 0x2606, 0};
     for (const char* path : {"/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                              "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"}) {
         std::error_code ec;
@@ -121,7 +123,7 @@ void WidgetDrawer::Init() {
         ImFontConfig cfg;
         cfg.OversampleH = 1;
         cfg.OversampleV = 1;
-        font_ = io.Fonts->AddFontFromFileTTF(path, kFontPixels, &cfg);
+        font_ = io.Fonts->AddFontFromFileTTF(path, kFontPixels, &cfg, kGlyphs);
         if (font_) break;
     }
     // Without the system font, ImGui's own (small and pixelated when scaled, but there).
@@ -221,7 +223,10 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
         } else {
             if (w.filled) hi.x = lo.x + (hi.x - lo.x) * fill;
             const float round = w.sprite ? std::min(hi.x - lo.x, hi.y - lo.y) * 0.18f : 0.0f;
-            if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(w.imageColor), round);
+            // A button that cannot be pressed shows it, tinted as the engine's buttons are.
+            Color color = w.imageColor;
+            if (w.lockedButton) color = Color(color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a);
+            if (hi.x > lo.x) dl->AddRectFilled(lo, hi, Col(color), round);
         }
     }
     if (w.picker) DrawPicker(dl, w, fit_);

@@ -1,6 +1,7 @@
 #include "content/levels/CourseLayout.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -43,18 +44,18 @@ public:
     // [x, z] on the course.
     void Point(const char* key, Vector2& out, bool required = true) {
         const json* v = Find(key, required);
-        if (v) ReadPoint(*v, Quote(key), out);
+        if (v) ReadPoint(*v, "/" + std::string(key), Quote(key), out);
     }
     void Size(const char* key, Vector3& out, bool required = true) {
         const json* v = Find(key, required);
         if (!v) return;
         if (!v->is_array() || v->size() != 3)
-            return Fail(Quote(key) + " must be [width, height, depth], not " + v->dump());
+            return FailField(key, "must be [width, height, depth], not " + v->dump());
         float* f[3] = {&out.x, &out.y, &out.z};
         for (size_t i = 0; i < 3; ++i) {
             const json& e = (*v)[i];
             if (!e.is_number() || !(e.get<double>() > 0 && e.get<double>() <= 500))
-                return Fail(Quote(key) + " must hold sizes above 0 and up to 500, not " + v->dump());
+                return FailField(key, "must hold sizes above 0 and up to 500, not " + v->dump());
             *f[i] = e.get<float>();
         }
     }
@@ -63,19 +64,20 @@ public:
         const json* v = Find(key, true);
         if (!v) return;
         if (!v->is_array() || v->size() < least)
-            return Fail(Quote(key) + " must be a list of at least " + std::to_string(least) +
-                        " [x, z] points");
+            return FailField(key, "must be a list of at least " + std::to_string(least) + " [x, z] points");
         for (size_t i = 0; i < v->size() && ok(); ++i) {
             Vector2 p;
-            ReadPoint((*v)[i], Quote(key) + "[" + std::to_string(i) + "]", p);
+            const std::string index = std::to_string(i);
+            ReadPoint((*v)[i], "/" + std::string(key) + "/" + index, Quote(key) + "[" + index + "]", p);
             out.push_back(p);
         }
     }
 
 private:
-    void ReadPoint(const json& v, const std::string& name, Vector2& out) {
+    void ReadPoint(const json& v, const std::string& pointer, const std::string& name, Vector2& out) {
         double x = 0, z = 0;
-        if (PointXZ(v, name, kExtent, x, z)) out = Vector2(static_cast<float>(x), static_cast<float>(z));
+        if (PointXZ(v, name, kExtent, x, z, pointer))
+            out = Vector2(static_cast<float>(x), static_cast<float>(z));
     }
 };
 
@@ -91,17 +93,21 @@ constexpr KindName kKinds[] = {{"road", Kind::Road},   {"bridge", Kind::Bridge},
 // The pieces that count as obstacles in the stated difficulty.
 bool IsObstacle(Kind k) { return k == Kind::Block || k == Kind::Press || k == Kind::Props; }
 
-bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) {
-    std::string where = "pieces[" + std::to_string(index) + "]";
+// Reads pieces[index] into `p`; a problem goes to the file's shared error.
+bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error, FieldProblem* problem) {
+    const std::string where = "pieces[" + std::to_string(index) + "]";
+    const std::string pointer = "/pieces/" + std::to_string(index);
+    Fields whole(j, where, error, problem, pointer);
     if (!j.is_object()) {
-        error = where + " must be an object";
+        whole.Fail(" must be an object");
         return false;
     }
     auto type = j.find("type");
     if (type == j.end() || !type->is_string()) {
         std::string names;
         for (const std::string& t : LayoutPieceTypes()) names += (names.empty() ? "" : ", ") + t;
-        error = where + ": \"type\" must be one of " + names;
+        const std::string why = "must be one of " + names;
+        whole.FailAt("/type", ": \"type\" " + why, why);
         return false;
     }
     const std::string name = type->get<std::string>();
@@ -112,10 +118,10 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) 
             known = true;
         }
     if (!known) {
-        error = where + ": unknown \"type\" \"" + name + "\"";
+        whole.FailAt("/type", ": unknown \"type\" \"" + name + "\"", "unknown type \"" + name + "\"");
         return false;
     }
-    Fields f(j, where + " (" + name + "): ", error);
+    Fields f(j, where + " (" + name + "): ", error, problem, pointer);
     f.Number("y", p.y, kLowest, kHighest, false);
     f.Number("yaw", p.yaw, -360, 360, false);
     switch (p.kind) {
@@ -135,7 +141,8 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) 
             f.Number("width", p.width, 3, 60);
             f.Number("length", p.length, 2, 60);
             f.Number("rise", p.rise, -15, 15);
-            if (f.ok() && std::fabs(p.rise) > p.length * 0.6f) f.Fail("\"rise\" is too steep for its length");
+            if (f.ok() && std::fabs(p.rise) > p.length * 0.6f)
+                f.FailField("rise", "is too steep for its length");
             break;
         case Kind::Block:
             f.Point("at", p.at);
@@ -165,7 +172,7 @@ bool ReadPiece(const json& j, size_t index, CoursePiece& p, std::string& error) 
             f.Point("at", p.at);
             Vector2 area;
             f.Point("size", area);
-            if (f.ok() && (area.x <= 0 || area.y <= 0)) f.Fail("\"size\" must be [width, depth] above 0");
+            if (f.ok() && (area.x <= 0 || area.y <= 0)) f.FailField("size", "must be [width, depth] above 0");
             p.size = Vector3(area.x, 4, area.y);
             break;
         }
@@ -188,6 +195,26 @@ float PathLength(const std::vector<Vector3>& pts) {
 }
 }  // namespace
 
+namespace {
+// Fills `detail` from the problem the reader met.
+void Describe(LayoutError* detail, std::string_view text, const std::string& file, const std::string& message,
+              const FieldProblem& problem, int line = 0) {
+    if (!detail) return;
+    detail->file = file;
+    detail->message = message;
+    detail->field = FieldName(problem.pointer);
+    detail->reason = problem.reason;
+    detail->line = line ? line : JsonLine(text, problem.pointer);
+}
+}  // namespace
+
+std::string LayoutError::Where() const {
+    std::string out = file;
+    if (line > 0) out += ", line " + std::to_string(line);
+    if (!field.empty()) out += ", " + field;
+    return out + ": " + reason;
+}
+
 std::vector<std::string> LayoutPieceTypes() {
     std::vector<std::string> out;
     for (const KindName& k : kKinds) out.emplace_back(k.name);
@@ -195,119 +222,143 @@ std::vector<std::string> LayoutPieceTypes() {
     return out;
 }
 
-bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out,
-                       std::string& error) {
+bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out, std::string& error,
+                       LayoutError* detail) {
     error.clear();
     out = CourseLayout{};
     out.file = file;
     const std::string prefix = "layout " + file + ": ";
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = prefix + "not valid JSON";
+    json j;
+    try {
+        j = json::parse(text);
+    } catch (const json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> the last
+        // part.
+        std::string why = e.what();
+        if (const size_t colon = why.find(": "); colon != std::string::npos) why = why.substr(colon + 2);
+        error = prefix + "not valid JSON (" + why + ")";
+        Describe(detail, text, file, error, {"", "not valid JSON: " + why},
+                 LineOfOffset(text, e.byte > 0 ? e.byte - 1 : 0));
         return false;
     }
-    if (!j.is_object()) {
-        error = prefix + "must be a JSON object";
-        return false;
-    }
+    FieldProblem problem;
     std::string inner;
-    Fields f(j, "", inner);
-    f.Number("length", out.length, 50, 20000);
-    f.Integer("jumps", out.jumps, 0, 100);
-    f.Integer("obstacles", out.obstacles, 0, 500);
-    f.Bool("IsRampLevel", out.IsRampLevel);
-    f.Number("intro", out.introSeconds, 0, 30, false);
-    if (const json* s = f.Find("spawn", true)) {
+    Fields f(j, "", inner, &problem, "");
+    if (!j.is_object()) {
+        f.Fail("must be a JSON object");
+    } else {
+        f.Number("length", out.length, 50, 20000);
+        f.Integer("jumps", out.jumps, 0, 100);
+        f.Integer("obstacles", out.obstacles, 0, 500);
+        f.Bool("IsRampLevel", out.IsRampLevel);
+        f.Number("intro", out.introSeconds, 0, 30, false);
+    }
+    if (const json* s = f.ok() ? f.Find("spawn", true) : nullptr) {
         if (!s->is_object()) {
-            f.Fail("\"spawn\" must be an object {\"at\": [x, z], \"yaw\": degrees}");
+            f.FailField("spawn", "must be an object {\"at\": [x, z], \"yaw\": degrees}");
         } else {
-            Fields sf(*s, "spawn: ", inner);
+            Fields sf(*s, "spawn: ", inner, &problem, "/spawn");
             sf.Point("at", out.spawn);
             sf.Number("yaw", out.spawnYaw, -360, 360, false);
         }
     }
-    if (const json* r = f.Find("route", true)) {
+    if (const json* r = f.ok() ? f.Find("route", true) : nullptr) {
         if (!r->is_array() || r->size() < 2)
-            f.Fail("\"route\" must be a list of at least 2 checkpoints [x, z, km/h] or [x, z, km/h, y]");
+            f.FailField("route", "must be a list of at least 2 checkpoints [x, z, km/h] or [x, z, km/h, y]");
         for (size_t i = 0; f.ok() && r->is_array() && i < r->size(); ++i) {
             const json& c = (*r)[i];
             const std::string name = "route[" + std::to_string(i) + "]";
+            const std::string at = "/route/" + std::to_string(i);
+            auto fail = [&](const std::string& sep, const std::string& why) {
+                f.FailAt(at, name + sep + why, why);
+            };
             if (!c.is_array() || c.size() < 3 || c.size() > 4) {
-                f.Fail(name + " must be [x, z, km/h] or [x, z, km/h, y], not " + c.dump());
+                fail(" ", "must be [x, z, km/h] or [x, z, km/h, y], not " + c.dump());
                 break;
             }
             for (const auto& e : c)
-                if (!e.is_number()) f.Fail(name + " must hold numbers, not " + c.dump());
+                if (!e.is_number()) fail(" ", "must hold numbers, not " + c.dump());
             if (!f.ok()) break;
             const double x = c[0].get<double>(), z = c[1].get<double>(), v = c[2].get<double>();
             const double y = c.size() == 4 ? c[3].get<double>() : 0.0;
             if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
-                f.Fail(name + " lies outside the course area, " + c.dump());
+                fail(" ", "lies outside the course area, " + c.dump());
             else if (!(v >= 5 && v <= 250))
-                f.Fail(name + ": the speed must be from 5 to 250 km/h, not " + Figure(v));
+                fail(": ", "the speed must be from 5 to 250 km/h, not " + Figure(v));
             else if (!(y >= kLowest && y <= kHighest))
-                f.Fail(name + ": the height must be from -100 to 100, not " + Figure(y));
+                fail(": ", "the height must be from -100 to 100, not " + Figure(y));
             else {
                 out.route.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
                 out.speeds.push_back(static_cast<float>(v));
             }
         }
     }
-    if (const json* pieces = f.Find("pieces", true)) {
-        if (!pieces->is_array() || pieces->empty()) f.Fail("\"pieces\" must be a non-empty list");
+    if (const json* pieces = f.ok() ? f.Find("pieces", true) : nullptr) {
+        if (!pieces->is_array() || pieces->empty()) f.FailField("pieces", "must be a non-empty list");
         for (size_t i = 0; f.ok() && pieces->is_array() && i < pieces->size(); ++i) {
             const json& piece = (*pieces)[i];
-            std::string why;
             if (piece.is_object() && piece.contains("type") && piece["type"].is_string() &&
                 IsSetPieceType(piece["type"].get<std::string>())) {
                 SetPiece sp;
-                if (!ReadSetPiece(piece.dump(), "pieces[" + std::to_string(i) + "]", sp, why)) f.Fail(why);
+                std::string why;
+                if (!ReadSetPiece(piece.dump(), "pieces[" + std::to_string(i) + "]", sp, why)) {
+                    // "pieces[3] (wall): ..." is the message; the place is the piece, the reason the rest.
+                    const size_t colon = why.find(": ");
+                    f.FailAt("/pieces/" + std::to_string(i), why,
+                             colon == std::string::npos ? why : why.substr(colon + 2));
+                }
                 out.setPieces.push_back(sp);
                 continue;
             }
             CoursePiece p;
-            if (!ReadPiece(piece, i, p, why)) f.Fail(why);
+            ReadPiece(piece, i, p, inner, &problem);
             out.pieces.push_back(p);
         }
     }
-    if (const json* coins = f.Find("coins", false)) {
-        if (!coins->is_array()) f.Fail("\"coins\" must be a list of [x, z] or [x, z, y] points");
+    if (const json* coins = f.ok() ? f.Find("coins", false) : nullptr) {
+        if (!coins->is_array()) f.FailField("coins", "must be a list of [x, z] or [x, z, y] points");
         for (size_t i = 0; f.ok() && coins->is_array() && i < coins->size(); ++i) {
             const json& c = (*coins)[i];
             const std::string name = "coins[" + std::to_string(i) + "]";
+            const std::string at = "/coins/" + std::to_string(i);
+            auto fail = [&](const std::string& sep, const std::string& why) {
+                f.FailAt(at, name + sep + why, why);
+            };
             bool numbers = c.is_array() && (c.size() == 2 || c.size() == 3);
             for (size_t k = 0; numbers && k < c.size(); ++k) numbers = c[k].is_number();
             if (!numbers) {
-                f.Fail(name + " must be [x, z] or [x, z, y], not " + c.dump());
+                fail(" ", "must be [x, z] or [x, z, y], not " + c.dump());
                 break;
             }
             const double x = c[0].get<double>(), z = c[1].get<double>();
             const double y = c.size() == 3 ? c[2].get<double>() : 0.0;
             if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
-                f.Fail(name + " lies outside the course area, " + c.dump());
+                fail(" ", "lies outside the course area, " + c.dump());
             else if (!(y >= kLowest && y <= kHighest))
-                f.Fail(name + ": the height must be from -100 to 100, not " + Figure(y));
+                fail(": ", "the height must be from -100 to 100, not " + Figure(y));
             else
                 out.coins.emplace_back(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
         }
     }
-    if (const json* props = f.Find("props", false)) {
+    if (const json* props = f.ok() ? f.Find("props", false) : nullptr) {
         if (!props->is_array())
-            f.Fail("\"props\" must be a list of {\"at\": [x, z], \"y\": height, \"yaw\": degrees}");
+            f.FailField("props", "must be a list of {\"at\": [x, z], \"y\": height, \"yaw\": degrees}");
         for (size_t i = 0; f.ok() && props->is_array() && i < props->size(); ++i) {
             const json& e = (*props)[i];
             const std::string name = "props[" + std::to_string(i) + "]: ";
+            const std::string at = "/props/" + std::to_string(i);
             if (!e.is_object()) {
-                f.Fail(name + "must be an object {\"at\": [x, z], \"y\": height, \"yaw\": degrees}");
+                const std::string why = "must be an object {\"at\": [x, z], \"y\": height, \"yaw\": degrees}";
+                f.FailAt(at, name + why, why);
                 break;
             }
-            Fields pf(e, name, inner);
-            Vector2 at;
+            Fields pf(e, name, inner, &problem, at);
+            Vector2 where;
             CourseLayout::Prop prop;
-            pf.Point("at", at);
+            pf.Point("at", where);
             pf.Number("y", prop.at.y, kLowest, kHighest, false);
             pf.Number("yaw", prop.yaw, -360, 360, false);
-            prop.at = Vector3(at.x, prop.at.y, at.y);
+            prop.at = Vector3(where.x, prop.at.y, where.y);
             out.props.push_back(prop);
         }
     }
@@ -322,33 +373,38 @@ bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLay
         }
         const float routeLength = PathLength(out.route);
         if (jumps != out.jumps)
-            f.Fail("\"jumps\" says " + std::to_string(out.jumps) + " but the pieces hold " +
-                   std::to_string(jumps));
+            f.FailField("jumps", "says " + std::to_string(out.jumps) + " but the pieces hold " +
+                                     std::to_string(jumps));
         else if (obstacles != out.obstacles)
-            f.Fail("\"obstacles\" says " + std::to_string(out.obstacles) + " but the pieces hold " +
-                   std::to_string(obstacles) + " (blocks, presses and prop groups)");
+            f.FailField("obstacles", "says " + std::to_string(out.obstacles) + " but the pieces hold " +
+                                         std::to_string(obstacles) + " (blocks, presses and prop groups)");
         else if (std::fabs(routeLength - out.length) > 0.1f * out.length)
-            f.Fail("\"length\" says " + Figure(out.length) + " m but the route is " + Figure(routeLength) +
-                   " m (more than 10% apart)");
+            f.FailField("length", "says " + Figure(out.length) + " m but the route is " +
+                                      Figure(routeLength) + " m (more than 10% apart)");
         else if (finishes != 1)
-            f.Fail("needs exactly one finish piece, not " + std::to_string(finishes));
+            f.FailAt("/pieces", "needs exactly one finish piece, not " + std::to_string(finishes),
+                     "needs exactly one finish piece, not " + std::to_string(finishes));
         else if (ends != 1)
-            f.Fail("needs exactly one end piece (the level-end obstacle), not " + std::to_string(ends));
+            f.FailAt("/pieces",
+                     "needs exactly one end piece (the level-end obstacle), not " + std::to_string(ends),
+                     "needs exactly one end piece (the level-end obstacle), not " + std::to_string(ends));
     }
     if (!inner.empty()) {
         error = prefix + inner;
+        Describe(detail, text, file, error, problem);
         return false;
     }
     return true;
 }
 
-bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error) {
+bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error, LayoutError* detail) {
     std::string text;
     if (!ReadContentFile(path, text)) {
         error = "cannot read the layout " + path;
+        if (detail) *detail = {path, 0, "", "cannot be read", error};
         return false;
     }
-    return ParseCourseLayout(text, path, out, error);
+    return ParseCourseLayout(text, path, out, error, detail);
 }
 
 float RouteLength(const CourseLayout& layout) { return PathLength(layout.route); }
@@ -628,23 +684,46 @@ GameObject* BuildCourse(const CourseLayout& layout, const std::string& name) {
     return root;
 }
 
-std::string CourseFile(std::string_view templatePath) {
+std::string LayoutFile(std::string_view relative) {
+    const std::string name = "layouts/" + std::string(relative);
+    if (const std::string& data = Paths::DataDir(); !data.empty()) {
+        std::error_code ec;
+        const std::string own = data + "/" + name;
+        if (std::filesystem::exists(own, ec)) return own;
+    }
+    return Paths::ContentPath(name);
+}
+
+std::string CourseFileName(std::string_view templatePath) {
     const std::string path(templatePath);
     const auto slash = path.find("/Level");
     if (slash == std::string::npos) return {};
-    const std::string mode = path.substr(0, slash) == "Career" ? "career" : "demolish";
-    return Paths::ContentPath("layouts/" + mode + "/" + path.substr(slash + 1) + ".json");
+    const std::string mode = path.substr(0, slash);
+    if (mode != "Career" && mode != "Demolish") return {};
+    return (mode == "Career" ? "career/" : "demolish/") + path.substr(slash + 1) + ".json";
+}
+
+std::string CourseFile(std::string_view templatePath) {
+    const std::string name = CourseFileName(templatePath);
+    return name.empty() ? std::string() : LayoutFile(name);
+}
+
+void RegisterCourse(const std::string& templatePath, const CourseLayout& layout) {
+    Resources::Register(templatePath, [layout, templatePath] { return BuildCourse(layout, templatePath); });
 }
 
 void RegisterCourseLayouts() {
     auto add = [](const std::string& path) {
         CourseLayout layout;
         std::string error;
-        if (!LoadCourseLayout(CourseFile(path), layout, error)) {
+        const std::string file = CourseFile(path);
+        if (!LoadCourseLayout(file, layout, error)) {
             Debug::LogError(error + "; " + path + " is not available");
             return;
         }
-        Resources::Register(path, [layout, path] { return BuildCourse(layout, path); });
+        if (file != Paths::ContentPath("layouts/" + CourseFileName(path)))
+            Debug::Log(path + " is read from " + file + ", in place of the shipped layout");
+        RegisterCourse(path, layout);
     };
     for (int k = 1; k <= 15; ++k) add("Career/Level" + std::to_string(k));
     for (int k = 1; k <= 5; ++k) add("Demolish/Level" + std::to_string(k));

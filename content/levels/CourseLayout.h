@@ -58,19 +58,42 @@ struct CourseLayout {
     std::vector<Prop> props;
 };
 
+// What is wrong with a layout file, as the screen and the balance report show it.
+struct LayoutError {
+    std::string file;
+    int line = 0;         // 1-based; 0 when the file could not be read at all
+    std::string field;    // "pieces[3].width", "route[1]"; empty for the file as a whole
+    std::string reason;   // "must be from 3 to 60, not 100"
+    std::string message;  // the one line the log shows ("layout F: pieces[3] (jump): ...")
+    // "F, line 12, pieces[3].width: must be from 3 to 60, not 100".
+    std::string Where() const;
+};
+
 // The "type" names a course file's pieces may have: the course's own, then the set pieces'.
 std::vector<std::string> LayoutPieceTypes();
-// Reads one layout; on failure names the file and the field in `error`.
-bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out, std::string& error);
-bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error);
+// Reads one layout; on failure names the file and the field in `error`, and
+// with `detail` says where in the file the problem is.
+bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLayout& out, std::string& error,
+                       LayoutError* detail = nullptr);
+bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error,
+                      LayoutError* detail = nullptr);
 // Length of the route polyline in metres (on the ground plane).
 float RouteLength(const CourseLayout& layout);
 // Builds the course under a new root named `name` with its LevelProperties
 // and a disabled AutoDriver holding the route.
 GameObject* BuildCourse(const CourseLayout& layout, const std::string& name);
 
-// The content files of "Career/LevelK" and "Demolish/LevelK".
+// A layout file by its name under layouts/ ("career/Level1.json"): the data
+// directory's layouts/ copy when there is one (a designer's change, read in
+// place of the shipped file), else the content's.
+std::string LayoutFile(std::string_view relative);
+// "career/Level1.json" for "Career/Level1", "demolish/Level2.json" for
+// "Demolish/Level2"; empty for anything else.
+std::string CourseFileName(std::string_view templatePath);
+// The file "Career/LevelK" or "Demolish/LevelK" is read from (see LayoutFile).
 std::string CourseFile(std::string_view templatePath);
+// Builds the template from a layout (replacing an earlier one of that path).
+void RegisterCourse(const std::string& templatePath, const CourseLayout& layout);
 // Reads every layout and registers the templates; a bad file is one error
 // line and leaves its template unregistered (loading it then says so).
 void RegisterCourseLayouts();

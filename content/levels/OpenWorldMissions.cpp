@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/JsonFields.h"
+#include "content/levels/CourseLayout.h"
 #include "platform/Paths.h"
 
 namespace content {
@@ -167,5 +168,5 @@ bool LoadOpenWorldMissions(const std::string& path, OpenWorldMissionsLayout& out
     return ParseOpenWorldMissions(text, path, out, error);
 }
 
-std::string OpenWorldMissionsFile() { return Paths::ContentPath("layouts/openworld/missions.json"); }
+std::string OpenWorldMissionsFile() { return LayoutFile("openworld/missions.json"); }
 }  // namespace content

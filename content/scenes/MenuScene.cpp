@@ -14,9 +14,16 @@
 #include "core/SettingsController.h"
 #include "menu/CarInfo.h"
 #include "menu/CarSelectionManager.h"
+#include "menu/DailyRewardsRef.h"
+#include "menu/IntegrationTimedRewards.h"
 #include "menu/LevelLockingCheck.h"
 #include "menu/LevelSelectionManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/MobileReward.h"
+#include "menu/PromoScreen.h"
+#include "menu/RemoveAllAdsController.h"
+#include "menu/UnlockAllCarsController.h"
+#include "menu/UnlockAllLevelsController.h"
 #include "menu/WatchVideoToUnlockCar.h"
 #include "menu/filled.h"
 #include "platform/Camera.h"
@@ -36,6 +43,13 @@ struct VideoCar {
     int videos;
 };
 constexpr VideoCar kVideoCars[] = {{2, 3}, {11, 5}};
+constexpr int kCareerLevels = 30;
+constexpr int kDemolitionLevels = 5;
+
+// A promotion's controller is enabled while the screen it serves shows.
+void Serves(GameObject* screen, Behaviour* promotion) {
+    screen->AddComponent<PromoScreen>()->promotions.push_back(promotion);
+}
 
 int Clamp100(float v) { return std::clamp(static_cast<int>(v + 0.5f), 5, 100); }
 
@@ -190,6 +204,8 @@ Transform* BuildMainScreen(MainMenuManager* menu, Transform* c) {
     Btn("ShowGarage", m, {1580, 400, 300, 90}, "Garage", Call(menu, &MainMenuManager::ShowGarage));
     Btn("ShowShop", m, {1580, 510, 300, 90}, "Shop", Call(menu, &MainMenuManager::ShowShop));
     Btn("ShowStore", m, {1580, 620, 300, 90}, "Store", Call(menu, &MainMenuManager::ShowStore));
+    Btn("ShowAchievements", m, {1580, 730, 300, 90}, "Achievements",
+        Call(menu, &MainMenuManager::ShowAchievements), 34);
     // Above the bottom banner's strip.
     auto* play = Btn("ShowModeSelection", m, {710, 850, 500, 130}, "PLAY",
                      Call(menu, &MainMenuManager::ShowModeSelection), 64);
@@ -276,7 +292,7 @@ void BuildLevelLists(MainMenuManager* menu, Transform* c) {
     careerScroll->vertical = false;
     auto* careerContent = MakeWidget("Content", careerList->transform(), {0, 0, 1800, 720});
     careerScroll->content = careerContent->GetComponent<RectTransform>();
-    for (int id = 1; id <= 30; ++id) {
+    for (int id = 1; id <= kCareerLevels; ++id) {
         const int col = (id - 1) % 10, row = (id - 1) / 10;
         LevelButton(careerContent->transform(), id, {col * 180.0f + 10, row * 240.0f, 160, 220},
                     levelSelection);
@@ -286,7 +302,7 @@ void BuildLevelLists(MainMenuManager* menu, Transform* c) {
     demolitionScroll->vertical = false;
     auto* demolitionContent = MakeWidget("Content", demolitionList->transform(), {0, 0, 1800, 720});
     demolitionScroll->content = demolitionContent->GetComponent<RectTransform>();
-    for (int id = 1; id <= 5; ++id)
+    for (int id = 1; id <= kDemolitionLevels; ++id)
         LevelButton(demolitionContent->transform(), id, {(id - 1) * 360.0f + 20, 150, 320, 400},
                     levelSelection);
     levelSelection->scrollView = careerScroll;
@@ -486,12 +502,13 @@ void BuildExitAndNotices(MainMenuManager* menu, Transform* c) {
 
 // The daily calendar: a claim pays the menu's table (the menu listens to it).
 // Its opening button sits on the main screen `m`.
-void BuildDailyReward(MainMenuManager* menu, Transform* c, Transform* m) {
+RewardCalendar* BuildDailyReward(MainMenuManager* menu, Transform* c, Transform* m) {
     auto* daily = Panel("DailyReward", c, {310, 160, 1300, 760}, kDialog);
     menu->dailyReward = daily;
     Transform* dr = daily->transform();
     auto* calendar = daily->AddComponent<RewardCalendar>();
     calendar->panel = daily;
+    daily->AddComponent<DailyRewardsRef>()->dailyrewardPopUp = daily;
     MakeText("Title", dr, {0, 20, 1300, 90}, "DAILY REWARD", 56);
     const char* rewards[] = {"200 gems", "100K coins", "400 gems", "150K coins",
                              "900 gems", "300K coins", "A car"};
@@ -516,13 +533,31 @@ void BuildDailyReward(MainMenuManager* menu, Transform* c, Transform* m) {
                                })->gameObject();
         menu->dailyRewardBtn.get()->SetActive(false);
     }
+    return calendar;
+}
+
+// The rewards panel (the calendar's timed gifts, the promotions), opened from
+// the main screen `m`, and over it the promotions' pop-ups, each also served
+// by its screen.
+void BuildRewards(MainMenuManager* menu, GameObject* canvas, Transform* c, Transform* m,
+                  RewardCalendar* calendar) {
+    // The timed gifts are paid while the menu is up.
+    canvas->AddComponent<IntegrationTimedRewards>();
+    Promotions promos =
+        BuildPromotions(c, {static_cast<int>(GameCars().size()), kCareerLevels, kDemolitionLevels});
+    MobileReward* rewardsPanel = BuildRewardsPanel(c, calendar, promos);
+    for (GameObject* holder : promos.holders) holder->transform()->SetAsLastSibling();
+    Btn("ToggleThis", m, {40, 620, 300, 90}, "Rewards", Call(rewardsPanel, &MobileReward::ToggleThis));
+    Serves(menu->mainMenuBg.get(), promos.removeAds);
+    Serves(menu->levelSelectionPanel.get(), promos.levels);
+    Serves(menu->carSelectionPanel.get(), promos.cars);
 }
 }  // namespace
 
 // The menu scene: main screen, mode selection, level lists, car selection, the
-// garage, shop and store, and the dialogs, over a turntable with the
-// catalogue's display cars. The
-// screens are built in this order, which is their order in the scene (what
+// garage, shop, store and achievements, the dialogs and the rewards panel, over
+// a turntable with the catalogue's display cars. The screens are built in this
+// order, which is their order in the scene (what
 // draws over what, and which button of a name a script presses first).
 void BuildMenuScene() {
     MakeManagers();
@@ -539,14 +574,17 @@ void BuildMenuScene() {
     BuildGarageScreen(c, menu, table.displayCars);
     BuildShopScreen(c, menu);
     BuildStoreScreen(c, menu);
+    BuildAchievementsScreen(c, menu);
     // The bottom banner stays off these screens, as off the car selection: their buttons run along the
     // bottom.
-    for (const Ref<GameObject>& screen : {menu->garagePanel, menu->shopPanel, menu->storePanel})
+    for (const Ref<GameObject>& screen :
+         {menu->garagePanel, menu->shopPanel, menu->storePanel, menu->achievementsPanel})
         if (GameObject* go = screen.get()) go->AddComponent<BannerHideShow>();
     BuildSettings(menu, c);
     GameObject* privacy = BuildPrivacyDialog(menu, c);
     BuildExitAndNotices(menu, c);
-    BuildDailyReward(menu, c, m);
+    RewardCalendar* calendar = BuildDailyReward(menu, c, m);
+    BuildRewards(menu, canvas, c, m, calendar);
     // A save that never accepted the policy may also be offered its daily reward: the policy comes first.
     privacy->transform()->SetAsLastSibling();
 

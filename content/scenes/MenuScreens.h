@@ -14,7 +14,12 @@ class ChangeColor;
 class GameObject;
 class GarageManager;
 class MainMenuManager;
+class MobileReward;
+class RemoveAllAdsController;
+class RewardCalendar;
 class Text;
+class UnlockAllCarsController;
+class UnlockAllLevelsController;
 class Transform;
 
 namespace content {
@@ -64,4 +69,31 @@ void BuildGarageScreen(Transform* canvas, MainMenuManager* menu,
 ChangeColor* BuildPaintScreen(Transform* garagePanel, GarageManager* garage);
 void BuildShopScreen(Transform* canvas, MainMenuManager* menu);
 void BuildStoreScreen(Transform* canvas, MainMenuManager* menu);
+// The achievements: the milestones on one page, the achievement flags on a second.
+void BuildAchievementsScreen(Transform* canvas, MainMenuManager* menu);
+
+// The three video promotions, each one controller on an object that stays
+// active, its pop-up over every screen. Their screens enable them.
+struct Promotions {
+    UnlockAllCarsController* cars = nullptr;
+    UnlockAllLevelsController* levels = nullptr;
+    RemoveAllAdsController* removeAds = nullptr;
+    std::vector<GameObject*> holders;
+};
+struct PromotionSizes {
+    int cars = 0;
+    int careerLevels = 0;
+    int demolitionLevels = 0;
+};
+Promotions BuildPromotions(Transform* canvas, PromotionSizes sizes);
+// The calendar's free gifts, in turn, and the wait between two.
+struct TimedGift {
+    const char* unit;  // "coins" or "gems"
+    int amount;
+};
+const std::vector<TimedGift>& TimedGifts();
+long long TimedGiftInterval();
+// The rewards panel opened from the main screen: an overview, the calendar's
+// timed gifts (it gives the calendar its table), and the promotions' pop-ups.
+MobileReward* BuildRewardsPanel(Transform* canvas, RewardCalendar* calendar, const Promotions& promos);
 }  // namespace content

@@ -15,6 +15,7 @@
 #include "content/scenes/Common.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/MissionPoints.h"
+#include "content/scenes/RateUsPanel.h"
 #include "core/LayerTable.h"
 #include "damage/stable.h"
 #include "driving/NewSpeedometer.h"
@@ -255,7 +256,6 @@ PlayScene BuildPlayScene() {
         Panel("LevelFailAutoRestart", ui->failPanel.get()->transform(), {660, 800, 600, 120});
     ui->MissionFailPanel = Panel("MissionFailPanel", c, full);
     ui->loading = MakeLoadingScreen(c, Color(0, 0, 0, 1));
-    ui->rateUsAfterDelay = Panel("RateUs", c, {560, 240, 800, 600});
     ui->StartBlankScreen = Panel("StartBlankScreen", c, full, Color(0, 0, 0, 1));
     // Covers the arena while its cars are placed, then lifts.
     ui->StartBlankScreen.get()->AddComponent<AutoDisable>()->DisableTime = 1.0f;
@@ -324,6 +324,8 @@ PlayScene BuildPlayScene() {
     MakePedal("Gas", f, {1660, 760, 200, 260}, KeyCode::W, KeyCode::UpArrow);
     foot->SetActive(false);
     s.footControls = foot;
+    // Over the controls, so it is never under a pedal.
+    BuildRateUsPanel(ui, c, hud);
 
     // The level manager: parents, templates and the UI lists it switches.
     auto* lmGo = GameObject::Create("LevelManager");

@@ -14,6 +14,8 @@
 #include "content/scenes/Common.h"
 #include "level/UiManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/RemoveAllAdsController.h"
+#include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/ScreenCover.h"
 #include "platform/Time.h"
@@ -281,6 +283,31 @@ TEST_F(AdsTest, RemovedAdvertsLeaveOnlyTheRewardedVideosThePlayerAsksFor) {
     Data::AdType = 1;
     ads->ShowRewardedAd();
     EXPECT_EQ(OnScreenFormat(), "primary Rewarded");
+}
+
+// The award of no adverts takes off the banner and rectangle already up.
+TEST_F(AdsTest, TheNoAdvertsAwardTakesOffTheBannerAndRectangleOnScreen) {
+    AdsManager* ads = MakeAds(1);
+    RemoveAllAdsController* promo = nullptr;
+    {
+        BuildScope scope;
+        promo = ctx.Create("RemoveAllAdsPromo")->AddComponent<RemoveAllAdsController>();
+        promo->totalVidsToWatch = 1;
+    }
+    ads->ShowBanner();
+    ads->ShowMRecAdBanner();
+    ctx.Frames(1);
+    ASSERT_TRUE(PrimaryAdNetwork::BannerView(ads->BannerAdUnitId)->onScreen);
+    Data::AdType = 17;
+    Data::RewardedAdWatched();
+    ctx.Frames(1);
+    EXPECT_EQ(PrefsManager::RemoveAds(), 1);
+    EXPECT_FALSE(AdsManager::isBannerAdPresent || AdsManager::isRectBannerAdPresent);
+    EXPECT_FALSE(PrimaryAdNetwork::BannerView(ads->BannerAdUnitId)->onScreen);
+    EXPECT_FALSE(PrimaryAdNetwork::MRecView(ads->MRecAdUnitId)->onScreen);
+    ads->ShowBanner();  // a screen asking again
+    ctx.Frames(1);
+    EXPECT_FALSE(PrimaryAdNetwork::BannerView(ads->BannerAdUnitId)->onScreen);
 }
 
 // ---------------------------------------------------------------- ids and consent

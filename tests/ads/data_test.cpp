@@ -12,8 +12,11 @@
 #include "menu/CarSelectionManager.h"
 #include "menu/GarageManager.h"
 #include "menu/MainMenuManager.h"
+#include "menu/RemoveAllAdsController.h"
 #include "menu/ShopManager.h"
 #include "menu/StoreScipt.h"
+#include "menu/UnlockAllCarsController.h"
+#include "menu/UnlockAllLevelsController.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/Events.h"
 #include "platform/widgets/RewardCalendar.h"
@@ -69,6 +72,15 @@ std::vector<Row> Rows() {
          Claim(GarageManager::instance), false},
         {14, "ShopItem", "Rewarded_ShopItem", "ShopItem", "ShopManager::shop", Claim(ShopManager::Instance),
          false},
+        {15, "UnlockAllCars", "Rewarded_UnlockAllCars", "UnlockAllCars",
+         "UnlockAllCarsController::Award_UnlockAllCars", Claim(UnlockAllCarsController::instance), false,
+         [] { return PrefsManager::CarsPromoVideos() == 1; }},
+        {16, "UnlockAllLevels", "Rewarded_UnlockAllLevels", "UnlockAllLevels",
+         "UnlockAllLevelsController::Award_UnlockAllLevels", Claim(UnlockAllLevelsController::instance),
+         false, [] { return PrefsManager::LevelsPromoVideos() == 1; }},
+        {17, "RemoveAllAds", "Rewarded_RemoveAllAds", "RemoveAllAds",
+         "RemoveAllAdsController::Award_RemoveAllAds", Claim(RemoveAllAdsController::instance), false,
+         [] { return PrefsManager::RemoveAdPromoVideos() == 1; }},
     };
 }
 
@@ -139,7 +151,7 @@ TEST_F(DataTest, WithoutTheScreenOnlyTheCalendarAndCarSelectionCodesReport) {
 
 TEST_F(DataTest, OtherCodesDoNothingAndARequestPaysOnce) {
     MainMenuManager::instance = ctx.Create("menu")->AddComponent<MainMenuManager>();
-    for (int code : {0, 15, 16, 17, -1}) {
+    for (int code : {0, 18, -1}) {
         Data::AdType = code;
         Data::RewardedAdWatched();
     }

@@ -198,6 +198,21 @@ TEST(ArchitectureDoc, ListsExactlyTheOptionsAndPrefsSubcommandsOfTheHelp) {
     EXPECT_EQ(documented, subcommands) << "`dentworks prefs --help` has: " << Joined(subcommands);
 }
 
+TEST(ArchitectureDoc, ListsExactlyTheOptionsOfTheBalanceHelp) {
+    auto help = Game({"balance", "--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    Names inHelp;
+    for (const std::string& line : Lines(help.out))
+        if (line.rfind("  -", 0) == 0) {
+            Names found =
+                Matches(line.substr(0, line.find(' ', line.find("--"))), std::regex(R"((--[a-z][a-z-]*))"));
+            inHelp.insert(found.begin(), found.end());
+        }
+    ASSERT_FALSE(inHelp.empty()) << help.out;
+    EXPECT_EQ(FirstColumn("The balance subcommand"), inHelp)
+        << "the balance table and `dentworks balance --help` differ; help has: " << Joined(inHelp);
+}
+
 TEST(ArchitectureDoc, ScriptKindsAndInputValuesAreTheOnesTheParserKnows) {
     std::vector<ScriptLine> lines;
     std::string error;

@@ -79,6 +79,11 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
              Case{{"--seconds", "soon"}, "positive number"},
              Case{{"--script", data / "missing.jsonl"}, "missing.jsonl"},
              Case{{"prefs"}, "subcommand"},
+             Case{{"--until-done"}, "--until-done needs --mode"},
+             Case{{"balance", "--levels", "career:0-30", "--out", data / "b"}, "career has levels 0 to 29"},
+             Case{{"balance", "--levels", "arena", "--out", data / "b"}, "\"arena\" is not a mode"},
+             Case{{"balance", "--levels", "career:3-1", "--out", data / "b"}, "career:A-B"},
+             Case{{"balance", "--seeds", "0"}, "--seeds"},
          }) {
         auto r = Game(c.args);
         EXPECT_EQ(r.status, 2) << c.args[0] << " " << r.err;

@@ -181,7 +181,8 @@ TEST(DesktopWindow, HeadlessAndWindowedRunsOfOneScriptReportTheSameGame) {
     ASSERT_EQ(headless["scene"], "Gameplay") << "nothing was played";
     ASSERT_TRUE(headless["car_panels"].is_object());
     for (const auto& [key, value] : headless.items()) {
-        if (key == "wall_seconds") continue;
+        // The window watches the level files; a headless run only with --watch-levels.
+        if (key == "wall_seconds" || key == "level_watch") continue;
         ASSERT_TRUE(window.contains(key)) << key;
         if (key == "engine_frame_ms") {
             EXPECT_EQ(window[key]["frames"], value["frames"]);
@@ -516,6 +517,108 @@ TEST(DesktopWindow, ThePickerIsDrawnAndThePaintedCarWearsItsPatternInPlay) {
     ASSERT_GT(total, 0);
     EXPECT_GT(double(painted) / total, 0.2) << "the stored colour";
     EXPECT_GT(double(white) / total, 0.03) << "the stored pattern";
+}
+
+// A designer edits the data directory's copy of the level being played: a
+// moved block is in place within a second, a broken file shows where it is
+// broken while the level drives on, and the fix reloads again.
+TEST(DesktopWindow, AChangedLayoutRebuildsTheLevelWhileItRuns) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string data = AdFreeDataDir(dir / "data");
+    std::filesystem::create_directories(data + "/layouts/career");
+    std::string shipped;
+    {
+        std::ifstream in(std::string(DW_SOURCE_DIR) + "/content/layouts/career/Level1.json");
+        shipped.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    auto edited = [&](const std::string& from, const std::string& to) {
+        std::string text = shipped;
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+    // The second block moves further off the route; the finish gets a width the reader refuses.
+    std::ofstream(dir / "moved.json") << edited(R"("at": [3.0, 140.0])", R"("at": [4.5, 140.0])");
+    const std::string broken = edited(R"("at": [50.0, 306.6], "yaw": 30.0, "width": 12)",
+                                      R"("at": [50.0, 306.6], "yaw": 30.0, "width": 100)");
+    std::ofstream(dir / "broken.json") << broken;
+    std::ofstream(dir / "fixed.json") << shipped;
+    int brokenLine = 1;
+    for (size_t i = 0; i < broken.find(R"("width": 100)"); ++i) brokenLine += broken[i] == '\n';
+
+    // The edits start once the game watches, 2.5 s apart: the first and last
+    // written in place, the broken one saved aside and moved over, as editors do.
+    const std::string level = data + "/layouts/career/Level1.json";
+    const std::string log = dir / "log.txt", written = dir / "written";
+    std::ofstream(dir / "edit.sh") << "until grep -q 'watching the level layouts' " << log
+                                   << "; do sleep 0.1; done\n"
+                                   << "sleep 2.5; date +%s.%N >> " << written << "; cp " << dir / "moved.json"
+                                   << " " << level << "\n"
+                                   << "sleep 2.5; date +%s.%N >> " << written << "; cp "
+                                   << dir / "broken.json"
+                                   << " " << level << ".new; mv " << level << ".new " << level << "\n"
+                                   << "sleep 2.5; date +%s.%N >> " << written << "; cp " << dir / "fixed.json"
+                                   << " " << level << "\n";
+    const std::string report = dir / "report.json";
+    auto r = UnderXvfb(
+        {"/bin/sh", "-c",
+         GameBinary() + " --mode CareerMode --level 0 --car 0 --autodrive --seconds 20 --report " + report +
+             " --data-dir " + data + " > " + log + " 2>&1 & sh " + dir / "edit.sh" + "; wait"});
+    std::ifstream logFile(log);
+    const std::string logText((std::istreambuf_iterator<char>(logFile)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(r.status, 0) << r.err << logText;
+    const auto watch = ReadJson(report)["level_watch"];
+    std::vector<double> writes;
+    std::ifstream times(written);
+    for (double t; times >> t;) writes.push_back(t);
+    ASSERT_EQ(writes.size(), 3u);
+    const auto& history = watch["history"];
+    ASSERT_EQ(history.size(), 3u) << watch.dump(1) << logText;
+    auto hasBlock = [](const nlohmann::json& change, double x, double z) {
+        for (const auto& b : change["blocks"])
+            if (std::abs(b[0].get<double>() - x) < 0.01 && std::abs(b[2].get<double>() - z) < 0.01)
+                return true;
+        return false;
+    };
+    // The fix is rebuilt, not kept for a next start: the level was still being played.
+    const char* results[] = {"rebuilt", "error", "rebuilt"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(history[i]["result"], results[i]) << history[i].dump();
+        EXPECT_EQ(history[i]["file"], level);
+        // Each change lands at the next frame after its write (well under a
+        // second on a quiet machine); on a loaded one, at least before the next.
+        const double at = history[i]["applied_at"].get<double>();
+        EXPECT_GT(at, writes[i]) << "change " << i;
+        if (i + 1 < writes.size()) {
+            EXPECT_LT(at, writes[i + 1]) << "change " << i << " landed after the next";
+        }
+    }
+    EXPECT_TRUE(hasBlock(history[0], 4.5, 140)) << history[0]["blocks"].dump();
+    EXPECT_FALSE(hasBlock(history[0], 3, 140)) << history[0]["blocks"].dump();
+    EXPECT_TRUE(hasBlock(history[2], 3, 140)) << history[2]["blocks"].dump();
+    EXPECT_TRUE(history[0]["car_kept"].get<bool>()) << "the block moved nowhere near the car";
+
+    // The error names file, line, field and reason, on screen too.
+    const auto& error = history[1]["error"];
+    EXPECT_EQ(error["file"], level);
+    EXPECT_EQ(error["line"], brokenLine);
+    EXPECT_EQ(error["field"], "pieces[2].width");
+    EXPECT_EQ(error["reason"], "must be from 3 to 60, not 100");
+    const std::string shown = history[1]["shown"].get<std::string>();
+    EXPECT_NE(shown.find(level + ", line " + std::to_string(brokenLine) +
+                         ", pieces[2].width: must be from 3 to 60"),
+              std::string::npos)
+        << shown;
+    // The level drove on meanwhile, and the banner went with the fix.
+    const double z1 = history[1]["car_position"][2].get<double>(),
+                 z2 = history[2]["car_position"][2].get<double>();
+    // (A loaded machine draws few frames in those 2.5 s, so any progress counts.)
+    EXPECT_GT(z2 - z1, 0.1) << "the car did not drive on while the file was broken";
+    EXPECT_TRUE(watch["shown_error"].is_null());
+    EXPECT_EQ(watch["reloads"], 2);
+    EXPECT_EQ(watch["errors"], 1);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/ShopCatalogue.h"
+#include "content/scenes/MenuScreens.h"
 #include "menu/CarPaint.h"
 #include "platform/widgets/ColorPicker.h"
 #include "tests/support/Process.h"
@@ -233,4 +234,78 @@ TEST(MenuFlow, TheGaragePaintShopAndStoreSpendAndGrantIntoTheSave) {
     EXPECT_EQ(report["car"], 2);
     EXPECT_EQ(report["level_path"], "Career/Level1");
     EXPECT_EQ(drive.err.find("neither owned nor lent"), std::string::npos) << drive.err;
+}
+
+// A fresh save that has opened career level 10 and driven 10 km, through the
+// achievements, the rewards panel's free gift and its three video offers by
+// their buttons and paid videos; then the last career level in the last car.
+TEST(MenuFlow, AchievementsTheFreeGiftAndTheVideoOffersPayIntoTheSaveAndOpenEverything) {
+    DataDir data;
+    ASSERT_EQ(Game({"prefs", "set", "CareerUnlockedLevel", "10", "--data-dir", data.path()}).status, 0);
+    ASSERT_EQ(Game({"prefs", "set", "TotalDistance", "10000", "--data-dir", data.path()}).status, 0);
+    std::vector<std::string> lines;
+    auto at = [&](double t, const std::string& rest) {
+        lines.push_back(R"({"at": )" + std::to_string(t) + ", " + rest + "}");
+    };
+    auto click = [&](double t, const char* name) { at(t, std::string(R"("click": ")") + name + "\""); };
+    // Each video asked for by the pop-up, then paid.
+    auto videos = [&](double t, int n) {
+        for (int i = 0; i < n; ++i, t += 0.15) {
+            click(t, "WatchRewardedVideo");
+            at(t + 0.05, R"("reward": true)");
+        }
+        return t;
+    };
+    click(7, "AcceptPolicy");
+    click(7.3, "ShowAchievements");
+    click(7.6, "L4_Claim");
+    click(7.9, "ClosePopup");
+    click(8.2, "BackFromAchievements");
+    click(8.5, "OnPromoClosePressed");  // the main screen's own offer, shown on coming back
+    click(8.8, "ToggleThis");
+    click(9.0, "ShowVehiclePanel1");
+    click(9.2, "ClaimTimed");
+    click(9.4, "Back");
+    click(9.6, "ShowVehiclePanel2");
+    click(9.8, "OpenCarsPromo");
+    click(videos(10, 10) + 0.2, "OnClaimPressed");
+    click(12, "OpenLevelsPromo");
+    click(videos(12.2, 6) + 0.2, "OnClaimPressed");
+    click(13.6, "Back");
+    click(13.8, "ShowVehiclePanel3");
+    click(14, "OpenRemoveAdsPromo");
+    click(videos(14.2, 8) + 0.2, "OnClaimPressed");
+    click(15.9, "Back");
+    click(16.1, "Back");
+    click(16.3, "ShowModeSelection");
+    click(17.3, "SelectMode0");
+    click(17.8, "SelectLevel30");
+    for (int i = 0; i < 20; ++i) click(18.3 + i * 0.1, "OnNextPressed");
+    click(20.6, "LoadGameplay");
+    auto r = Game({"--headless", "--script", WriteScript(data, lines), "--seconds", "26", "--report", "-",
+                   "--data-dir", data.path()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("script line"), std::string::npos) << "every click found its button:\n" << r.err;
+    auto report = nlohmann::json::parse(r.out);
+    EXPECT_EQ(report["scene"], "Gameplay");
+    EXPECT_EQ(report["level"], 29);
+    EXPECT_EQ(report["car"], 20);
+    EXPECT_EQ(report["level_path"], "Career/Level15");
+
+    auto get = [&](const char* key) {
+        auto p = Game({"prefs", "get", key, "--data-dir", data.path()});
+        EXPECT_EQ(p.status, 0) << key;
+        return p.out.substr(0, p.out.find('\n'));
+    };
+    const content::TimedGift& gift = content::TimedGifts().at(0);
+    const bool coins = std::string(gift.unit) == "coins";
+    EXPECT_EQ(get("CurrentGold"), std::to_string(1000 + (coins ? gift.amount : 0))) << "milestone 4's coins";
+    EXPECT_EQ(get("CurrentGems"), std::to_string(coins ? 0 : gift.amount));
+    EXPECT_EQ(get("Calendar_TimedIndex"), "1");
+    for (const char* key :
+         {"claim4", "player20", "RemoveAds", "PromoUsed", "LevelsPromoUsed", "RemoveAdPromoUsed"})
+        EXPECT_EQ(get(key), "1") << key;
+    for (const char* key : {"claim1", "claim2"}) EXPECT_EQ(get(key), "0") << key;
+    EXPECT_EQ(get("CareerUnlockedLevel"), "30");
+    EXPECT_EQ(get("DemolitionUnlockedLevel"), "5");
 }

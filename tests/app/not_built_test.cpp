@@ -49,6 +49,10 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           "stable", "KeepItStraight", "RigidRotate", "Partsdata", "DummyCar",
           // garage, paint, shop and store
           "GarageManager", "garageOrbit", "ChangeColor", "StoreScipt", "ShopManager",
+          // promotions, achievements, daily and timed rewards, rate-us
+          "UnlockAllCarsController", "UnlockAllLevelsController", "RemoveAllAdsController", "Achivements",
+          "AchievementsManager", "DailyRewardsRef", "IntegrationTimedRewards", "MobileReward", "RateUsCaller",
+          "RateUsHandler", "ReviewManger",
           // remote configuration and the analytics reporters
           "Firebasecall", "AppmetricaAnalytics", "AdjustCustomEvent", "ByteBrewCustom", "AdRevenueReport",
           // the adverts

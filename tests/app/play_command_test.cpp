@@ -148,3 +148,41 @@ TEST(PlayCommand, ACrashAtSpeedIsPlayedAndTheEngineFrameTimesAreReported) {
         EXPECT_LE(at, report["real_seconds"].get<double>() + 1e-6);
     }
 }
+
+// Headless, the level files are watched only when asked; asked, the frames keep
+// to the wall clock and a layout saved meanwhile lands in the level being played.
+TEST(PlayCommand, HeadlessRunsWatchTheLevelFilesOnlyWhenAsked) {
+    DataDir data;
+    auto plain = Game({"--headless", "--mode", "CareerMode", "--level", "0", "--car", "0", "--seconds", "1",
+                       "--report", "-", "--data-dir", data.path()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_TRUE(nlohmann::json::parse(plain.out)["level_watch"].is_null());
+
+    std::ifstream in(std::string(DW_SOURCE_DIR) + "/content/layouts/career/Level1.json");
+    std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string from = R"("at": [3.0, 140.0])";
+    ASSERT_NE(layout.find(from), std::string::npos);
+    layout.replace(layout.find(from), from.size(), R"("at": [-3.0, 140.0])");
+    std::ofstream(data / "moved.json") << layout;
+    const std::string log = data / "log.txt", report = data / "report.json";
+    // The layouts folder does not exist when the run starts: it is made, then filled.
+    auto r = RunProcess(
+        {"/bin/sh", "-c",
+         GameBinary() +
+             " --headless --watch-levels --mode CareerMode --level 0 --car 0 --seconds 5 --report " + report +
+             " --data-dir " + data.path() + " > " + log + " 2>&1 & until grep -q 'watching the level' " +
+             log + "; do sleep 0.1; done; sleep 1.5; mkdir -p " + data / "layouts/career" + "; cp " +
+             data / "moved.json" + " " + data / "layouts/career/Level1.json" + "; wait"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::ifstream reportFile(report);
+    const auto full = nlohmann::json::parse(reportFile);
+    const auto watch = full["level_watch"];
+    // Kept to the wall clock: never faster than it (unwatched, 5 s of play take a tenth of that).
+    EXPECT_GE(full["wall_seconds"].get<double>(), full["real_seconds"].get<double>() - 0.05) << full.dump();
+    ASSERT_EQ(watch["history"].size(), 1u) << watch.dump(1);
+    const auto& change = watch["history"][0];
+    EXPECT_EQ(change["result"], "rebuilt");
+    bool moved = false;
+    for (const auto& b : change["blocks"]) moved = moved || (b[0] == -3.0 && b[2] == 140.0);
+    EXPECT_TRUE(moved) << change["blocks"].dump();
+}

@@ -57,6 +57,20 @@ const std::vector<IntPref> kIntPrefs = {
     {"PaintFinish", PrefsManager::PaintFinish, PrefsManager::SetPaintFinish, 0},
     {"PaintedCar", PrefsManager::PaintedCar, PrefsManager::SetPaintedCar, -1},
     {"ShopCase", PrefsManager::ShopCase, PrefsManager::SetShopCase, 0},
+    // The promotions', the achievements' and the rate-us prompt's.
+    {"PromoUsed", PrefsManager::CarsPromoUsed, PrefsManager::SetCarsPromoUsed, 0},
+    {"totalpromoVidsWatched", PrefsManager::CarsPromoVideos, PrefsManager::SetCarsPromoVideos, 0},
+    {"LevelsPromoUsed", PrefsManager::LevelsPromoUsed, PrefsManager::SetLevelsPromoUsed, 0},
+    {"totalpromoVidsWatchedLevels", PrefsManager::LevelsPromoVideos, PrefsManager::SetLevelsPromoVideos, 0},
+    {"RemoveAdPromoUsed", PrefsManager::RemoveAdPromoUsed, PrefsManager::SetRemoveAdPromoUsed, 0},
+    {"totalpromoVidsWatchedRemoveAd", PrefsManager::RemoveAdPromoVideos, PrefsManager::SetRemoveAdPromoVideos,
+     0},
+    {"TotalMission", PrefsManager::TotalMission, PrefsManager::SetTotalMission, 0},
+    {"MissionPresidentExcort", PrefsManager::MissionPresidentExcort, PrefsManager::SetMissionPresidentExcort,
+     0},
+    {"MissionCarChase", PrefsManager::MissionCarChase, PrefsManager::SetMissionCarChase, 0},
+    {"TotalCoins", PrefsManager::TotalCoins, PrefsManager::SetTotalCoins, 0},
+    {"RateUsShown", PrefsManager::RateUsShown, PrefsManager::SetRateUsShown, 0},
 };
 
 struct FloatPref {
@@ -230,6 +244,9 @@ TEST_F(PrefsManagerTest, FindKeyRecognisesPerCarKeysOnlyInPlainDecimal) {
         {"videoCount7", "videoCount"},
         {"Car4", "Car"},
         {"ADD7", "ADD"},
+        {"claim4", "claim"},
+        {"Achievement0", "Achievement"},
+        {"Claim4", nullptr},
         {"Car04", nullptr},
         {"add3", nullptr},
         {"player2147483647", "player"},

@@ -54,37 +54,64 @@ TEST(CourseFiles, BadFilesNameTheFileAndTheField) {
     EXPECT_EQ(layout.route.size(), 2u);
     EXPECT_EQ(layout.pieces.size(), 5u);
 
+    // The message the log shows, and where the screen's banner says the problem is.
     const struct {
         std::string text;
         const char* reason;
+        int line;
+        const char* field;
     } rows[] = {
-        {"{", "not valid JSON"},
-        {"[1, 2]", "must be a JSON object"},
-        {Replace(kGood, R"("length": 100, )", ""), "\"length\" is missing"},
-        {Replace(kGood, R"("length": 100)", R"("length": "long")"), "\"length\" must be a number"},
-        {Replace(kGood, R"("jumps": 1)", R"("jumps": 1.5)"), "\"jumps\" must be a whole number"},
-        {Replace(kGood, R"("jumps": 1)", R"("jumps": 2)"), "\"jumps\" says 2 but the pieces hold 1"},
+        {"{", "not valid JSON", 1, ""},
+        {"[1, 2]", "must be a JSON object", 1, ""},
+        {Replace(kGood, R"("length": 100, )", ""), "\"length\" is missing", 1, "length"},
+        {Replace(kGood, R"("length": 100)", R"("length": "long")"), "\"length\" must be a number", 2,
+         "length"},
+        {Replace(kGood, R"("jumps": 1)", R"("jumps": 1.5)"), "\"jumps\" must be a whole number", 2, "jumps"},
+        {Replace(kGood, R"("jumps": 1)", R"("jumps": 2)"), "\"jumps\" says 2 but the pieces hold 1", 2,
+         "jumps"},
         {Replace(kGood, R"("obstacles": 1)", R"("obstacles": 0)"),
-         "\"obstacles\" says 0 but the pieces hold 1"},
+         "\"obstacles\" says 0 but the pieces hold 1", 2, "obstacles"},
         {Replace(kGood, R"("length": 100)", R"("length": 300)"),
-         "\"length\" says 300 m but the route is 100 m"},
-        {Replace(kGood, R"("spawn": {"at": [0, 0]})", R"("spawn": [0, 0])"), "\"spawn\" must be an object"},
-        {Replace(kGood, R"([0, 100, 40])", R"([0, 100, 400])"), "route[1]: the speed must be from 5 to 250"},
-        {Replace(kGood, R"([0, 100, 40])", R"([0, 100])"), "route[1] must be [x, z, km/h]"},
+         "\"length\" says 300 m but the route is 100 m", 2, "length"},
+        {Replace(kGood, R"("spawn": {"at": [0, 0]})", R"("spawn": [0, 0])"), "\"spawn\" must be an object", 3,
+         "spawn"},
+        {Replace(kGood, R"([0, 100, 40])", R"([0, 100, 400])"), "route[1]: the speed must be from 5 to 250",
+         4, "route[1]"},
+        {Replace(kGood, R"([0, 100, 40])", R"([0, 100])"), "route[1] must be [x, z, km/h]", 4, "route[1]"},
         {Replace(kGood, R"("width": 8)", R"("width": 100)"),
-         "pieces[1] (jump): \"width\" must be from 3 to 60"},
-        {Replace(kGood, R"("rise": 1.5)", R"("rise": 9)"), "pieces[1] (jump): \"rise\" is too steep"},
-        {Replace(kGood, R"("type": "block")", R"("type": "loop")"), "pieces[2]: unknown \"type\" \"loop\""},
-        {Replace(kGood, R"("size": [3, 1, 2])", R"("size": [3, 1])"), "pieces[2] (block): \"size\" must be"},
-        {Replace(kGood, R"("at": [3, 70])", R"("at": [3, 9000])"), "pieces[2] (block): \"at\" lies outside"},
-        {Replace(kGood, R"({"type": "finish", "at": [0, 90], "width": 10},)", ""), "exactly one finish"},
+         "pieces[1] (jump): \"width\" must be from 3 to 60", 7, "pieces[1].width"},
+        {Replace(kGood, R"("rise": 1.5)", R"("rise": 9)"), "pieces[1] (jump): \"rise\" is too steep", 7,
+         "pieces[1].rise"},
+        {Replace(kGood, R"("type": "block")", R"("type": "loop")"), "pieces[2]: unknown \"type\" \"loop\"", 8,
+         "pieces[2].type"},
+        {Replace(kGood, R"("size": [3, 1, 2])", R"("size": [3, 1])"), "pieces[2] (block): \"size\" must be",
+         8, "pieces[2].size"},
+        {Replace(kGood, R"("at": [3, 70])", R"("at": [3, 9000])"), "pieces[2] (block): \"at\" lies outside",
+         8, "pieces[2].at"},
+        {Replace(kGood, R"({"type": "finish", "at": [0, 90], "width": 10},)", ""), "exactly one finish", 5,
+         "pieces"},
+        {Replace(kGood, R"({"type": "block", "at": [3, 70], "size": [3, 1, 2]})",
+                 R"({"type": "brickwall", "at": [3, 70], "width": 50})"),
+         "(brickwall): \"width\" must be from 1 to 30", 8, "pieces[2]"},
     };
     for (const auto& row : rows) {
-        EXPECT_FALSE(content::ParseCourseLayout(row.text, "bad.json", layout, error)) << row.reason;
+        content::LayoutError where;
+        EXPECT_FALSE(content::ParseCourseLayout(row.text, "bad.json", layout, error, &where)) << row.reason;
         EXPECT_NE(error.find("layout bad.json: "), std::string::npos) << error;
         EXPECT_NE(error.find(row.reason), std::string::npos)
             << "wanted: " << row.reason << "\ngot: " << error;
+        EXPECT_EQ(where.file, "bad.json");
+        EXPECT_EQ(where.line, row.line) << error;
+        EXPECT_EQ(where.field, row.field) << error;
+        EXPECT_FALSE(where.reason.empty()) << error;
+        EXPECT_EQ(where.message, error);
     }
+    // A syntax error points at its own line, past what is valid before it.
+    content::LayoutError where;
+    EXPECT_FALSE(content::ParseCourseLayout(Replace(kGood, R"("width": 8, )", R"("width": 8,, )"), "bad.json",
+                                            layout, error, &where));
+    EXPECT_EQ(where.line, 7) << where.Where();
+    EXPECT_NE(where.Where().find("bad.json, line 7: not valid JSON"), std::string::npos) << where.Where();
     EXPECT_FALSE(content::LoadCourseLayout("/nonexistent/Level1.json", layout, error));
     EXPECT_NE(error.find("cannot read the layout /nonexistent/Level1.json"), std::string::npos) << error;
 }
