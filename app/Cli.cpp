@@ -75,6 +75,11 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
                  "Rebuild the level when its layout file changes (always on in the window; headless, frames "
                  "then keep to the wall clock)");
 
+    app.add_option("--record", o.recordPath,
+                   "Write every input of the run (and the seed and save it started from) to FILE");
+    auto* replayOpt = app.add_option("--replay", o.replayPath, "Play a --record FILE again, headless")
+                          ->check(CLI::ExistingFile);
+
     float at = 0;
     app.add_option("--screenshot", o.screenshotPath,
                    "Window: save the frame at --at seconds as a PNG, then exit")
@@ -166,6 +171,22 @@ std::optional<Options> ParseCommandLine(int argc, const char* const* argv, std::
     if (o.untilDone && o.mode.empty()) {
         error = "--until-done needs --mode";
         return std::nullopt;
+    }
+    if (*replayOpt) {
+        // The recording holds what the run was asked for.
+        for (auto [given, name] :
+             {std::pair{!o.scriptPath.empty(), "--script"}, std::pair{!o.recordPath.empty(), "--record"},
+              std::pair{!o.mode.empty(), "--mode"}, std::pair{!o.sceneName.empty(), "--scene"},
+              std::pair{app.count("--seed") > 0, "--seed"}, std::pair{o.autodrive, "--autodrive"},
+              std::pair{o.seconds.has_value(), "--seconds"},
+              std::pair{!o.screenshotPath.empty(), "--screenshot"},
+              std::pair{!o.dataDir.empty(), "--data-dir"}, std::pair{o.untilDone, "--until-done"},
+              std::pair{o.watchLevels, "--watch-levels"}})
+            if (given) {
+                error =
+                    std::string("--replay plays what the recording holds: ") + name + " cannot go with it";
+                return std::nullopt;
+            }
     }
     if (balance->parsed()) o.command = Options::Command::Balance;
     if (prefs->parsed()) {

@@ -30,6 +30,10 @@ struct Options {
     std::optional<float> screenshotAt;
     int width = 1280;
     int height = 720;
+    // --record FILE: every input the run takes, frame by frame; --replay FILE
+    // plays such a recording headless, with the seed, request and save it holds.
+    std::string recordPath;
+    std::string replayPath;
     // No arguments at all: the headless demo (career index 0, car 0, the autodriver, 60 s, the report).
     bool demo = false;
 

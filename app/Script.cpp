@@ -12,6 +12,7 @@
 
 #include "ads/Data.h"
 #include "app/PedalInput.h"
+#include "app/Recording.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -248,10 +249,14 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
         (line.kind == ScriptLine::Kind::Click || line.kind == ScriptLine::Kind::Key || press)) {
         const bool click = line.kind == ScriptLine::Kind::Click;
         if (click && line.name == AdSimulation::kSkipButton && AdSimulation::SkipShowing()) {
+            Recording::AdSkip();
             Debug::Log("script: click " + line.name + " closes the advert");
             return;
         }
-        if (click || press) AdSimulation::ClickShowing();
+        if (click || press) {
+            AdSimulation::ClickShowing();
+            Recording::AdClick();
+        }
         Debug::Log(std::string("script: ") +
                    (click   ? "click " + line.name
                     : press ? "pointer press"
@@ -263,10 +268,12 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
         case ScriptLine::Kind::Network:
             Debug::Log("script: network " + line.name);
             Application::internetReachability = line.reachability;
+            Recording::Network(line.name);
             break;
         case ScriptLine::Kind::Click:
             if (Button* b = FindButton(line.name)) {
                 Debug::Log("script: click " + line.name);
+                Recording::Click(*b->gameObject());
                 b->Press();
             } else {
                 Debug::LogWarning("script line " + std::to_string(line.lineNumber) +
@@ -310,6 +317,7 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
             Debug::Log(Data::AdType
                            ? "script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")"
                            : std::string("script: rewarded video pays (no request pending: nothing)"));
+            Recording::Reward();
             Data::RewardedAdWatched();
             break;
     }

@@ -14,6 +14,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "app/desktop/AdCard.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/FrameStats.h"
@@ -135,10 +136,12 @@ public:
             // Minimised and brought back: the game leaves the foreground and returns.
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                 minimised_ = true;
+                Recording::AppState(false);
                 FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Background);
             }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
                 minimised_ = false;
+                Recording::AppState(true);
                 FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Foreground);
             }
         }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/Recording.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
 #include "platform/UI.h"
@@ -154,15 +155,24 @@ void WidgetDrawer::Draw(const RenderSnapshot& snap, float windowWidth, float win
     // mouse (an on-screen pedal holds while the button is down).
     if (io.MouseClicked[0]) {
         pointerDown_ = TopTargetAt(mouse);
-        if (GameObject* go = pointerDown_.get()) SendPointer(go, true);
+        if (GameObject* go = pointerDown_.get()) {
+            Recording::Pointer(*go, true);
+            SendPointer(go, true);
+        }
     }
     if (io.MouseReleased[0]) {
-        if (GameObject* go = pointerDown_.get()) SendPointer(go, false);
+        if (GameObject* go = pointerDown_.get()) {
+            Recording::Pointer(*go, false);
+            SendPointer(go, false);
+        }
         pointerDown_.reset();
     }
     if (io.MouseReleased[0]) {
         Button* b = pressed_.get();
-        if (b && b == TopButtonAt(mouse)) b->Press();
+        if (b && b == TopButtonAt(mouse)) {
+            Recording::Click(*b->gameObject());
+            b->Press();
+        }
         pressed_.reset();
         dragging_.reset();
     }
@@ -252,9 +262,12 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
                             IM_COL32(235, 235, 240, 255));
         if (Slider* s = w.sliderRef.get()) {
             if (io.MouseClicked[0] && r.Contains(mouse) && Intersect(r, clip).Contains(mouse)) dragging_ = s;
-            if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
-                s->SetValue(w.sliderMin +
-                            (w.sliderMax - w.sliderMin) * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+            if (dragging_.get() == s && io.MouseDown[0] && r.width > 0) {
+                const float v = w.sliderMin + (w.sliderMax - w.sliderMin) *
+                                                  std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f);
+                Recording::SliderValue(*s->gameObject(), v);
+                s->SetValue(v);
+            }
         }
     }
     if (w.toggle) {
@@ -265,8 +278,10 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
             dl->AddRectFilled(ImVec2(lo.x + side * 0.22f, lo.y + side * 0.22f),
                               ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f), IM_COL32(240, 140, 26, 255),
                               side * 0.1f);
-        if (Toggle* tg = w.toggleRef.get(); tg && io.MouseClicked[0] && Intersect(r, clip).Contains(mouse))
+        if (Toggle* tg = w.toggleRef.get(); tg && io.MouseClicked[0] && Intersect(r, clip).Contains(mouse)) {
+            Recording::ToggleValue(*tg->gameObject(), !tg->isOn());
             tg->SetIsOn(!tg->isOn());
+        }
     }
     if (w.button.get()) hits_.push_back({Intersect(r, clip), w.button});
     // A graphic that catches the pointer passes it to the nearest widget
@@ -284,6 +299,8 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window) {
                 const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
                 content->anchoredPosition.y += moved;
                 sr->verticalNormalizedPosition = 1 + (top + moved) / room;
+                Recording::Scroll(*sr->gameObject(), content->anchoredPosition.y,
+                                  sr->verticalNormalizedPosition);
             }
         }
     }

@@ -68,7 +68,8 @@ const EventParam* EventRecord::Param(std::string_view key) const {
 std::string Events::ToJsonLine(const EventRecord& r) {
     using nlohmann::ordered_json;
     ordered_json params = ordered_json::object();
-    for (auto& [key, param] : r.params) std::visit([&](const auto& v) { params[key] = v; }, param.value);
+    for (const auto& entry : r.params)
+        std::visit([&](const auto& v) { params[entry.first] = v; }, entry.second.value);
     ordered_json line = ordered_json::object();
     line["t"] = r.t;
     line["service"] = r.service;

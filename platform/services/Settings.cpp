@@ -59,7 +59,7 @@ bool ParseSettings(std::string_view text, json& doc, std::string& error) {
     } catch (const TooDeep&) {
         error = "nests deeper than " + std::to_string(kMaxDepth) + " levels";
         return false;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past a double's range
         error = std::string("is not valid JSON (") + e.what() + ")";
         return false;
     }

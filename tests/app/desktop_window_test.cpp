@@ -335,7 +335,7 @@ TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
     const std::string report = dir / "clicked.json";
     const std::string line =
         "\"" + GameBinary() + "\" --mode CareerMode --level 0 --seconds 12 --report " + report +
-        " --data-dir " + dir / "data" +
+        " --data-dir " + dir / "data" + " --record " + dir / "window.rec" +
         " & game=$!; timeout 30 xdotool search --sync --name 'Dentworks - Gameplay' >/dev/null; sleep 5; "
         "xdotool mousemove " +
         gas + " mousedown 1; sleep 3; xdotool mouseup 1; sleep 0.5; xdotool mousemove " + pause +
@@ -345,6 +345,17 @@ TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
     const nlohmann::json after = ReadJson(report);
     EXPECT_EQ(after["time_scale"], 0.0);
     EXPECT_GT(after["car_position"][2].get<double>(), 5) << "the held pedal did not drive the car";
+
+    // The window's recording (its uneven frames, the pointer on the pedal, the
+    // click) plays headless to the same end.
+    const std::string replayed = dir / "replayed.json";
+    r = RunProcess({GameBinary(), "--replay", dir / "window.rec", "--report", replayed});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json again = ReadJson(replayed);
+    EXPECT_EQ(again["outcome"], after["outcome"]);
+    EXPECT_EQ(again["car_position"], after["car_position"]);
+    EXPECT_EQ(again["state_hash"], after["state_hash"]);
+    EXPECT_EQ(again["game_seconds"], after["game_seconds"]) << "paused at the same moment";
 }
 
 // Keys held on the window drive the car through the pedals: Up is the gas,

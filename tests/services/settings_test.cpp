@@ -82,7 +82,9 @@ TEST_F(SettingsTest, TheProcessLayerLiesBetweenTheContentAndTheDataDir) {
 
 TEST_F(SettingsTest, ABadDataDirFileGivesOneErrorAndKeepsTheContentValues) {
     const char* bad[] = {R"({"ads": {"max": {"sdkKey": "player-key")", R"(["not", "an", "object"])", "",
-                         "\xff\xfe"};
+                         "\xff\xfe",
+                         // A number past a double's range: an error like any other, not an abort.
+                         R"({"device": {"memoryMB": 1e400}})"};
     for (const char* text : bad) {
         UseContent(R"({"ads": {"max": {"sdkKey": "content-key"}}})");
         data.Write("settings.json", text);
