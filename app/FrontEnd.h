@@ -24,4 +24,7 @@ public:
         (void)path;
         return false;
     }
+    // Why the run failed to do what was asked of the front end, "" when it
+    // did not (a screenshot that could not be written).
+    virtual std::string failure() const { return {}; }
 };

@@ -32,6 +32,10 @@ struct Options {
     int height = 720;
     // Fixed 1/60 s frames in the window, as for --screenshot (a script takes screenshots).
     bool fixedFrames = false;
+    // --record FILE: every input the run takes, frame by frame; --replay FILE
+    // plays such a recording headless, with the seed, request and save it holds.
+    std::string recordPath;
+    std::string replayPath;
     // No arguments at all: the headless demo (career index 0, car 0, the autodriver, 60 s, the report).
     bool demo = false;
 

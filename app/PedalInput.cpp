@@ -29,17 +29,18 @@ std::array<float, kPedalCount> DriveInput::PedalValues() const {
 }
 
 namespace {
-// The first active component T on an object accepted by `match`, active scene first.
+// The first active component T on an object accepted by `match`, active
+// scene first; with `hiddenToo`, the first one at all.
 template <class T, class Match>
-T* FindActive(Match&& match) {
+T* FindActive(Match&& match, bool hiddenToo = false) {
     Engine& e = Engine::Get();
     for (Scene* s : {e.activeScene(), e.persistentScene()}) {
         if (!s) continue;
         for (GameObject* root : s->GetRootGameObjects()) {
             T* found = nullptr;
-            root->VisitDepthFirst(false, [&](const GameObject& g) {
+            root->VisitDepthFirst(hiddenToo, [&](const GameObject& g) {
                 if (match(g) && !g.destroyPending())
-                    if (auto* c = g.GetComponent<T>(); c && c->isActiveAndEnabled()) found = c;
+                    if (auto* c = g.GetComponent<T>(); c && (hiddenToo || c->isActiveAndEnabled())) found = c;
                 return found == nullptr;
             });
             if (found) return found;
@@ -51,6 +52,10 @@ T* FindActive(Match&& match) {
 
 PedalButton* FindPedal(std::string_view name) {
     return FindActive<PedalButton>([&](const GameObject& g) { return g.name == name; });
+}
+
+bool PedalBuilt(std::string_view name) {
+    return FindActive<PedalButton>([&](const GameObject& g) { return g.name == name; }, true) != nullptr;
 }
 
 SteeringWheel* FindSteeringWheel() {

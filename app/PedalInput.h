@@ -22,6 +22,8 @@ struct DriveInput {
 
 // The first active pedal of that name in scene order, as clicks find buttons.
 PedalButton* FindPedal(std::string_view name);
+// A pedal of that name is in the scenes, shown or hidden.
+bool PedalBuilt(std::string_view name);
 // The first active on-screen steering wheel, if the player drives with one.
 SteeringWheel* FindSteeringWheel();
 

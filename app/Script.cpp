@@ -1,13 +1,18 @@
 #include "app/Script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "ads/Data.h"
 #include "app/PedalInput.h"
+#include "app/Recording.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
@@ -17,15 +22,44 @@
 #include "platform/services/AdNetworks.h"
 #include "platform/vehicle/PedalButton.h"
 
+namespace {
+constexpr long long kMaxScriptBytes = 16ll << 20;
+// Real seconds the pedals may be missing after a scene is in before it is worth a warning.
+constexpr double kPedalGraceSeconds = 0.5;
+}  // namespace
+
 bool LoadScript(const std::string& path, std::vector<ScriptLine>& lines, std::string& error) {
-    std::ifstream in(path);
+    // Only a plain file of a sane size: a device reads forever, a pipe may never answer.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        error = "cannot read script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = "script " + path + " is not a regular file";
+        return false;
+    }
+    if (st.st_size > kMaxScriptBytes) {
+        error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read script " + path;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!ParseScript(ss.str(), lines, error)) {
+    // Read no further than the limit, should the file grow meanwhile.
+    std::string text;
+    char chunk[1 << 16];
+    while (in && text.size() <= static_cast<size_t>(kMaxScriptBytes)) {
+        in.read(chunk, sizeof chunk);
+        text.append(chunk, static_cast<size_t>(in.gcount()));
+    }
+    if (text.size() > static_cast<size_t>(kMaxScriptBytes)) {
+        error = "script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB";
+        return false;
+    }
+    if (!ParseScript(text, lines, error)) {
         error = "script " + path + ": " + error;
         return false;
     }
@@ -179,10 +213,17 @@ void ScriptPlayer::BeforeFrame(double realTime) {
         axesToClear_ = false;
     }
     while (next_ < lines_.size() && lines_[next_].at <= realTime + 1e-9) Apply(lines_[next_++]);
-    if (heldInput_) {
-        bool warn = warnMissingPedals_ && !SceneManager::loadPending();
-        if (warn) warnMissingPedals_ = false;
-        HoldInput(warn);
+    if (!heldInput_) return;
+    const std::string missing = HoldInput();
+    if (missing.empty() || SceneManager::loadPending()) {
+        missingSince_ = -1;
+        return;
+    }
+    if (missingSince_ < 0) missingSince_ = realTime;
+    if (warnMissingPedals_ && realTime - missingSince_ + 1e-9 >= kPedalGraceSeconds) {
+        warnMissingPedals_ = false;
+        Debug::LogWarning("script line " + std::to_string(heldInput_->lineNumber) +
+                          ": no active pedal buttons named " + missing);
     }
 }
 
@@ -195,19 +236,18 @@ std::string Figure(float f) {
 
 }  // namespace
 
-void ScriptPlayer::HoldInput(bool warnMissing) {
+std::string ScriptPlayer::HoldInput() {
     const ScriptLine& line = *heldInput_;
     DriveInput in{line.gas, line.brake, line.steer, line.handbrake, line.boost};
     const auto values = in.PedalValues();
     std::string missing;
     for (int i = 0; i < kPedalCount; ++i) {
         const auto p = static_cast<Pedal>(i);
-        if (!PressPedal(p, values[static_cast<size_t>(i)]))
+        // One hidden for now (the controls of a level's intro) is pressed once it shows.
+        if (!PressPedal(p, values[static_cast<size_t>(i)]) && !PedalBuilt(PedalName(p)))
             missing += missing.empty() ? PedalName(p) : std::string(", ") + PedalName(p);
     }
-    if (warnMissing && !missing.empty())
-        Debug::LogWarning("script line " + std::to_string(line.lineNumber) +
-                          ": no active pedal buttons named " + missing);
+    return missing;
 }
 
 void ScriptPlayer::Apply(const ScriptLine& line) {
@@ -217,10 +257,14 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
         (line.kind == ScriptLine::Kind::Click || line.kind == ScriptLine::Kind::Key || press)) {
         const bool click = line.kind == ScriptLine::Kind::Click;
         if (click && line.name == AdSimulation::kSkipButton && AdSimulation::SkipShowing()) {
+            Recording::AdSkip();
             Debug::Log("script: click " + line.name + " closes the advert");
             return;
         }
-        if (click || press) AdSimulation::ClickShowing();
+        if (click || press) {
+            AdSimulation::ClickShowing();
+            Recording::AdClick();
+        }
         Debug::Log(std::string("script: ") +
                    (click   ? "click " + line.name
                     : press ? "pointer press"
@@ -232,10 +276,12 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
         case ScriptLine::Kind::Network:
             Debug::Log("script: network " + line.name);
             Application::internetReachability = line.reachability;
+            Recording::Network(line.name);
             break;
         case ScriptLine::Kind::Click:
             if (Button* b = FindButton(line.name)) {
                 Debug::Log("script: click " + line.name);
+                Recording::Click(*b->gameObject());
                 b->Press();
             } else {
                 Debug::LogWarning("script line " + std::to_string(line.lineNumber) +
@@ -286,6 +332,7 @@ void ScriptPlayer::Apply(const ScriptLine& line) {
             Debug::Log(Data::AdType
                            ? "script: rewarded video pays (placement " + std::to_string(Data::AdType) + ")"
                            : std::string("script: rewarded video pays (no request pending: nothing)"));
+            Recording::Reward();
             Data::RewardedAdWatched();
             break;
     }

@@ -46,11 +46,15 @@ private:
     void Apply(const ScriptLine& line);
     // Presses the on-screen pedals for the held input line; again every frame,
     // so pedals of a scene loaded meanwhile get it too.
-    void HoldInput(bool warnMissing);
+    // Returns the names of the pedals the scenes have none of, shown or hidden.
+    std::string HoldInput();
     std::vector<ScriptLine> lines_;
     std::optional<ScriptLine> heldInput_;
-    // Missing pedals are reported once the scene being loaded (if any) is in.
+    // Missing pedals are reported once, when they are still missing a moment
+    // after the scene being loaded (if any) is in: the level builds its car
+    // and its controls in the frames after the load.
     bool warnMissingPedals_ = false;
+    double missingSince_ = -1;
     size_t next_ = 0;
     std::vector<KeyCode> keysToRelease_;
     // A pointer move turns the mouse axes for exactly one frame.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,8 @@
 #include "app/KeyShortcuts.h"
 #include "app/LevelWatch.h"
 #include "app/PrefsCommand.h"
+#include "app/Recording.h"
+#include "app/StateHash.h"
 #include "app/WorldReport.h"
 #include "app/desktop/DesktopLoop.h"
 #include "content/Content.h"
@@ -50,6 +53,7 @@
 #include "platform/services/Events.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/store/DataDirLock.h"
 #include "platform/store/SqliteStore.h"
 #include "platform/vehicle/VehicleButtonsInput.h"
 #include "platform/vehicle/VehicleController.h"
@@ -102,7 +106,7 @@ std::unique_ptr<KeyValueStore> OpenSave(const std::string& dataDir) {
     if (store) return store;
     Debug::LogError("the save in " + dataDir + " cannot be used (" + error +
                     "); playing with an unsaved game this time");
-    return std::make_unique<MemoryStore>();
+    return nullptr;
 }
 
 // The device memory the game plans with: the setting "device.memoryMB" when it
@@ -130,7 +134,13 @@ Session::Session(const Options& options) : options_(options) {
     Paths::SetDataDir(dataDir_);
     Engine::Reset();
     Services::Reset();
-    Prefs::Install(OpenSave(dataDir_));
+    if (auto save = OpenSave(dataDir_)) {
+        Prefs::Install(std::move(save));
+    } else {
+        Prefs::Install(std::make_unique<MemoryStore>());
+        const std::string why = "the save file in " + dataDir_ + " cannot be opened";
+        Prefs::NotSaving(why);
+    }
     Random::InitState(options.seed);
     ApplyDeviceMemory();
     RegisterContent();
@@ -148,7 +158,7 @@ Session::~Session() {
     Prefs::Save();
 }
 
-void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
+void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd, Recorder* recorder, Replay* replay) {
     if (!script.empty()) {
         script_ = std::make_unique<ScriptPlayer>(std::move(script));
         if (frontEnd)
@@ -160,6 +170,8 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     // With a window and no --seconds, the run lasts until the window closes.
     double seconds = frontEnd ? std::numeric_limits<double>::infinity() : 60.0;
     if (options_.seconds) seconds = *options_.seconds;
+    if (replay) seconds = std::numeric_limits<double>::infinity();
+    size_t replayed = 0;
     auto wallStart = std::chrono::steady_clock::now();
     // Started past the splash, its one chance of an app-open advert is over, as the menu's would be.
     if (!options_.mode.empty() || (!options_.sceneName.empty() &&
@@ -189,6 +201,7 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
     // changed while it runs lands in the level it was changed for.
     const bool paced = !frontEnd && watch_;
     while (Time::realtimeAsDouble + 1e-9 < seconds && !Application::quitRequested) {
+        if (replay && replayed == replay->frames()) break;
         if (frontEnd && !frontEnd->BeginFrame()) break;
         if (paced)
             std::this_thread::sleep_until(wallStart +
@@ -197,17 +210,20 @@ void Session::Run(std::vector<ScriptLine> script, FrontEnd* frontEnd) {
         if (watch_) watch_->Poll();
         if (script_) script_->BeforeFrame(Time::realtimeAsDouble);
         if (options_.autodrive && !driverPlaced_) PlaceAutoDriver();
+        float dt = frontEnd ? frontEnd->FrameDelta() : kFrame;
+        if (replay) dt = replay->BeforeEngine(replayed);
+        if (recorder) recorder->BeforeEngine(dt);
         const size_t loadsBefore = loads_.size();
         const double engineStart = ThreadCpuMs();
-        engine.RunFrame(frontEnd ? frontEnd->FrameDelta() : kFrame);
+        engine.RunFrame(dt);
         const double engineMs = ThreadCpuMs() - engineStart;
         ++frames_;
         RecordEngineFrame(engineMs, loads_.size() != loadsBefore);
         levelRun_.AfterFrame();
-        if (frontEnd) {
-            frontEnd->EndFrame();
-            if (frontEnd->finished()) break;
-        }
+        if (frontEnd) frontEnd->EndFrame();
+        if (replay) replay->AfterEngine(replayed++);
+        if (recorder) recorder->AfterFrame();
+        if (frontEnd && frontEnd->finished()) break;
         if (options_.untilDone && levelRun_.Done()) break;
     }
     wallSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -265,7 +281,11 @@ std::string Session::Report() const {
     r["car"] = PrefsManager::SelectedPlayer();
     UiManager* ui = UiManager::instance.get();
     if (!ui) ui = FindObjectOfType<UiManager>(true);
-    r["outcome"] = ui && ui->isLevelComplete ? "complete" : ui && ui->isLevelFailed ? "failed" : "none";
+    const std::string outcome = ui && ui->isLevelComplete ? "complete"
+                                : ui && ui->isLevelFailed ? "failed"
+                                                          : "none";
+    r["outcome"] = outcome;
+    r["state_hash"] = StateHash(outcome);
     r["gold"] = PrefsManager::CurrentGold();
     r["gems"] = PrefsManager::CurrentGems();
     // The driven car's health as the HUD shows it (a whole percentage), null without one.
@@ -328,8 +348,8 @@ std::string Session::Report() const {
     json remote = json::object();
     auto* firebase = Firebasecall::Instance.get();
     remote["outcome"] = firebase ? firebase->FetchOutcome() : "none";
-    for (auto& [key, value] : Firebasecall::RemoteValuesInForce())
-        std::visit([&](const auto& v) { remote[key] = v; }, value.value);
+    for (const auto& entry : Firebasecall::RemoteValuesInForce())
+        std::visit([&](const auto& v) { remote[entry.first] = v; }, entry.second.value);
     r["remote_config"] = remote;
     r["consent"] = ConsentStateName(Consent::State());
     r["ads"] = AdvertsReport();
@@ -377,6 +397,16 @@ std::string CheckPlayRequest(const Options& o) {
 }
 
 int Play(Options o) {
+    // One game at a time on a data directory: a second would lose the first one's writes.
+    const std::string dataDir = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+    std::error_code dirError;
+    std::filesystem::create_directories(dataDir, dirError);
+    std::string lockError;
+    auto lock = DataDirLock::Take(dataDir, DataDirLock::Mode::Exclusive, 0, &lockError);
+    if (!lock) {
+        std::fprintf(stderr, "dentworks: %s\n", lockError.c_str());
+        return 1;
+    }
     // Without --headless the game opens its window; where there is no display
     // it falls back to the headless game (the demo when run without arguments).
     std::vector<ScriptLine> lines;
@@ -413,6 +443,37 @@ int Play(Options o) {
         if (!o.seconds) o.seconds = 60;
         o.reportPath = "-";
     }
+    // A replay plays in a directory of its own, from the recorded save and
+    // settings, so the player's save is never touched; it goes at the end.
+    std::unique_ptr<Replay> replay;
+    struct TempDataDir {
+        std::string path;
+        ~TempDataDir() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    } replayDir;
+    if (!o.replayPath.empty()) {
+        std::string error;
+        replay = Replay::Load(o.replayPath, error);
+        if (!replay) {
+            std::fprintf(stderr, "dentworks: %s\n", error.c_str());
+            return 2;
+        }
+        replay->ApplyTo(o);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "dentworks-replay-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) {
+            std::fprintf(stderr, "dentworks: cannot make a directory for the replay in %s\n",
+                         std::filesystem::temp_directory_path().c_str());
+            return 1;
+        }
+        replayDir.path = tmpl;
+        o.dataDir = tmpl;
+        if (!replay->PrepareDataDir(tmpl, error)) {
+            std::fprintf(stderr, "dentworks: %s\n", error.c_str());
+            return 1;
+        }
+    }
     Session session(o);
     if (!o.sceneName.empty() && !SceneManager::IsRegistered(o.sceneName)) {
         std::fprintf(stderr, "dentworks: --scene %s: no such scene (see dentworks --help)\n",
@@ -426,7 +487,23 @@ int Play(Options o) {
     if (!noWindow.empty())
         std::fprintf(stderr, "dentworks: no window (%s); running the headless %s instead\n", noWindow.c_str(),
                      o.demo ? "demo, career level 1 with the autodriver" : "game");
-    session.Run(std::move(lines), window.get());
+    std::unique_ptr<Recorder> recorder;
+    if (!o.recordPath.empty()) {
+        std::string error;
+        recorder = Recorder::Open(o.recordPath, o, session.dataDir(), error);
+        if (!recorder) {
+            std::fprintf(stderr, "dentworks: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    session.Run(std::move(lines), window.get(), recorder.get(), replay.get());
+    if (recorder) {
+        std::string error;
+        if (!recorder->Close(error)) {
+            std::fprintf(stderr, "dentworks: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (window && !o.screenshotPath.empty() && !window->finished()) {
         std::fprintf(stderr, "dentworks: the run ended at %.2f s, before the screenshot at %.2f s\n",
                      Time::realtimeAsDouble, static_cast<double>(*o.screenshotAt));
@@ -443,6 +520,15 @@ int Play(Options o) {
                 return 1;
             }
         }
+    }
+    if (window && !window->failure().empty()) {
+        std::fprintf(stderr, "dentworks: %s\n", window->failure().c_str());
+        return 1;
+    }
+    if (const long long unsaved = Prefs::unsavedChanges(); unsaved > 0) {
+        std::fprintf(stderr, "dentworks: %lld change%s of this run could not be saved: %s\n", unsaved,
+                     unsaved == 1 ? "" : "s", Prefs::saveProblem().c_str());
+        return 1;
     }
     return 0;
 }

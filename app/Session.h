@@ -13,6 +13,8 @@
 class FrontEnd;
 class KeyValueStore;
 class LevelWatch;
+class Recorder;
+class Replay;
 
 struct SceneLoadRecord {
     std::string name;
@@ -30,7 +32,10 @@ public:
     // Starts in the splash scene and runs until the seconds are over or the
     // game quits. With a front end (the window) frames take the time it
     // gives, and without --seconds the run lasts until the window closes.
-    void Run(std::vector<ScriptLine> script = {}, FrontEnd* frontEnd = nullptr);
+    // A recorder takes down every frame's input; a replay stands in for the
+    // script, the window and the clock, and the run lasts its frames.
+    void Run(std::vector<ScriptLine> script = {}, FrontEnd* frontEnd = nullptr, Recorder* recorder = nullptr,
+             Replay* replay = nullptr);
     // The report of the run so far, as one JSON object.
     std::string Report() const;
 

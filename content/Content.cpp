@@ -3,6 +3,7 @@
 #include "content/cars/SpecialCars.h"
 #include "content/cars/TrafficCars.h"
 #include "content/levels/CourseLayout.h"
+#include "content/scenes/Challenges.h"
 #include "core/LayerTable.h"
 #include "platform/Scene.h"
 
@@ -22,6 +23,7 @@ void RegisterContent() {
     RegisterGameCars();
     RegisterTrafficCars();
     content::RegisterCourseLayouts();
+    content::RegisterChallengeTemplates();
     SceneManager::Register("Gameplay", kGameplaySceneIndex, content::BuildGameplayScene);
     SceneManager::Register("Arena", kArenaSceneIndex, content::BuildArenaScene);
     SceneManager::Register("ProvingGround", 10, content::BuildProvingGround);

@@ -13,8 +13,8 @@ void ApplyLayerTable() {
           Named{Layers::PlayerCharacter, "PlayerCharacter"}, Named{Layers::PlayerDummy, "PlayerDummy"},
           Named{Layers::LooseProps, "LooseProps"}, Named{Layers::Road, "Road"},
           Named{Layers::WallBricksBroken, "BrokenBricks"}, Named{Layers::KeptStraight, "KeptStraight"},
-          Named{Layers::WallBricks, "WallBricks"}, Named{Layers::Debris, "Debris"},
-          Named{Layers::AiCar, "AiCar"}, Named{Layers::Traffic, "Traffic"},
+          Named{Layers::WallBricks, "WallBricks"}, Named{Layers::StuntWall, "StuntWall"},
+          Named{Layers::Debris, "Debris"}, Named{Layers::AiCar, "AiCar"}, Named{Layers::Traffic, "Traffic"},
           Named{Layers::EndPropPieces, "EndPropPieces"}, Named{Layers::EndProp, "EndProp"}})
         LayerMask::SetLayerName(n.layer, n.name);
     Physics::ResetLayerCollisions();

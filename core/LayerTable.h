@@ -12,9 +12,10 @@ constexpr int Road = 12;              // the ground that trail particles need
 constexpr int WallBricksBroken = 13;  // bricks already blown off a wall
 constexpr int KeptStraight = 14;
 constexpr int WallBricks = 15;
-constexpr int Debris = 17;   // loose end-obstacle pieces and debris
-constexpr int AiCar = 18;    // the arena's opponents: cars, but never the player's
-constexpr int Traffic = 19;  // the open world's traffic cars
+constexpr int StuntWall = 16;  // walls a car climbs; nothing else is on it
+constexpr int Debris = 17;     // loose end-obstacle pieces and debris
+constexpr int AiCar = 18;      // the arena's opponents: cars, but never the player's
+constexpr int Traffic = 19;    // the open world's traffic cars
 constexpr int EndPropPieces = 26;
 constexpr int EndProp = 27;
 }  // namespace Layers

@@ -1,6 +1,7 @@
 #include "core/PrefsManager.h"
 
 #include <charconv>
+#include <limits>
 
 #include "platform/Log.h"
 
@@ -216,4 +217,22 @@ const PrefsManager::KeyInfo* PrefsManager::FindKey(std::string_view key) {
         if (key.starts_with(prefix) && IsPlainIndex(key.substr(prefix.size()))) return &p;
     }
     return nullptr;
+}
+
+int PrefsManager::Saturated(long long value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+void PrefsManager::AddGold(int amount) {
+    SetCurrentGold(Saturated(static_cast<long long>(CurrentGold()) + amount));
+}
+
+void PrefsManager::AddGems(int amount) {
+    SetCurrentGems(Saturated(static_cast<long long>(CurrentGems()) + amount));
+}
+
+bool PrefsManager::NeverNegative(std::string_view key) {
+    return key == "CurrentGold" || key == "CurrentGems" || key == "TotalDistance";
 }

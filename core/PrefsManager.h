@@ -22,6 +22,13 @@ public:
 
     static int CurrentGold();
     static void SetCurrentGold(int value);
+    // Adds to the balance (a negative amount spends); held at int's limits
+    // rather than wrapping, as every counter here is (Saturated).
+    static void AddGold(int amount);
+    static void AddGems(int amount);
+    static int Saturated(long long value);
+    // Balances and distances, never below zero: `prefs set` refuses less.
+    static bool NeverNegative(std::string_view key);
     static int CurrentGems();
     static void SetCurrentGems(int value);
     static int CurrentLevel();

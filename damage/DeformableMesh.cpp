@@ -461,10 +461,16 @@ namespace {
 // once (kept apart from its caller so the compiler keeps knowing they do not
 // overlap), eight at a time where the processor has AVX2 (same bits: no fused
 // multiply-adds, square roots and divisions rounded alike).
-[[gnu::noinline, gnu::target_clones("avx2", "default")]] void FalloffSlots(
-    float* __restrict x, float* __restrict y, float* __restrict z, const float* __restrict ox,
-    const float* __restrict oy, const float* __restrict oz, float* __restrict away, int first, int end,
-    const dent::DentShape& shape) {
+#if defined(__clang__)
+// clang makes every clone out of line itself, and refuses the two attributes together.
+#define DW_FALLOFF_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define DW_FALLOFF_CLONES [[gnu::noinline, gnu::target_clones("avx2", "default")]]
+#endif
+DW_FALLOFF_CLONES void FalloffSlots(float* __restrict x, float* __restrict y, float* __restrict z,
+                                    const float* __restrict ox, const float* __restrict oy,
+                                    const float* __restrict oz, float* __restrict away, int first, int end,
+                                    const dent::DentShape& shape) {
     const dent::DentShape s = shape;
     for (int k = first; k < end; ++k) away[k] = dent::DentFalloff(x[k], y[k], z[k], ox[k], oy[k], oz[k], s);
 }

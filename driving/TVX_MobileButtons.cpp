@@ -263,7 +263,7 @@ void TVX_MobileButtons::StopNos() {
 }
 
 void TVX_MobileButtons::RewardedNos() {
-    PrefsManager::SetNos(PrefsManager::Nos() + 5);
+    PrefsManager::SetNos(PrefsManager::Saturated(PrefsManager::Nos() + 5LL));
     NosCheck();
 }
 

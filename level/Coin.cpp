@@ -21,7 +21,7 @@ void Coin::OnTriggerEnter(Collider& other) {
         burst->StartAnim(transform());
     } else {
         // No burst in this scene: the coin still pays.
-        PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + kCoinValue);
+        PrefsManager::AddGold(kCoinValue);
         if (ui) ui->UpdateCoins(0);
     }
 }

@@ -17,6 +17,6 @@ void CoinPickup::StartAnim(Transform* Obj) {
         if (Obj) blast->transform()->SetPosition(Obj->position());
         blast->Play("coin");
     }
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + kCoinValue);
+    PrefsManager::AddGold(kCoinValue);
     if (auto* ui = UiManager::instance.get()) ui->UpdateCoins(0);
 }

@@ -8,11 +8,13 @@
 #include "core/GameManager.h"
 #include "core/PrefsManager.h"
 #include "core/SoundManager.h"
+#include "level/UiManager.h"
 #include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/UI.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 const StaticReset kStatics([] { LevelCompleteScript::instance.reset(); });
@@ -39,12 +41,28 @@ void LevelCompleteScript::OnEnable() {
 // Start runs once per scene, so the reward is paid on the first showing only,
 // and before the player has pressed anything.
 void LevelCompleteScript::Start() {
-    ShowBalances();
     const LevelData* level = CurrentLevelData();
-    if (!level) return;
+    if (!level) {
+        ShowBalances();
+        return;
+    }
     SetText(goldRewardText, CurrencyManager::CompactAmount(level->goldReward));
     SetText(gemRewardText, std::to_string(level->gemReward));
+    // The win paid it as it was saved: shown as it is paid here, once.
+    auto* ui = UiManager::instance.get();
+    if (ui && ui->rewardPaidAtWin) {
+        ShowBalances(level->goldReward, level->gemReward);
+        return;
+    }
+    ShowBalances();
     Pay(*level);
+}
+
+bool LevelCompleteScript::PayReward() {
+    const LevelData* level = CurrentLevelData();
+    if (!level) return false;
+    Pay(*level);
+    return true;
 }
 
 void LevelCompleteScript::Claim() {
@@ -92,13 +110,16 @@ const LevelData* LevelCompleteScript::CurrentLevelData() {
 }
 
 void LevelCompleteScript::Pay(const LevelData& level) {
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + level.goldReward);
-    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + level.gemReward);
+    Prefs::Together oneWrite;
+    PrefsManager::AddGold(level.goldReward);
+    PrefsManager::AddGems(level.gemReward);
 }
 
-void LevelCompleteScript::ShowBalances() {
-    SetText(currentGold, CurrencyManager::CompactAmount(PrefsManager::CurrentGold()));
-    SetText(currentGem, CurrencyManager::CompactGems(PrefsManager::CurrentGems()));
+void LevelCompleteScript::ShowBalances(int goldLess, int gemsLess) {
+    SetText(currentGold, CurrencyManager::CompactAmount(PrefsManager::Saturated(
+                             static_cast<long long>(PrefsManager::CurrentGold()) - goldLess)));
+    SetText(currentGem, CurrencyManager::CompactGems(PrefsManager::Saturated(
+                            static_cast<long long>(PrefsManager::CurrentGems()) - gemsLess)));
 }
 
 Routine LevelCompleteScript::ClaimRoutine() {

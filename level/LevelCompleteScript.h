@@ -31,6 +31,11 @@ public:
     void Claim3X();
     void ClaimVideoWatched();
 
+    // Pays the stored level's reward, as one write; false when there is none.
+    // The win pays it together with its unlock, and the panel then shows it
+    // without paying again.
+    static bool PayReward();
+
 private:
     // Set by Claim3X; the video's reward pays once per request.
     bool doubleRequested = false;
@@ -38,7 +43,8 @@ private:
     // The reward of the stored level, or null (logged) when there is none.
     static const LevelData* CurrentLevelData();
     static void Pay(const LevelData& level);
-    void ShowBalances();
+    // The balances, less what was paid since the panel first showed them.
+    void ShowBalances(int goldLess = 0, int gemsLess = 0);
     Routine ClaimRoutine();
     Routine ClaimVideoRoutine();
 };

@@ -17,8 +17,8 @@ constexpr float kVideoShowSeconds = 1.0f;
 constexpr float kVideoStepSeconds = 0.5f;
 
 void Pay(int gold, int gems) {
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + gold);
-    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + gems);
+    PrefsManager::AddGold(gold);
+    PrefsManager::AddGems(gems);
 }
 }  // namespace
 

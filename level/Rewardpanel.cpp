@@ -37,7 +37,7 @@ void Rewardpanel::PayPending() {
     if (auto* ui = UiManager::instance.get())
         ui->UpdateCoins(coins);
     else
-        PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + coins);
+        PrefsManager::AddGold(coins);
 }
 
 Routine Rewardpanel::CreditRoutine() {

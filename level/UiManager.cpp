@@ -123,36 +123,42 @@ void UiManager::LevelComplete() {
     const bool fromOpenWorld = PrefsManager::fromOpenWorld() == 1;
     const int level = PrefsManager::CurrentLevel();
 
-    if (mode == PrefsManager::CareerMode) {
-        if (fromOpenWorld) {
-            int next = PrefsManager::OWCareerUnlockedLevel() + 1;
-            PrefsManager::SetOWCareerUnlockedLevel(next >= kOWCareerCycle ? 0 : next);
-            ModeEvent(Constant::OWCareerMode, ProgressionStatus::Complete, "Complete", level);
-        } else if (PrefsManager::CareerUnlockedLevel() == level + 1) {
-            // Only winning the highest open level opens the next one.
-            PrefsManager::SetCareerUnlockedLevel(PrefsManager::CareerUnlockedLevel() + 1);
-            ModeEvent(PrefsManager::CareerMode, ProgressionStatus::Complete, "Complete", level);
+    // The unlock and the reward are saved as one: a crash keeps both or neither.
+    {
+        Prefs::Together oneWrite;
+        if (!rewardPaidAtWin) rewardPaidAtWin = LevelCompleteScript::PayReward();
+        if (mode == PrefsManager::CareerMode) {
+            if (fromOpenWorld) {
+                const int next = PrefsManager::Saturated(PrefsManager::OWCareerUnlockedLevel() + 1LL);
+                PrefsManager::SetOWCareerUnlockedLevel(next >= kOWCareerCycle ? 0 : next);
+                ModeEvent(Constant::OWCareerMode, ProgressionStatus::Complete, "Complete", level);
+            } else if (PrefsManager::CareerUnlockedLevel() == level + 1) {
+                // Only winning the highest open level opens the next one.
+                PrefsManager::SetCareerUnlockedLevel(PrefsManager::CareerUnlockedLevel() + 1);
+                ModeEvent(PrefsManager::CareerMode, ProgressionStatus::Complete, "Complete", level);
+            }
         }
-    }
-    if (mode == PrefsManager::DemolitionMode) {
-        if (fromOpenWorld) {
-            int next = PrefsManager::OWDemolitionUnlockLevel() + 1;
-            PrefsManager::SetOWDemolitionUnlockLevel(next >= kOWDemolitionCycle ? 0 : next);
-            ModeEvent(Constant::OWDemolish, ProgressionStatus::Complete, "Complete", level);
-        } else if (PrefsManager::DemolitionUnlockLevel() == level + 1) {
-            int next = PrefsManager::DemolitionUnlockLevel() + 1;
-            PrefsManager::SetDemolitionUnlockLevel(next > kDemolitionUnlockCap ? kDemolitionUnlockCap : next);
-            ModeEvent(PrefsManager::DemolitionMode, ProgressionStatus::Complete, "Complete", level);
+        if (mode == PrefsManager::DemolitionMode) {
+            if (fromOpenWorld) {
+                const int next = PrefsManager::Saturated(PrefsManager::OWDemolitionUnlockLevel() + 1LL);
+                PrefsManager::SetOWDemolitionUnlockLevel(next >= kOWDemolitionCycle ? 0 : next);
+                ModeEvent(Constant::OWDemolish, ProgressionStatus::Complete, "Complete", level);
+            } else if (PrefsManager::DemolitionUnlockLevel() == level + 1) {
+                int next = PrefsManager::DemolitionUnlockLevel() + 1;
+                PrefsManager::SetDemolitionUnlockLevel(next > kDemolitionUnlockCap ? kDemolitionUnlockCap
+                                                                                   : next);
+                ModeEvent(PrefsManager::DemolitionMode, ProgressionStatus::Complete, "Complete", level);
+            }
         }
-    }
-    if (fromOpenWorld) {
-        // The open-world start point advances once per level won from it and wraps after the last.
-        if (auto* lm = LevelManager::instance.get()) {
-            const int points = static_cast<int>(lm->OpenWorldLevelsData.size());
-            int start = PrefsManager::OpenWorldUnlockLevel();
-            if (start < points) ++start;
-            if (start >= points) start = 0;
-            PrefsManager::SetOpenWorldUnlockLevel(start);
+        if (fromOpenWorld) {
+            // The open-world start point advances once per level won from it and wraps after the last.
+            if (auto* lm = LevelManager::instance.get()) {
+                const int points = static_cast<int>(lm->OpenWorldLevelsData.size());
+                int start = PrefsManager::OpenWorldUnlockLevel();
+                if (start < points) ++start;
+                if (start >= points) start = 0;
+                PrefsManager::SetOpenWorldUnlockLevel(start);
+            }
         }
     }
     // Progress must survive a crash of the device, not only of the game.
@@ -206,7 +212,14 @@ const char* UiManager::FailReasonCaption(FailReason reason) {
     return "";
 }
 
+bool UiManager::StartLeaving() {
+    if (leaving_ || SceneManager::loadPending()) return false;
+    leaving_ = true;
+    return true;
+}
+
 void UiManager::RestartScene() {
+    if (!StartLeaving()) return;
     Time::timeScale = 1;
     RequestInterstitial();
     if (auto* scene = SceneManager::GetActiveScene()) SceneManager::LoadSceneAsync(scene->buildIndex());
@@ -214,11 +227,13 @@ void UiManager::RestartScene() {
 }
 
 void UiManager::Next() {
+    if (leaving_ || SceneManager::loadPending()) return;
     const std::string mode = PrefsManager::GetGameMode();
     const int level = PrefsManager::CurrentLevel();
     const bool career = mode == PrefsManager::CareerMode && level < kLastCareerIndex;
     const bool demolition = mode == PrefsManager::DemolitionMode && level < kLastDemolitionIndex;
     if (career || demolition) {
+        StartLeaving();
         PrefsManager::SetCurrentLevel(level + 1);
         StartCoroutine(LoadScene(GameManager::Gameplay, false));
         SoundManager::Click();
@@ -228,6 +243,7 @@ void UiManager::Next() {
 }
 
 void UiManager::Home() {
+    if (!StartLeaving()) return;
     StartCoroutine(LoadScene(GameManager::Menu, false));
     SoundManager::Click();
 }
@@ -262,6 +278,7 @@ void UiManager::SkipIntro() {
 void UiManager::DontShowIntro() { dontShowIntro = true; }
 
 void UiManager::OnClickBackToOpenWorldWin() {
+    if (!StartLeaving()) return;
     // fromOpenWorld stays 1, so the open world is rebuilt at the saved return pose.
     PrefsManager::SetGameMode(PrefsManager::OpenWorld);
     PrefsManager::SetCurrentLevel(PrefsManager::OpenWorldUnlockLevel());
@@ -357,7 +374,7 @@ void UiManager::OnClickContinueOW() {}
 void UiManager::TurnOnRateUsAfterDelay() { Show(rateUsAfterDelay, true); }
 
 void UiManager::UpdateCoins(int coins) {
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + coins);
+    PrefsManager::AddGold(coins);
     if (auto* t = CoinsText.get()) t->text = CurrencyManager::GetSuffix(PrefsManager::CurrentGold());
 }
 
@@ -375,7 +392,7 @@ void UiManager::UpdateDistanceTxt(float distance) {
         // The last target: no further target events.
         PrefsManager::SetAllCarsUnlock_(1);
     } else {
-        PrefsManager::SetNextTarget_(PrefsManager::NextTarget_() + 1);
+        PrefsManager::SetNextTarget_(PrefsManager::Saturated(PrefsManager::NextTarget_() + 1LL));
         nextTarget = PrefsManager::NextTarget_();
     }
 }
@@ -474,7 +491,9 @@ void UiManager::FinishHuntingChallenge(bool Completed) {
         Show(lm->AllMissionTriggers, true);
         if (auto* container = lm->ContainerLevelmanager.get()) container->gameObject()->SetActive(true);
     }
-    if (Completed) PrefsManager::SetHuntingMissionUnlock(PrefsManager::HuntingMissionUnlock() + 1);
+    if (Completed)
+        PrefsManager::SetHuntingMissionUnlock(
+            PrefsManager::Saturated(PrefsManager::HuntingMissionUnlock() + 1LL));
     StartCoroutine(FinishHuntingRoutine(Completed));
 }
 
@@ -486,6 +505,8 @@ void UiManager::OnclickRetryHuntingMission() {
 void UiManager::OnClickBackToOWFailHunting() {
     Show(MissionFailPanel, false);
     if (auto* lm = LevelManager::instance.get()) lm->CurrentMission = MissionType::Non;
+    // Back to free roaming, where offers come again.
+    if (auto* reminder = Missionreminder.get()) reminder->StopReminder(false);
 }
 
 void UiManager::StartContainerChallenge(float ChallengeDuration) {
@@ -516,6 +537,13 @@ void UiManager::ContainerChallenegeFinish() {
         lm->IsContainerLevelPlaying = false;
     }
     if (auto* reminder = Missionreminder.get()) reminder->StopReminder(false);
+}
+
+void UiManager::ContainerChallengeWon() {
+    ContainerChallengeStarted = false;
+    StopCoroutine(containerCountdown);
+    containerCountdown = {};
+    Show(ContainerChallengePanel, false);
 }
 
 void UiManager::DeactiveCarControls() {}
@@ -654,7 +682,11 @@ Routine UiManager::AutoRestartRoutine() {
 
 Routine UiManager::BackToFreeRoamRoutine() {
     if (auto* panel = OwMissionCompPanel.get()) panel->gameObject()->SetActive(false);
-    if (auto* lm = LevelManager::instance.get()) lm->ContinueOpenWorld();
+    if (auto* lm = LevelManager::instance.get()) {
+        lm->ContinueOpenWorld();
+        // Free roaming again: jumps pay again.
+        lm->CurrentMission = MissionType::Non;
+    }
     co_await wait_seconds(kFreeRoamReturnTime);
     Show(loading, false);
     if (auto* reminder = Missionreminder.get()) reminder->StopReminder(false);

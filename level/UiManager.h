@@ -43,6 +43,8 @@ public:
 
     bool isLevelComplete = false;
     bool isLevelFailed = false;
+    // The win paid the level's reward together with its unlock.
+    bool rewardPaidAtWin = false;
 
     // Outcome flow.
     Ref<GameObject> pausePanel;
@@ -169,6 +171,9 @@ public:
     void StartContainerChallenge(float ChallengeDuration);
     void CCUpdateDistance(float amount);
     void ContainerChallenegeFinish();
+    // A won container level: its countdown stops and its panel goes, the
+    // mission stays the container's until the scene reloads with the prize.
+    void ContainerChallengeWon();
     void DeactiveCarControls();
 
     // Accepting the open-world mission offers.
@@ -186,6 +191,11 @@ public:
 private:
     int nextTarget = 0;
     bool HuntingChallenegeIsStarted = false;
+    // A button has sent the player to another scene: later presses wait for it.
+    bool leaving_ = false;
+    // True for the first press that leaves the scene; false (the press does
+    // nothing) once one has, or while a scene load is pending.
+    bool StartLeaving();
     // Each challenge stops only its own countdown.
     Coroutine huntingCountdown;
     Coroutine containerCountdown;

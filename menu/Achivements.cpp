@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/UI.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 constexpr int kMilestones = 7;
@@ -86,6 +87,8 @@ void Achivements::ClaimMilestone(int n) {
                           ": nothing is paid");
         return;
     }
+    // The claim and its coins go in one write: a crash keeps both or neither.
+    Prefs::Together oneWrite;
     // Stored before the coins, so the count of what waits already leaves this one out.
     PrefsManager::SetMilestoneClaimed(n, 1);
     Show(AtRef(Claim, n - 1, "achievement claim button"), false);
@@ -98,7 +101,7 @@ void Achivements::CongratulationClaim(int score) {
         panel->SetActive(true);
         if (auto* counter = panel->GetComponent<MoneyCounterAuto>()) counter->UpdateScore(score);
     }
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + score);
+    PrefsManager::AddGold(score);
     ShowBalances();
     SoundManager::Click();
     claimno = Waiting();

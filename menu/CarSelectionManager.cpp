@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/Time.h"
 #include "platform/UI.h"
+#include "platform/store/KeyValueStore.h"
 
 namespace {
 const StaticReset kStatics([] { CarSelectionManager::instance.reset(); });
@@ -135,8 +136,12 @@ void CarSelectionManager::BuyCar() {
         if (PrefsManager::CurrentGold() < info->price) {
             Show(notEnoughGold, true);
         } else {
-            PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() - info->price);
-            PrefsManager::SetPlayerState(selectedCarIndex);
+            {
+                // The price and the car go in one write: a crash keeps both or neither.
+                Prefs::Together oneWrite;
+                PrefsManager::AddGold(-info->price);
+                PrefsManager::SetPlayerState(selectedCarIndex);
+            }
             lastDrivableCar_ = selectedCarIndex;
             Show(buyGoldButton, false);
             Show(tryBtn, false);
@@ -146,8 +151,12 @@ void CarSelectionManager::BuyCar() {
         if (PrefsManager::CurrentGems() < info->price) {
             Show(notEnoughGems, true);
         } else {
-            PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() - info->price);
-            PrefsManager::SetPlayerState(selectedCarIndex);
+            {
+                // The price and the car go in one write: a crash keeps both or neither.
+                Prefs::Together oneWrite;
+                PrefsManager::AddGems(-info->price);
+                PrefsManager::SetPlayerState(selectedCarIndex);
+            }
             lastDrivableCar_ = selectedCarIndex;
             Show(buyGemsButton, false);
             Show(tryBtn, false);
@@ -160,7 +169,8 @@ void CarSelectionManager::BuyCar() {
 void CarSelectionManager::WatchCountVideoToUnlock() { Data::RequestRewardedVideo(9); }
 
 void CarSelectionManager::CheckCharacterCountAfterVideo() {
-    const int count = PrefsManager::GetVideosCountToUnlockCharacter(selectedCarIndex) + 1;
+    const int count =
+        PrefsManager::Saturated(PrefsManager::GetVideosCountToUnlockCharacter(selectedCarIndex) + 1LL);
     PrefsManager::SetVideosCountToUnlockCharacter(selectedCarIndex, count);
     GameObject* car = AtRef(selectedCarArray, selectedCarIndex, "car selection display car");
     auto* unlock = car ? car->GetComponent<WatchVideoToUnlockCar>() : nullptr;
@@ -192,14 +202,14 @@ void CarSelectionManager::FreeGems() { Data::RequestRewardedVideo(4); }
 
 void CarSelectionManager::FreeGemsVideoWatched() {
     Show(gemsCongrats, true);
-    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + 50);
+    PrefsManager::AddGems(50);
 }
 
 void CarSelectionManager::FreeGold() { Data::RequestRewardedVideo(7); }
 
 void CarSelectionManager::FreeGoldVideoWatched() {
     Show(goldCongrats, true);
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + 10000);
+    PrefsManager::AddGold(10000);
 }
 
 void CarSelectionManager::Success_purchase() { ShowOwnedButtons(); }

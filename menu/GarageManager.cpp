@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/SafeIndex.h"
 #include "platform/UI.h"
+#include "platform/store/KeyValueStore.h"
 #include "platform/tween/Tween.h"
 
 namespace {
@@ -189,7 +190,9 @@ void GarageManager::buyCar() {
         }
         return;
     }
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() - CurrentPrice);
+    // The price and the car go in one write: a crash keeps both or neither.
+    Prefs::Together oneWrite;
+    PrefsManager::AddGold(-CurrentPrice);
     unlock();
 }
 

@@ -31,9 +31,9 @@ void IntegrationTimedRewards::OnClaimTimedReward(int index) {
     Debug::Log(std::to_string(reward.reward));
     // What the panel offered is paid, in the unit it named.
     if (reward.unit == "coins") {
-        PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + reward.reward);
+        PrefsManager::AddGold(reward.reward);
     } else if (reward.unit == "gems") {
-        PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + reward.reward);
+        PrefsManager::AddGems(reward.reward);
     } else {
         Debug::LogWarning("timed reward " + std::to_string(index) + " has the unit \"" + reward.unit +
                           "\", neither coins nor gems: it pays nothing");

@@ -45,7 +45,7 @@ void LevelLockingCheck::Refresh() {
         Show(stars, false);
         Show(hoverImage, true);
     }
-    if (unlocked + 1 == ID) Show(tryBtn, false);
+    if (unlocked == ID - 1) Show(tryBtn, false);
 }
 
 void LevelLockingCheck::TempUnlock() {

@@ -240,15 +240,15 @@ void MainMenuManager::FreeGold() { Data::RequestRewardedVideo(1); }
 
 void MainMenuManager::FreeGoldVideoWatched() {
     Show(freeGoldCongrats, true);
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + 10000);
+    PrefsManager::AddGold(10000);
 }
 
 void MainMenuManager::DailyReward2x() { Data::RequestRewardedVideo(8); }
 
 void MainMenuManager::Claim(int Day) {
     Debug::Log("Day=" + std::to_string(Day));
-    auto gems = [](int n) { PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + n); };
-    auto coins = [](int n) { PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + n); };
+    auto gems = [](int n) { PrefsManager::AddGems(n); };
+    auto coins = [](int n) { PrefsManager::AddGold(n); };
     switch (Day) {
         case 1:
             gems(200);

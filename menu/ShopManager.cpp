@@ -71,9 +71,9 @@ void ShopManager::Pay(int item) {
     }
     const ShopProduct& p = products[static_cast<size_t>(item - 1)];
     if (p.currency == ShopProduct::Currency::Coins)
-        PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + p.amount);
+        PrefsManager::AddGold(p.amount);
     else
-        PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + p.amount);
+        PrefsManager::AddGems(p.amount);
     if (auto* panel = paidPanel.get()) {
         if (auto* text = panel->GetComponentInChildren<Text>(true))
             text->text = "+" + std::to_string(p.amount) +

@@ -25,7 +25,7 @@ void StoreScipt::FreeGold() {
 
 void StoreScipt::StoreFreeGoldVideoWatched() {
     Show(goldCongrats, true);
-    PrefsManager::SetCurrentGold(PrefsManager::CurrentGold() + kFreeGold);
+    PrefsManager::AddGold(kFreeGold);
 }
 
 void StoreScipt::FreeGems() {
@@ -35,5 +35,5 @@ void StoreScipt::FreeGems() {
 
 void StoreScipt::StoreFreeGemsVideoWatched() {
     Show(gemsCongrats, true);
-    PrefsManager::SetCurrentGems(PrefsManager::CurrentGems() + kFreeGems);
+    PrefsManager::AddGems(kFreeGems);
 }

@@ -5,4 +5,7 @@
 class BallCollision : public Behaviour {
 public:
     void OnCollisionEnter(Collision& collision) override;
+
+private:
+    bool _once = false;
 };

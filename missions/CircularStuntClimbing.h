@@ -19,9 +19,16 @@ public:
 
     void Start() override;
     void Update() override;
+    // Gravity is the whole world's and outlives the car: a climb that ends
+    // this way puts it back, and the tyres' grip.
+    void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     Ref<Rigidbody> rb;
     std::vector<Ref<WheelCollider>> wheelColliders;
     Vector3 originalGravity;
+
+    void SetGrip(float extremum);
+    void StopClimbing();
 };

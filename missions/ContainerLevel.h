@@ -45,4 +45,6 @@ private:
     Ref<::UiManager> UiManager;
 
     Routine EndCutSceneRoutine(float delay);
+    // The driving controls off and the car's pedals let go.
+    void TakeControls();
 };

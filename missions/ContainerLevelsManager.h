@@ -25,4 +25,9 @@ public:
 private:
     int rewardCarIndex = 0;
     Ref<GameObject> Car;  // the parked copy of the prize car
+    bool prizeClaimed_ = false;
+
+public:
+    int prizeCar() const { return rewardCarIndex; }
+    GameObject* prizeCopy() const { return Car.get(); }
 };

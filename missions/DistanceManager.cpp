@@ -1,12 +1,15 @@
 #include "missions/DistanceManager.h"
 
 #include "platform/Engine.h"
-#include "platform/Log.h"
+#include "platform/UI.h"
 
 namespace {
 const StaticReset kStatics([] { DistanceManager::Instance.reset(); });
 }  // namespace
 
-void DistanceManager::Awake() { NOT_BUILT(); }
+void DistanceManager::Awake() { Instance = this; }
 
-void DistanceManager::SetColors(Color colour) { NOT_BUILT(); }
+void DistanceManager::SetColors(Color colour) {
+    for (auto* t : {OnscreenText.get(), OffscreenText.get()})
+        if (t) t->color = colour;
+}

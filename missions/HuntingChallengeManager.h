@@ -26,6 +26,8 @@ public:
     void ActivateArea(int AreaIndex);
     // Up to `amount` objects of `list` in random order.
     std::vector<Ref<GameObject>> SelectRandomObjects(const std::vector<Ref<GameObject>>& list, int amount);
+    // What the last ActivateArea picked.
+    const std::vector<Ref<GameObject>>& activeObjects() const { return activeHuntingObj; }
 
 private:
     std::vector<Ref<GameObject>> activeHuntingObj;

@@ -28,6 +28,13 @@ public:
     // DeactiveAfterHit is scheduled by name.
     bool OnMessage(std::string_view name) override;
 
+    // Hit and bursting: it scored and no longer counts as a target on the ground.
+    bool isHit() const { return hit_; }
+
 private:
     Ref<Collider> thisCollider;
+    bool hit_ = false;
+    bool recorded_ = false;
+
+    void RecordParts();
 };

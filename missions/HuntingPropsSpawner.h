@@ -1,6 +1,7 @@
 #pragma once
 // Pools the hunting targets and hurdles and places them on free ground
 // around the player's car.
+#include <string>
 #include <vector>
 
 #include "platform/Component.h"
@@ -27,6 +28,10 @@ public:
     bool IsFarEnough(Vector3 point);
     void DisableFarAwayObjects();
 
+    // For tests and the HUD's neighbours: the pool and what it counts.
+    const std::vector<Ref<GameObject>>& pool() const { return objectPool; }
+    int activeHurdles() const { return activeHurdleObjectsCount; }
+
 private:
     std::vector<Ref<GameObject>> objectPool;
     Vector3 playerPosition;
@@ -34,5 +39,11 @@ private:
     int maxHurdleObjects = 4;
     int activeHurdleObjectsCount = 0;
 
+    Coroutine spawning_;
+
     Routine SpawnRoutine();
+    // What is left of `objectTemplate`'s path after its folder: the prefix of its objects' names.
+    static std::string TemplateName(const Template* objectTemplate);
+    bool IsOf(const GameObject* go, const Template* objectTemplate) const;
+    void CreatePool();
 };

@@ -14,6 +14,8 @@ public:
 
 private:
     int reward = 0;
+    // The jump shown last: only its routine takes the panel down.
+    int shownJump_ = 0;
 
-    Routine PayRoutine(int coins);
+    Routine PayRoutine(int coins, int jump);
 };

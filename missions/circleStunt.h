@@ -20,5 +20,7 @@ public:
     void EndStunt(WaypointMover* mover);
 
 private:
+    Ref<GameObject> carried_;  // the car on the path
+
     Routine ResetRoutine();
 };

@@ -98,6 +98,21 @@ void Input::SetMousePosition(Vector2 p) { S().mouse = p; }
 void Input::SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
 void Input::SetAcceleration(Vector3 a) { S().acceleration = a; }
 
+InputLive Input::Live() {
+    const State& s = S();
+    return {s.live, s.mouseLive, s.mouse, s.axes, s.touches, s.acceleration};
+}
+
+void Input::SetLive(const InputLive& l) {
+    State& s = S();
+    s.live = l.keys;
+    s.mouseLive = l.mouse;
+    s.mouse = l.mousePosition;
+    s.axes = l.axes;
+    s.touches = l.touches;
+    s.acceleration = l.acceleration;
+}
+
 KeyCode Input::KeyFromName(std::string_view name) {
     if (name.size() == 1) {
         char c = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));

@@ -1,6 +1,8 @@
 #pragma once
 // Input state: front ends and scripts write it, game code reads it.
 // "Down" and "Up" hold for the one frame in which the key changed.
+#include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +84,16 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
+// What the writers have set so far: the state the next frame will take up.
+struct InputLive {
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> keys{};
+    std::array<bool, 3> mouse{};
+    Vector2 mousePosition;
+    std::map<std::string, float, std::less<>> axes;
+    std::vector<Touch> touches;
+    Vector3 acceleration;
+};
+
 class Input {
 public:
     static bool GetKey(KeyCode k);
@@ -103,6 +115,10 @@ public:
     static void SetMousePosition(Vector2 p);
     static void SetTouches(std::vector<Touch> touches);
     static void SetAcceleration(Vector3 a);
+
+    // All of it at once, for recording a run and playing it back.
+    static InputLive Live();
+    static void SetLive(const InputLive& live);
 
     // SDL key names ("Escape", "Up", "W", "Space", "Return", "Left Shift").
     static KeyCode KeyFromName(std::string_view sdlName);

@@ -338,11 +338,13 @@ public:
                 continue;
             RenderSnapshot::WorldCanvas wc;
             wc.object = c->gameObject();
-            c->gameObject()->VisitDepthFirst(false, [&](const GameObject& g) {
+            // A named copy: lambdas capturing structured bindings need a newer clang than Debian's.
+            const GameObject* root = c->gameObject();
+            root->VisitDepthFirst(false, [&](const GameObject& g) {
                 auto* rt = g.GetComponent<RectTransform>();
                 RenderSnapshot::WorldWidget w;
                 if (!rt || !WorldCorners(*rt, w.corners)) return true;
-                w.root = &g == c->gameObject();
+                w.root = &g == root;
                 if (auto* img = g.GetComponent<Image>(); img && img->enabled && img->color.a > 0) {
                     w.image = true;
                     w.imageColor = img->color;

@@ -9,6 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libcli11-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool sqlite3 desktop-file-utils
+  clang libclang-rt-dev
 )
 
 # `setup.sh --browser` also installs Debian's headless Chromium, which only

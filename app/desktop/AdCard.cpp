@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/Recording.h"
 #include "app/desktop/CanvasFit.h"
 #include "platform/Time.h"
 #include "platform/services/AdNetworks.h"
@@ -54,8 +55,12 @@ void AdCard::TakePointer(float windowWidth, float windowHeight) {
     ImGuiIO& io = ImGui::GetIO();
     if (io.MouseClicked[0]) {
         const Rect skip = SkipRect(windowWidth, windowHeight);
-        if (!skip.Contains(Vector2(io.MousePos.x, io.MousePos.y)) || !AdSimulation::SkipShowing())
+        if (skip.Contains(Vector2(io.MousePos.x, io.MousePos.y)) && AdSimulation::SkipShowing()) {
+            Recording::AdSkip();
+        } else {
             AdSimulation::ClickShowing();
+            Recording::AdClick();
+        }
     }
     // What lies under the card hears nothing of it.
     for (bool& clicked : io.MouseClicked) clicked = false;

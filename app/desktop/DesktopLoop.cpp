@@ -14,6 +14,7 @@
 
 #include "app/FrontEnd.h"
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "app/desktop/AdCard.h"
 #include "app/desktop/AudioOut.h"
 #include "app/desktop/FrameStats.h"
@@ -143,10 +144,12 @@ public:
             // Minimised and brought back: the game leaves the foreground and returns.
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED && !minimised_) {
                 minimised_ = true;
+                Recording::AppState(false);
                 FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Background);
             }
             if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED && minimised_) {
                 minimised_ = false;
+                Recording::AppState(true);
                 FallbackAdNetwork::RaiseAppState(FallbackAdNetwork::AppState::Foreground);
             }
         }
@@ -230,6 +233,7 @@ public:
     }
 
     bool finished() const override { return shotTaken_; }
+    std::string failure() const override { return shotFailure_; }
 
     bool RequestScreenshot(const std::string& path) override {
         scriptShots_.push_back(path);
@@ -265,7 +269,7 @@ public:
             const Vector3 p = view->position, f = view->forward;
             r["camera"] = {{"name", view->name}, {"position", {p.x, p.y, p.z}}, {"forward", {f.x, f.y, f.z}}};
         }
-        if (shotTaken_) r["screenshot"] = {{"path", shotPath_}, {"t", shotTime_}, {"frame", shotFrame_}};
+        if (shotSaved_) r["screenshot"] = {{"path", shotPath_}, {"t", shotTime_}, {"frame", shotFrame_}};
         r["script_screenshots"] = json::array();
         for (const auto& s : shotsTaken_) r["script_screenshots"].push_back(s);
         r["time_scale"] = Time::timeScale;
@@ -358,7 +362,10 @@ private:
     void TakeShot() {
         glReadBuffer(GL_BACK);
         std::string why;
-        if (!SaveScreenshot(shotPath_, drawableW_, drawableH_, why)) Debug::LogError("window: " + why);
+        if (SaveScreenshot(shotPath_, drawableW_, drawableH_, why))
+            shotSaved_ = true;
+        else
+            shotFailure_ = "cannot save the screenshot: " + why;
         shotTaken_ = true;
         shotTime_ = Time::realtimeAsDouble;
         shotFrame_ = frames_;
@@ -402,6 +409,8 @@ private:
     bool quit_ = false;
     bool minimised_ = false;
     bool shotTaken_ = false;
+    bool shotSaved_ = false;
+    std::string shotFailure_;
     double shotTime_ = 0;
     long long shotFrame_ = 0;
     long long frames_ = 0;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "app/Recording.h"
 #include "platform/GameObject.h"
 #include "platform/Gui.h"
 #include "platform/UI.h"
@@ -174,13 +175,22 @@ void WidgetDrawer::Draw(const RenderSnapshot& snap, float windowWidth, float win
         // Presses and releases go to the pointer hooks of the widget under the
         // mouse (an on-screen pedal holds while the button is down).
         pointerDown_ = under;
-        if (under) SendPointer(under, true);
+        if (under) {
+            Recording::Pointer(*under, true);
+            SendPointer(under, true);
+        }
     }
     if (io.MouseReleased[0]) {
-        if (GameObject* go = pointerDown_.get()) SendPointer(go, false);
+        if (GameObject* go = pointerDown_.get()) {
+            Recording::Pointer(*go, false);
+            SendPointer(go, false);
+        }
         pointerDown_.reset();
         Button* b = pressed_.get();
-        if (b && b == Ui::ButtonAt(entries, canvasMouse)) b->Press();
+        if (b && b == Ui::ButtonAt(entries, canvasMouse)) {
+            Recording::Click(*b->gameObject());
+            b->Press();
+        }
         pressed_.reset();
         dragging_.reset();
     }
@@ -260,9 +270,12 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window, Game
                             IM_COL32(235, 235, 240, 255));
         if (Slider* s = w.sliderRef.get(); s && w.reachable) {
             if (io.MouseClicked[0] && under == w.object.get()) dragging_ = s;
-            if (dragging_.get() == s && io.MouseDown[0] && r.width > 0)
-                s->SetValue(w.sliderMin +
-                            (w.sliderMax - w.sliderMin) * std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f));
+            if (dragging_.get() == s && io.MouseDown[0] && r.width > 0) {
+                const float v = w.sliderMin + (w.sliderMax - w.sliderMin) *
+                                                  std::clamp((mouse.x - r.x) / r.width, 0.0f, 1.0f);
+                Recording::SliderValue(*s->gameObject(), v);
+                s->SetValue(v);
+            }
         }
     }
     if (w.toggle) {
@@ -274,8 +287,10 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window, Game
                               ImVec2(hi.x - side * 0.22f, hi.y - side * 0.22f), IM_COL32(240, 140, 26, 255),
                               side * 0.1f);
         if (Toggle* tg = w.toggleRef.get();
-            tg && w.reachable && io.MouseClicked[0] && under == w.object.get())
+            tg && w.reachable && io.MouseClicked[0] && under == w.object.get()) {
+            Recording::ToggleValue(*tg->gameObject(), !tg->isOn());
             tg->SetIsOn(!tg->isOn());
+        }
     }
     // What a press can reach: nothing under a shown panel.
     if (w.button.get() && w.reachable) hits_.push_back({Intersect(r, clip), w.button});
@@ -294,6 +309,8 @@ void WidgetDrawer::DrawWidget(const RenderSnapshot::Widget& w, Rect window, Game
                 const float moved = std::clamp(top + io.MouseWheel * 80, -room, 0.0f) - top;
                 content->anchoredPosition.y += moved;
                 sr->verticalNormalizedPosition = 1 + (top + moved) / room;
+                Recording::Scroll(*sr->gameObject(), content->anchoredPosition.y,
+                                  sr->verticalNormalizedPosition);
             }
         }
     }

@@ -4,7 +4,44 @@
 
 #include <cstdlib>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DW_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define DW_LEAK_CHECKED 1
+#endif
+
+#ifdef DW_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+// Under the leak checker: the GL driver and the libraries it brought stay
+// mapped to the end, so what they keep till exit is named by its library
+// (and matched by scripts/lsan-system.supp) instead of by no module at all.
+void KeepLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+}  // namespace
+#endif
+
 Window::~Window() {
+#ifdef DW_LEAK_CHECKED
+    KeepLibrariesLoaded();
+#endif
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

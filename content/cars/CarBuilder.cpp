@@ -7,9 +7,11 @@
 #include "content/scenes/World.h"
 #include "core/LayerTable.h"
 #include "driving/TVX_CarController.h"
+#include "missions/CircularStuntClimbing.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
+#include "platform/Layers.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Resources.h"
@@ -131,6 +133,8 @@ GameObject* BuildCar(const CarModel& model) {
     hooks->controller = vc;
     hooks->ThisRotationController = car->AddComponent<RotationController>();
     hooks->enabled = false;
+    // Pulled onto the open world's climbing wall, and onto no other wall.
+    car->AddComponent<CircularStuntClimbing>()->stuntLayer = LayerMask::Bit(Layers::StuntWall);
     content::SetLayerRecursively(car, Layers::PlayerCar);
     return car;
 }

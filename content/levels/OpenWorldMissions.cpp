@@ -1,18 +1,14 @@
 #include "content/levels/OpenWorldMissions.h"
 
-#include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "content/JsonFields.h"
 #include "content/levels/CourseLayout.h"
+#include "content/levels/OpenWorldFields.h"
 #include "platform/Paths.h"
 
 namespace content {
 namespace {
 using nlohmann::json;
-
-// The open world's ground reaches 300 m from the middle each way.
-constexpr float kExtent = 290;
 
 struct Named {
     const char* name;
@@ -29,55 +25,7 @@ constexpr Named kMissions[] = {{"Collectable", MissionType::Collectable},
                                {"Non", MissionType::Non},
                                {"Container", MissionType::Container}};
 
-// The layout's own field shapes on top of the shared ones.
-class Fields : public JsonFields<json> {
-public:
-    Fields(const json& obj, std::string where, std::string& error) : JsonFields(obj, where, error) {
-        if (!obj.is_object()) Fail("must be an object, not " + obj.dump());
-    }
-
-    // [x, z] on the open world's ground.
-    void Point(const char* key, Vector2& out) {
-        const json* v = Find(key, true);
-        if (!v) return;
-        if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number())
-            return Fail(Quote(key) + " must be a point [x, z], not " + v->dump());
-        const double x = (*v)[0].get<double>(), z = (*v)[1].get<double>();
-        if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
-            return Fail(Quote(key) + " lies off the open world's ground (" + Figure(kExtent) + " m), " +
-                        v->dump());
-        out = Vector2(static_cast<float>(x), static_cast<float>(z));
-    }
-    // [[x, z, km/h], ...], at least one checkpoint.
-    void Route(const char* key, DriveRoute& out) {
-        const json* v = Find(key, true);
-        if (!v) return;
-        if (!v->is_array() || v->empty()) return Fail(Quote(key) + " must be a list of [x, z, km/h]");
-        for (size_t i = 0; i < v->size(); ++i) {
-            const json& c = (*v)[i];
-            const std::string name = Quote(key) + "[" + std::to_string(i) + "]";
-            if (!c.is_array() || c.size() != 3 || !c[0].is_number() || !c[1].is_number() || !c[2].is_number())
-                return Fail(name + " must be [x, z, km/h], not " + c.dump());
-            const double x = c[0].get<double>(), z = c[1].get<double>(), speed = c[2].get<double>();
-            if (std::fabs(x) > kExtent || std::fabs(z) > kExtent)
-                return Fail(name + " lies off the open world's ground, " + c.dump());
-            if (!(speed >= 5 && speed <= 200))
-                return Fail(name + ": the speed must be from 5 to 200 km/h, not " + Figure(speed));
-            out.checkpoints.emplace_back(static_cast<float>(x), 0.0f, static_cast<float>(z));
-            out.speeds.push_back(static_cast<float>(speed));
-        }
-    }
-    // A list of objects, each read by `read(element, where)`; at least `least` of them.
-    template <class F>
-    void List(const char* key, size_t least, const std::string& where, F read) {
-        const json* v = Find(key, true);
-        if (!v) return;
-        if (!v->is_array() || v->size() < least)
-            return Fail(Quote(key) + " must be a list of at least " + std::to_string(least));
-        for (size_t i = 0; i < v->size() && ok(); ++i)
-            read((*v)[i], where + key + "[" + std::to_string(i) + "]: ");
-    }
-};
+using Fields = OpenWorldFields<json>;
 
 void ReadPoint(const json& j, const std::string& where, MissionPointLayout& p, std::string& error) {
     Fields r(j, where, error);

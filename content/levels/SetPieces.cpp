@@ -677,7 +677,9 @@ bool ReadOne(const json& j, const std::string& where, SetPiece& p, std::string& 
         error = where + " must be an object";
         return false;
     }
-    const std::string name = j.value("type", std::string());
+    // value() would throw on a "type" that is not text: a bad file is an error line, never an abort.
+    const auto type = j.find("type");
+    const std::string name = type != j.end() && type->is_string() ? type->get<std::string>() : std::string();
     bool known = false;
     for (const TypeName& t : kTypes)
         if (name == t.name) {

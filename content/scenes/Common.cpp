@@ -1,5 +1,7 @@
 #include "content/scenes/Common.h"
 
+#include "core/SaveNotice.h"
+
 #include "ads/AdMob_InterstitialHandler.h"
 #include "ads/AdMob_RewardedInderstitialHandler.h"
 #include "ads/AdMob_RewardedVideoHandler.h"
@@ -151,6 +153,26 @@ void MakeConnectivityCheck() {
     panel->SetActive(false);
     check->PanelToShow = panel;
 }
+
+// The strip that says the save refuses writes; hidden while all is well.
+void MakeSaveNotice() {
+    auto* canvas = MakeCanvas("SaveNotice");
+    canvas->GetComponent<Canvas>()->sortingOrder = 999;
+    auto* notice = canvas->AddComponent<SaveNotice>();
+    auto* strip = MakeImage("SaveNoticeStrip", canvas->transform(), {360, 150, 1200, 110},
+                            Color(0.55f, 0.08f, 0.06f, 0.95f))
+                      ->gameObject();
+    auto* text = MakeText("Message", strip->transform(), {20, 5, 960, 100}, "", 30);
+    text->alignment = TextAnchor::MiddleLeft;
+    auto* close = MakeButton("DismissSaveNotice", strip->transform(), {1000, 20, 180, 70}, "OK");
+    Ref<SaveNotice> target = notice;
+    close->onClick.AddListener([target] {
+        if (auto* n = target.get()) n->Dismiss();
+    });
+    strip->SetActive(false);
+    notice->panel = strip;
+    notice->message = text;
+}
 }  // namespace
 
 void MakeManagers() {
@@ -166,6 +188,7 @@ void MakeManagers() {
     // After the reporters, so the stored privacy answer is known when the adverts start.
     MakeAdverts();
     MakeConnectivityCheck();
+    MakeSaveNotice();
     // Developer overlays only where the settings ask for them; they outlive the scene, so once.
     if (Settings::GetBool("debug_overlays") && !FindObjectOfType<fpsDisplay>(true)) {
         auto* overlay = GameObject::Create("DebugOverlay");

@@ -7,6 +7,7 @@
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
 #include "content/levels/SetPieces.h"
+#include "content/scenes/Challenges.h"
 #include "content/scenes/MissionPoints.h"
 #include "content/scenes/PlayScene.h"
 #include "content/scenes/World.h"
@@ -210,6 +211,8 @@ void BuildOpenWorld(PlayScene& s) {
     BuildRoadside(s, e);
     // Shop windows, roadside bins, the statue, a wall to break, bumpers and the dummies.
     BuildSetPieceFile("openworld", e);
+    // The hunt, the container levels and the stunts, away from the roads and the mission points.
+    BuildChallenges(s, e);
     env->SetActive(false);
 }
 }  // namespace

@@ -164,15 +164,15 @@ void BuildHudWidgets(UiManager* ui, Transform* canvas, GameObject* hud) {
     // Challenge panels: score or progress bar and the countdown.
     if (auto* hunting = ui->HuntinChallengepanel.get()) {
         Transform* p = hunting->transform();
-        ui->Huntingtimer = MakeText("HuntingTimer", p, {20, 10, 160, 100}, "00:00", 44);
-        ui->HuntingPropCountText = MakeText("HuntingScore", p, {200, 10, 380, 50}, "0/0 PTC", 32);
-        ui->HuntingCountFiller = Bar("HuntingFill", p, {200, 70, 380, 30}, kGold);
+        ui->Huntingtimer = MakeText("HuntingTimer", p, {10, 15, 150, 100}, "00:00", 44);
+        ui->HuntingPropCountText = MakeText("HuntingScore", p, {170, 10, 290, 50}, "0/0 PTC", 32);
+        ui->HuntingCountFiller = Bar("HuntingFill", p, {170, 70, 290, 30}, kGold);
     }
     if (auto* container = ui->ContainerChallengePanel.get()) {
         Transform* p = container->transform();
-        ui->ContaineChallenegeTime = MakeText("ContainerTimer", p, {20, 10, 160, 100}, "00:00", 44);
-        MakeText("ContainerLabel", p, {200, 10, 380, 50}, "DELIVER THE CONTAINER", 28);
-        ui->ContaineChallenegeDistanceBar = Bar("ContainerProgress", p, {200, 70, 380, 30}, kGem);
+        ui->ContaineChallenegeTime = MakeText("ContainerTimer", p, {10, 15, 150, 100}, "00:00", 44);
+        MakeText("ContainerLabel", p, {170, 10, 290, 50}, "REACH THE PRIZE CAR", 24);
+        ui->ContaineChallenegeDistanceBar = Bar("ContainerProgress", p, {170, 70, 290, 30}, kGem);
     }
 
     // The level-complete reward panel: its navigation buttons go in with the claim.

@@ -127,24 +127,6 @@ ParticleSystem* SparkRing(const char* name, Transform* parent, float radius, Col
     return ps;
 }
 
-// A canvas standing in the world under `parent`, its bottom edge at its
-// anchored height; children are laid out on it as on a screen canvas.
-RectTransform* WorldCanvas(const char* name, Transform* parent, Vector2 size, float height, float scale) {
-    auto* go = GameObject::Create(name, parent);
-    go->layer = Layers::UI;
-    auto* canvas = go->AddComponent<Canvas>();
-    canvas->renderMode = RenderMode::WorldSpace;
-    // 3 cm a canvas pixel: a banner reads from the edge of its range.
-    canvas->worldUnitsPerPixel = 0.03f;
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->pivot = Vector2(0.5f, 1.0f);
-    rt->sizeDelta = size;
-    rt->anchoredPosition = Vector2(0, height);
-    go->transform()->SetLocalPosition(Vector3(0, height, 0));
-    go->transform()->SetLocalScale(Vector3(scale, scale, scale));
-    return rt;
-}
-
 void BuildPoint(const MissionPointLayout& p, Transform* parent) {
     const Look& look = LookOf(p.mission);
     const std::string name = MissionName(p.mission);
@@ -169,7 +151,7 @@ void BuildPoint(const MissionPointLayout& p, Transform* parent) {
     auto* anchor = GameObject::Create("BannerAnchor", root->transform());
     anchor->transform()->SetLocalPosition(Vector3(0, kBannerAnchorHeight, 0));
     RectTransform* banner =
-        WorldCanvas("Banner", anchor->transform(), {520, 170}, kBannerStartHeight, kBannerStartScale);
+        MakeWorldCanvas("Banner", anchor->transform(), {520, 170}, kBannerStartHeight, kBannerStartScale);
     Transform* b = banner->transform();
     Image* bg = MakeImage("BannerBg", b, {0, 0, 520, 170}, Faded(look.color, 0.92f));
     // The emblem: the offer's initial on a darker patch.
@@ -248,7 +230,7 @@ GameObject* BuildGate(const GateLayout& g, int index, CheckPointLevel* race, Tra
     // does not hide it).
     auto* anchor = GameObject::Create("ReadoutAnchor", t);
     anchor->transform()->SetLocalPosition(Vector3(0, 0.6f, 0));
-    RectTransform* readout = WorldCanvas("Readout", anchor->transform(), {420, 230}, 3.9374f, 0.6f);
+    RectTransform* readout = MakeWorldCanvas("Readout", anchor->transform(), {420, 230}, 3.9374f, 0.6f);
     Transform* r = readout->transform();
     MakeImage("ReadoutBg", r, {0, 0, 420, 230}, Color(0.05f, 0.06f, 0.08f, 0.8f));
     MakeImage("ReadoutStripe", r, {0, 0, 420, 14}, color);
@@ -390,13 +372,11 @@ void BuildOfferPanel(UiManager* ui, Transform* canvas) {
     panel->Huntingpanel =
         Offer("Huntingpanel", p, MissionType::Hunting, "Hunt down the targets before time runs out.");
     Transform* hunt = panel->Huntingpanel.get()->transform();
-    // The hunt itself comes later: its start stays hidden, a note stands in its place.
-    Accept("OnClickStartHuntingChallenge", "START", hunt, start, ui,
-           [](UiManager& u) { u.OnClickStartHuntingChallenge(); })
-        ->gameObject()
-        ->SetActive(false);
-    MakeText("ComingSoon", hunt, {100, 370, 600, 90}, "THE HUNT OPENS SOON", 40)->color =
-        Color(1, 0.8f, 0.3f);
+    MakeText("Rules", hunt, {60, 230, 680, 110},
+             "Drive into the red targets; the striped barriers cost a point.", 30)
+        ->color = Color(1.0f, 0.8f, 0.3f);
+    Accept("OnClickStartHuntingChallenge", "START HUNT", hunt, start, ui,
+           [](UiManager& u) { u.OnClickStartHuntingChallenge(); });
 
     go->SetActive(false);
     ui->MissionTrigger_ = panel;

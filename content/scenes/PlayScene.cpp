@@ -12,6 +12,7 @@
 #include "content/cars/CarMeshes.h"
 #include "content/cars/SpecialCars.h"
 #include "content/levels/SetPieces.h"
+#include "content/scenes/Challenges.h"
 #include "content/scenes/Common.h"
 #include "content/scenes/Hud.h"
 #include "content/scenes/MissionPoints.h"
@@ -375,8 +376,9 @@ PlayScene BuildPlayScene() {
     ui->RewardClaimedPanel = Panel("RewardClaimedPanel", c, {560, 340, 800, 400});
     MakeText("Message", ui->RewardClaimedPanel.get()->transform(), {40, 40, 720, 320}, "The car is yours.",
              56);
-    ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {660, 100, 600, 120});
-    ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {660, 100, 600, 120});
+    // Top right, beside the distance and clear of the speedometer.
+    ui->HuntinChallengepanel = Panel("HuntingChallengePanel", hud->transform(), {1270, 30, 480, 130});
+    ui->ContainerChallengePanel = Panel("ContainerChallengePanel", hud->transform(), {1270, 30, 480, 130});
     BuildHudWidgets(ui, c, hud);
     // The adverts' places: no bottom banner over the pause, reward and fail panels (nor the
     // driving controls, below; the mission's reward panel has its own), the rectangle on them,
@@ -389,6 +391,7 @@ PlayScene BuildPlayScene() {
     for (GameObject* p : {ui->failPanel.get(), ui->MissionFailPanel.get()})
         p->AddComponent<Adscaller_PF>()->SingleSkip = true;
     BuildMissionUi(ui, c);
+    BuildChallengeUi(ui, c);
     ui->BlackScreen = MakeImage("BlackScreen", c, full, Color(0, 0, 0, 0));
     ui->BlackScreen.get()->gameObject()->SetActive(false);
 

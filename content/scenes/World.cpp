@@ -13,6 +13,7 @@
 #include "platform/GameObject.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/UI.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -113,5 +114,21 @@ GameObject* MakePlayArea(Transform* parent, Vector3 centre, Vector3 size) {
             ui->LevelFail(FailReason::OutOfBounds);
     });
     return go;
+}
+
+RectTransform* MakeWorldCanvas(const char* name, Transform* parent, Vector2 size, float height, float scale) {
+    auto* go = GameObject::Create(name, parent);
+    go->layer = Layers::UI;
+    auto* canvas = go->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    // 3 cm a canvas pixel: a banner reads from the edge of its range.
+    canvas->worldUnitsPerPixel = 0.03f;
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->pivot = Vector2(0.5f, 1.0f);
+    rt->sizeDelta = size;
+    rt->anchoredPosition = Vector2(0, height);
+    go->transform()->SetLocalPosition(Vector3(0, height, 0));
+    go->transform()->SetLocalScale(Vector3(scale, scale, scale));
+    return rt;
 }
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "platform/Math.h"
 
 class GameObject;
+class RectTransform;
 class Transform;
 
 namespace content {
@@ -31,4 +32,7 @@ GameObject* MakeSwitchingProp(const std::string& name, Transform* parent, Vector
 // The play area: a car driven out of this box (over the edge of the world)
 // ends the level as out of bounds.
 GameObject* MakePlayArea(Transform* parent, Vector3 centre, Vector3 size);
+// A canvas standing in the world under `parent`, its bottom edge at its
+// anchored height; children are laid out on it as on a screen canvas.
+RectTransform* MakeWorldCanvas(const char* name, Transform* parent, Vector2 size, float height, float scale);
 }  // namespace content

@@ -24,6 +24,12 @@ public:
     bool lookAtPath = false;
     // Travel from where the object is to the first waypoint; otherwise jump there.
     bool moveToPath = true;
+    // Turns with a path of transforms: between two waypoints it takes on their
+    // rotations in proportion (a loop's waypoints lean round its middle).
+    bool alignToWaypoints = false;
+    // A rigid body on the object is carried: put on the path every frame and
+    // given the path's velocity, so it flies on from the end at that speed.
+    bool carryBody = false;
     // Whose callback onPathEnd carries: once it is destroyed, the end raises nothing.
     Ref<Behaviour> owner;
     EventList<WaypointMover*> onPathEnd;
@@ -42,8 +48,13 @@ public:
 
 private:
     void ReachEnd();
+    // Puts the object at `pos`, come from `start` this frame.
+    void Place(Vector3 start, Vector3 pos);
 
     std::vector<Vector3> route_;
+    std::vector<Quaternion> routeRot_;  // with alignToWaypoints, one per route point
+    Quaternion fromRot_;                // the object's own before the first waypoint
+    Vector3 pos_;                       // where it is on the path (a carried body also falls between)
     int next_ = 0;
     bool moving_ = false;
     bool startPending_ = false;

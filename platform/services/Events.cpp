@@ -1,5 +1,8 @@
 #include "platform/services/Events.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +41,10 @@ void WriteLine(Sink& s, const std::string& dir, const std::string& line) {
     if (!s.file) {
         if (s.failedDir == dir) return;
         std::string path = dir + "/events.jsonl";
-        s.file = std::fopen(path.c_str(), "a");
+        // Never through a link: it could point the appends at any file the player can write.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+        s.file = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+        if (!s.file && fd >= 0) ::close(fd);
         if (!s.file) {
             s.failedDir = dir;
             Debug::LogError("events: cannot open " + path + " for appending (" + std::strerror(errno) +
@@ -62,7 +68,8 @@ const EventParam* EventRecord::Param(std::string_view key) const {
 std::string Events::ToJsonLine(const EventRecord& r) {
     using nlohmann::ordered_json;
     ordered_json params = ordered_json::object();
-    for (auto& [key, param] : r.params) std::visit([&](const auto& v) { params[key] = v; }, param.value);
+    for (const auto& entry : r.params)
+        std::visit([&](const auto& v) { params[entry.first] = v; }, entry.second.value);
     ordered_json line = ordered_json::object();
     line["t"] = r.t;
     line["service"] = r.service;

@@ -67,7 +67,7 @@ bool ReadDocument(const std::string& path, Values& out, std::string& reason) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past a double's range
         reason = path + " is not valid JSON (" + e.what() + ")";
         return false;
     }

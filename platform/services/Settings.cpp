@@ -39,6 +39,33 @@ void Flatten(const json& object, const std::string& prefix, Flat& out) {
     }
 }
 
+// Settings nest a few levels ("ads.max.simulation.fillRate"); a file nested
+// deeper than this is refused before it is built, so neither the parse nor
+// the flattening can run the stack or the memory out.
+constexpr int kMaxDepth = 64;
+
+struct TooDeep {};
+
+// Parses a settings document (comments allowed). False with `error` set when
+// it is not JSON or nests deeper than kMaxDepth.
+bool ParseSettings(std::string_view text, json& doc, std::string& error) {
+    const json::parser_callback_t limit = [](int depth, json::parse_event_t event, json&) {
+        if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start)
+            if (depth >= kMaxDepth) throw TooDeep{};
+        return true;
+    };
+    try {
+        doc = json::parse(text, limit, true, /*ignore_comments=*/true);
+    } catch (const TooDeep&) {
+        error = "nests deeper than " + std::to_string(kMaxDepth) + " levels";
+        return false;
+    } catch (const json::exception& e) {  // a syntax error, or a number past a double's range
+        error = std::string("is not valid JSON (") + e.what() + ")";
+        return false;
+    }
+    return true;
+}
+
 // Merges the file's values over `out`; on any fault leaves `out` as it was.
 void MergeFile(const std::string& path, bool mustExist, Flat& out) {
     std::ifstream in(path, std::ios::binary);
@@ -49,11 +76,9 @@ void MergeFile(const std::string& path, bool mustExist, Flat& out) {
     std::stringstream text;
     text << in.rdbuf();
     json doc;
-    try {
-        doc = json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        Debug::LogError("settings: " + path + " is not valid JSON (" + e.what() +
-                        "); its values are ignored");
+    std::string error;
+    if (!ParseSettings(text.str(), doc, error)) {
+        Debug::LogError("settings: " + path + " " + error + "; its values are ignored");
         return;
     }
     if (!doc.is_object()) {
@@ -142,8 +167,9 @@ void Settings::Reload() {
 bool Settings::SetProcessLayer(std::string_view jsonObject) {
     Flat layer;
     if (!jsonObject.empty()) {
-        json doc = json::parse(jsonObject, nullptr, false, /*ignore_comments=*/true);
-        if (doc.is_discarded() || !doc.is_object()) {
+        json doc;
+        std::string error;
+        if (!ParseSettings(jsonObject, doc, error) || !doc.is_object()) {
             Debug::LogError("settings: a process layer that is not a JSON object; ignored");
             return false;
         }

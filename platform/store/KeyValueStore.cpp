@@ -83,6 +83,12 @@ bool KeyValueStore::SetMany(const std::vector<std::pair<std::string, StoreValue>
     return ok;
 }
 
+bool KeyValueStore::Apply(const std::vector<StoreChange>& changes) {
+    bool ok = true;
+    for (const auto& [key, value] : changes) ok = (value ? Set(key, *value) : Delete(key)) && ok;
+    return ok;
+}
+
 namespace {
 struct PrefsState {
     std::unique_ptr<KeyValueStore> store = std::make_unique<MemoryStore>();
@@ -92,6 +98,15 @@ struct PrefsState {
     // Sets made inside a Prefs::Together, written as one when it ends.
     bool batching = false;
     std::vector<std::pair<std::string, StoreValue>> batch;
+    // Changes the store refused, in order, with everything set after them:
+    // tried again as one write at the next flush.
+    std::vector<StoreChange> unsaved;
+    double lastAttempt = 0;
+    std::string problem;
+    bool told = false;
+    // The store is not a save file: what it takes is lost at exit.
+    bool notSaving = false;
+    long long notSavingWrites = 0;
     // Real times of the writes within the last second.
     std::deque<double> lastSecond;
     Prefs::WriteStats stats;
@@ -99,22 +114,70 @@ struct PrefsState {
     void Wrote() {
         const double now = Time::realtimeAsDouble;
         ++stats.total;
+        if (notSaving) ++notSavingWrites;
         lastSecond.push_back(now);
         while (!lastSecond.empty() && lastSecond.front() <= now - 1.0) lastSecond.pop_front();
         stats.maxPerSecond = std::max(stats.maxPerSecond, static_cast<int>(lastSecond.size()));
     }
-    void Commit() {
-        if (waiting.empty()) return;
-        if (waiting.size() == 1)
-            store->Set(waiting[0].first, waiting[0].second);
+    void Tell(const std::string& why) {
+        problem = why;
+        if (told) return;
+        told = true;
+        Debug::LogError("progress cannot be saved: " + why +
+                        "; the game goes on and keeps trying to save what changed");
+    }
+    // One write of these changes, or, while earlier ones wait, in line behind them.
+    void Put(std::vector<StoreChange> changes) {
+        if (changes.empty()) return;
+        if (!unsaved.empty()) {
+            for (auto& c : changes) unsaved.push_back(std::move(c));
+            return;
+        }
+        bool ok = false;
+        if (changes.size() == 1)
+            ok = changes[0].second ? store->Set(changes[0].first, *changes[0].second)
+                                   : store->Delete(changes[0].first);
         else
-            store->SetMany(waiting);
-        waiting.clear();
+            ok = store->Apply(changes);
         Wrote();
+        if (ok) return;
+        unsaved = std::move(changes);
+        lastAttempt = Time::realtimeAsDouble;
+        Tell(store->lastError().empty() ? "the save refused a write" : store->lastError());
+    }
+    // The refused changes once more, as one write.
+    bool Retry() {
+        if (unsaved.empty()) return true;
+        lastAttempt = Time::realtimeAsDouble;
+        const bool ok = store->Apply(unsaved);
+        Wrote();
+        if (!ok) {
+            problem = store->lastError().empty() ? "the save refused a write" : store->lastError();
+            return false;
+        }
+        unsaved.clear();
+        if (!notSaving) {
+            problem.clear();
+            Debug::Log("store: the changes that waited are saved now");
+        }
+        return true;
+    }
+    void Commit() {
+        Retry();
+        if (waiting.empty()) return;
+        std::vector<StoreChange> changes;
+        for (auto& [k, v] : waiting) changes.emplace_back(std::move(k), std::move(v));
+        waiting.clear();
+        Put(std::move(changes));
     }
     const StoreValue* Waiting(std::string_view key) const {
         for (const auto& [k, v] : waiting)
             if (k == key) return &v;
+        return nullptr;
+    }
+    const StoreChange* Unsaved(std::string_view key) const {
+        for (auto it = unsaved.rbegin(); it != unsaved.rend(); ++it)
+            if (it->first == key) return &*it;
         return nullptr;
     }
     void Forget(std::string_view key) {
@@ -129,12 +192,19 @@ PrefsState& State() {
     return state;
 }
 
+// What the store holds for `key` once the refused changes are in.
+std::optional<StoreValue> Stored(std::string_view key) {
+    PrefsState& st = State();
+    if (const StoreChange* c = st.Unsaved(key)) return c->second;
+    return st.store->Get(key);
+}
+
 std::optional<StoreValue> Read(std::string_view key) {
     PrefsState& st = State();
     if (const StoreValue* v = st.Waiting(key)) return *v;
     for (auto it = st.batch.rbegin(); it != st.batch.rend(); ++it)
         if (it->first == key) return it->second;
-    return st.store->Get(key);
+    return Stored(key);
 }
 
 // Bit for bit, so -0 over 0 (or a NaN) is still written.
@@ -158,9 +228,10 @@ void WriteNow(std::string_view key, const StoreValue& value) {
         return;
     }
     if (!waited)
-        if (auto stored = st.store->Get(key); stored && SameSaved(*stored, value)) return;  // saved as it is
-    st.store->Set(key, value);
-    st.Wrote();
+        if (auto stored = Stored(key); stored && SameSaved(*stored, value)) return;  // saved as it is
+    std::vector<StoreChange> one;
+    one.emplace_back(std::string(key), value);
+    st.Put(std::move(one));
 }
 }  // namespace
 
@@ -168,6 +239,11 @@ void Prefs::Install(std::unique_ptr<KeyValueStore> store) {
     PrefsState& st = State();
     st.Commit();  // what waits belongs to the store it was set in
     st.store = store ? std::move(store) : std::make_unique<MemoryStore>();
+    st.unsaved.clear();
+    st.problem.clear();
+    st.told = false;
+    st.notSaving = false;
+    st.notSavingWrites = 0;
     st.lastSecond.clear();
     st.stats = {};
 }
@@ -219,14 +295,18 @@ bool Prefs::HasKey(std::string_view key) { return Read(key).has_value(); }
 void Prefs::DeleteKey(std::string_view key) {
     PrefsState& st = State();
     st.Forget(key);
-    st.store->Delete(key);
-    st.Wrote();
+    std::erase_if(st.batch, [&](const auto& kv) { return kv.first == key; });
+    std::vector<StoreChange> one;
+    one.emplace_back(std::string(key), std::nullopt);
+    st.Put(std::move(one));
 }
 
 void Prefs::DeleteAll() {
     PrefsState& st = State();
     st.waiting.clear();
-    st.store->DeleteAll();
+    st.batch.clear();
+    st.unsaved.clear();
+    if (!st.store->DeleteAll()) st.Tell(st.store->lastError());
     st.Wrote();
 }
 
@@ -240,10 +320,24 @@ void Prefs::Commit() { State().Commit(); }
 
 void Prefs::Tick(double realTime) {
     PrefsState& st = State();
+    if (!st.unsaved.empty() && realTime - st.lastAttempt + 1e-9 >= kRetrySeconds) st.Retry();
     if (!st.waiting.empty() && realTime - st.waitingSince + 1e-9 >= kSoonSeconds) st.Commit();
 }
 
 Prefs::WriteStats Prefs::writeStats() { return State().stats; }
+
+std::string Prefs::saveProblem() { return State().problem; }
+
+long long Prefs::unsavedChanges() {
+    const PrefsState& st = State();
+    return static_cast<long long>(st.unsaved.size()) + st.notSavingWrites;
+}
+
+void Prefs::NotSaving(const std::string& why) {
+    PrefsState& st = State();
+    st.notSaving = true;
+    st.Tell(why);
+}
 
 Prefs::Together::Together() : outer_(State().batching) { State().batching = true; }
 
@@ -252,7 +346,8 @@ Prefs::Together::~Together() {
     PrefsState& st = State();
     st.batching = false;
     if (st.batch.empty()) return;
-    st.store->SetMany(st.batch);
+    std::vector<StoreChange> changes;
+    for (auto& [k, v] : st.batch) changes.emplace_back(std::move(k), std::move(v));
     st.batch.clear();
-    st.Wrote();
+    st.Put(std::move(changes));
 }

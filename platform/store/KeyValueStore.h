@@ -24,6 +24,9 @@ struct StoreValue {
     bool operator==(const StoreValue& o) const;
 };
 
+// One change to the store: a value to set, or none to delete the key.
+using StoreChange = std::pair<std::string, std::optional<StoreValue>>;
+
 class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
@@ -32,6 +35,8 @@ public:
     virtual bool Set(std::string_view key, const StoreValue& value) = 0;
     // Several values as one write (one transaction where the store has them).
     virtual bool SetMany(const std::vector<std::pair<std::string, StoreValue>>& values);
+    // Sets and deletes in order, as one write (one transaction where the store has them).
+    virtual bool Apply(const std::vector<StoreChange>& changes);
     virtual bool Delete(std::string_view key) = 0;
     virtual bool DeleteAll() = 0;
     // Makes every set so far survive a crash of the machine.
@@ -40,9 +45,12 @@ public:
     virtual std::vector<std::pair<std::string, StoreValue>> All() const = 0;
 
     int flushCount() const { return flushCount_; }
+    // Why the last write that failed failed ("" when none has).
+    const std::string& lastError() const { return lastError_; }
 
 protected:
     int flushCount_ = 0;
+    std::string lastError_;
 };
 
 // For tests and for runs that must not touch the disk.
@@ -69,10 +77,17 @@ private:
 // back at once but written together with whatever else waits, at most every
 // kSoonSeconds of real time (Tick), at Save, at a scene change and when the
 // store is replaced or the game exits: a crash loses at most that much of it.
+//
+// A write the store refuses (a read-only or full disk, an I/O error, another
+// writer) is not dropped: it reads back as set, waits with everything set
+// after it, and is tried again, as one write, at the next flush (Save,
+// Commit, a scene change, and every kRetrySeconds from Tick). The first
+// failure is one error line; saveProblem() says why while it lasts.
 class Prefs {
 public:
     enum class Write { Now, Soon };
     static constexpr double kSoonSeconds = 0.4;
+    static constexpr double kRetrySeconds = 1.0;
 
     static void Install(std::unique_ptr<KeyValueStore> store);
     static KeyValueStore& Current();
@@ -113,4 +128,16 @@ public:
         int maxPerSecond = 0;
     };
     static WriteStats writeStats();
+
+    // Why progress is not being saved now ("" while it is): a write failed
+    // and waits to be tried again, or the store is not the save file
+    // (NotSaving).
+    static std::string saveProblem();
+    // Changes made since the store was installed that are not in it: the
+    // failed writes still waiting, or every write of a store that is not a
+    // save file.
+    static long long unsavedChanges();
+    // The installed store keeps nothing past the run (the save file could
+    // not be opened): tells the player once, and counts every write as unsaved.
+    static void NotSaving(const std::string& why);
 };

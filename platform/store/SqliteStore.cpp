@@ -23,7 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 5000;
+// Opening may wait for another connection; a write in play must not stall
+// the frame for long: a refused write waits and is tried again later.
+constexpr int kOpenBusyTimeoutMs = 5000;
+constexpr int kBusyTimeoutMs = 250;
 
 // Resets a kept statement however the call leaves it, so it never holds a
 // read lock or points at the caller's key.
@@ -216,6 +219,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
         if (ec) return fail("could not create folder " + folder.string() + ": " + ec.message());
     }
 
+    // A link could point the game's writes at any file the player can write.
+    std::error_code linkEc;
+    if (fs::is_symlink(fs::symlink_status(path, linkEc)))
+        return fail("it is a symbolic link, and the save is never written through one");
+
     std::unique_ptr<SqliteStore> store(new SqliteStore());
     store->path_ = path;
     std::string reason;
@@ -237,8 +245,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::string& path, std::str
 
 bool SqliteStore::TryOpen(std::string* reason, bool* unreadable) {
     *unreadable = false;
-    int rc = sqlite3_open_v2(path_.c_str(), &db_,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    int rc = sqlite3_open_v2(
+        path_.c_str(), &db_,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOFOLLOW, nullptr);
     auto failed = [&](const std::string& what, int code) {
         *reason = what + ": " + Describe(db_, code);
         *unreadable = IsUnreadableCode(code);
@@ -246,7 +255,7 @@ bool SqliteStore::TryOpen(std::string* reason, bool* unreadable) {
         return false;
     };
     if (rc != SQLITE_OK) return failed("open failed", rc);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
     // Until the file is known good, closing must not checkpoint into it or
     // delete the log beside it: both may be all that is left of the save.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -319,6 +328,7 @@ bool SqliteStore::TryOpen(std::string* reason, bool* unreadable) {
         if (rc != SQLITE_OK) return failed("could not prepare a statement", rc);
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return true;
 }
 
@@ -344,7 +354,13 @@ std::optional<StoreValue> SqliteStore::Get(std::string_view key) const {
     return std::nullopt;
 }
 
-bool SqliteStore::Set(std::string_view key, const StoreValue& value) {
+bool SqliteStore::Failed(const std::string& what, int rc) {
+    lastError_ = what + ": " + Describe(db_, rc);
+    Debug::LogError("store: " + lastError_);
+    return false;
+}
+
+bool SqliteStore::SetOne(std::string_view key, const StoreValue& value) {
     StmtReset reset{set_};
     BindKey(set_, key);
     sqlite3_bind_int(set_, 2, static_cast<int>(value.type));
@@ -365,45 +381,50 @@ bool SqliteStore::Set(std::string_view key, const StoreValue& value) {
     }
     int rc = sqlite3_step(set_);
     if (rc == SQLITE_DONE) return true;
-    Debug::LogError("store: could not save \"" + std::string(key) + "\" to " + path_ + ": " +
-                    Describe(db_, rc));
-    return false;
+    return Failed("could not save \"" + std::string(key) + "\" to " + path_, rc);
 }
 
-bool SqliteStore::SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) {
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        Debug::LogError("store: could not begin a write to " + path_ + ": " +
-                        Describe(db_, sqlite3_errcode(db_)));
-        return false;
-    }
-    for (const auto& [key, value] : values)
-        if (!Set(key, value)) {
-            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-    int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return true;
-    Debug::LogError("store: could not save to " + path_ + ": " + Describe(db_, rc));
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
-}
-
-bool SqliteStore::Delete(std::string_view key) {
+bool SqliteStore::DeleteOne(std::string_view key) {
     StmtReset reset{del_};
     BindKey(del_, key);
     int rc = sqlite3_step(del_);
     if (rc == SQLITE_DONE) return true;
-    Debug::LogError("store: could not delete \"" + std::string(key) + "\" from " + path_ + ": " +
-                    Describe(db_, rc));
+    return Failed("could not delete \"" + std::string(key) + "\" from " + path_, rc);
+}
+
+bool SqliteStore::Set(std::string_view key, const StoreValue& value) { return SetOne(key, value); }
+
+bool SqliteStore::Delete(std::string_view key) { return DeleteOne(key); }
+
+bool SqliteStore::Transaction(const std::vector<StoreChange>& changes) {
+    int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return Failed("could not begin a write to " + path_, rc);
+    for (const auto& [key, value] : changes)
+        if (!(value ? SetOne(key, *value) : DeleteOne(key))) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Failed("could not save to " + path_, rc);
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     return false;
 }
+
+bool SqliteStore::SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) {
+    std::vector<StoreChange> changes;
+    changes.reserve(values.size());
+    for (const auto& [key, value] : values) changes.emplace_back(key, value);
+    return Transaction(changes);
+}
+
+bool SqliteStore::Apply(const std::vector<StoreChange>& changes) { return Transaction(changes); }
 
 bool SqliteStore::DeleteAll() {
     StmtReset reset{clear_};
     int rc = sqlite3_step(clear_);
     if (rc == SQLITE_DONE) return true;
-    Debug::LogError("store: could not clear " + path_ + ": " + Describe(db_, rc));
-    return false;
+    return Failed("could not clear " + path_, rc);
 }
 
 bool SqliteStore::Flush() {

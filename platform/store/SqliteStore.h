@@ -24,6 +24,7 @@ public:
     bool Set(std::string_view key, const StoreValue& value) override;
     // In one transaction: all of them or, on a failure, none.
     bool SetMany(const std::vector<std::pair<std::string, StoreValue>>& values) override;
+    bool Apply(const std::vector<StoreChange>& changes) override;
     bool Delete(std::string_view key) override;
     bool DeleteAll() override;
     bool Flush() override;
@@ -41,6 +42,11 @@ private:
     // a bad file (to be moved aside) from a failure of the machine or lock.
     bool TryOpen(std::string* reason, bool* unreadable);
     void Close();
+    // Logs a failed write and keeps its reason for lastError().
+    bool Failed(const std::string& what, int rc);
+    bool Transaction(const std::vector<StoreChange>& changes);
+    bool SetOne(std::string_view key, const StoreValue& value);
+    bool DeleteOne(std::string_view key);
 
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -1,4 +1,6 @@
 // The executable as players and testers use it.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -64,8 +66,31 @@ TEST(CommandLine, PrefsReadsDefaultsAndKeepsWhatIsSet) {
     EXPECT_EQ(get("NoSuchKey").status, 1);
 }
 
+// Reading commands create nothing, and the list stays one line a key
+// whatever a key or a value holds.
+TEST(CommandLine, PrefsReadsCreateNothingAndListOneLineAKey) {
+    TempDir base;
+    const std::string missing = base / "never-played";
+    auto get = Game({"prefs", "get", "CurrentGold", "--data-dir", missing});
+    EXPECT_EQ(get.status, 0) << get.err;
+    EXPECT_EQ(get.out, "0\n");
+    auto list = Game({"prefs", "list", "--data-dir", missing});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(list.out, "");
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a read made the data directory";
+
+    DataDir data;
+    ASSERT_EQ(Game({"prefs", "set", "two\nlines", "a\tb\\c", "--data-dir", data.path()}).status, 0);
+    auto escaped = Game({"prefs", "list", "--data-dir", data.path()});
+    EXPECT_EQ(escaped.out, "two\\nlines\tstring\ta\\tb\\\\c\n");
+}
+
 TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
     TempDir data;
+    // Scripts that are no plain file of a sane size: a pipe nobody writes, a device, 17 MB (sparse).
+    ASSERT_EQ(mkfifo((data / "pipe.jsonl").c_str(), 0600), 0);
+    std::ofstream(data / "huge.jsonl").close();
+    std::filesystem::resize_file(data / "huge.jsonl", 17u << 20);
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -74,10 +99,24 @@ TEST(CommandLine, BadArgumentsExitTwoWithOneLine) {
              Case{{"prefs", "set", "CurrentGold", "abc", "--data-dir", data.path()}, "whole number"},
              Case{{"prefs", "set", "Sound", "loud", "--data-dir", data.path()}, "number"},
              Case{{"prefs", "set", "player3", "1.5", "--data-dir", data.path()}, "whole number"},
+             Case{{"prefs", "set", "CurrentGold", "-5", "--data-dir", data.path()}, "cannot be negative"},
+             Case{{"prefs", "set", "CurrentGems", "-1", "--data-dir", data.path()}, "cannot be negative"},
+             Case{{"prefs", "set", "TotalDistance", "-3.5", "--data-dir", data.path()}, "cannot be negative"},
              Case{{"--no-such-option"}, "--no-such-option"},
              Case{{"--seconds", "-3"}, "positive number"},
              Case{{"--seconds", "soon"}, "positive number"},
+             Case{{"--seconds", "nan"}, "positive number"},
+             Case{{"--data-dir", ""}, "must not be empty"},
+             Case{{"--headless", "--mode", ""}, "must not be empty"},
+             Case{{"--headless", "--mode", "CareerMode", "--level", ""}, "must not be empty"},
+             Case{{"--headless", "--mode", "CareerMode", "--car", ""}, "must not be empty"},
+             Case{{"--headless", "--scene", ""}, "must not be empty"},
+             Case{{"--headless", "--report", ""}, "must not be empty"},
+             Case{{"prefs", "get", "CurrentGold", "--data-dir", ""}, "must not be empty"},
              Case{{"--script", data / "missing.jsonl"}, "missing.jsonl"},
+             Case{{"--headless", "--script", data / "pipe.jsonl"}, "not a regular file"},
+             Case{{"--headless", "--script", "/dev/zero"}, "not a regular file"},
+             Case{{"--headless", "--script", data / "huge.jsonl"}, "larger than 16 MB"},
              Case{{"prefs"}, "subcommand"},
              Case{{"--until-done"}, "--until-done needs --mode"},
              Case{{"balance", "--levels", "career:0-30", "--out", data / "b"}, "career has levels 0 to 29"},

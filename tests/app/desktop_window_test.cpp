@@ -311,7 +311,7 @@ TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
     const std::string report = dir / "clicked.json";
     const std::string line =
         "\"" + GameBinary() + "\" --mode CareerMode --level 0 --seconds 12 --report " + report +
-        " --data-dir " + dir / "data" +
+        " --data-dir " + dir / "data" + " --record " + dir / "window.rec" +
         " & game=$!; timeout 30 xdotool search --sync --name 'Dentworks - Gameplay' >/dev/null; sleep 5; "
         "xdotool mousemove " +
         gas + " mousedown 1; sleep 3; xdotool mouseup 1; sleep 0.5; xdotool mousemove " + pause +
@@ -321,6 +321,17 @@ TEST(DesktopWindow, TheMouseDrivesWithThePedalAndPausesWithTheButton) {
     const nlohmann::json after = ReadJson(report);
     EXPECT_EQ(after["time_scale"], 0.0);
     EXPECT_GT(after["car_position"][2].get<double>(), 5) << "the held pedal did not drive the car";
+
+    // The window's recording (its uneven frames, the pointer on the pedal, the
+    // click) plays headless to the same end.
+    const std::string replayed = dir / "replayed.json";
+    r = RunProcess({GameBinary(), "--replay", dir / "window.rec", "--report", replayed});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const nlohmann::json again = ReadJson(replayed);
+    EXPECT_EQ(again["outcome"], after["outcome"]);
+    EXPECT_EQ(again["car_position"], after["car_position"]);
+    EXPECT_EQ(again["state_hash"], after["state_hash"]);
+    EXPECT_EQ(again["game_seconds"], after["game_seconds"]) << "paused at the same moment";
 }
 
 // Keys held on the window drive the car through the pedals: Up is the gas,
@@ -373,6 +384,8 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         {"--headless", "--screenshot", "x.png", "--at", "1"},      // no window to shoot
         {"--screenshot", "x.png", "--at", "5", "--seconds", "2"},  // over before the shot
         {"--screenshot", "x.png", "--at", "1", "--width", "10"},   // too small a window
+        {"--screenshot", "x.png", "--at", "nan"},                  // a time that never comes
+        {"--screenshot", "", "--at", "1"},                         // no file after all
     };
     for (auto args : bad) {
         args.insert(args.begin(), GameBinary());
@@ -381,6 +394,24 @@ TEST(DesktopWindow, ScreenshotArgumentsAreChecked) {
         EXPECT_EQ(r.status, 2) << args[1] << ": " << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
+}
+
+// A screenshot that cannot be written is a failure of the run: exit 1 with
+// the reason, and the report lists no screenshot.
+TEST(DesktopWindow, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    REQUIRE_XVFB();
+    TempDir dir;
+    const std::string report = dir / "report.json";
+    auto r = UnderXvfb({GameBinary(), "--mode", "CareerMode", "--level", "0", "--screenshot",
+                        dir / "no-such-folder/shot.png", "--at", "0.5", "--report", report, "--data-dir",
+                        AdFreeDataDir(dir / "data")});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("dentworks: cannot save the screenshot"), std::string::npos) << r.err;
+    std::ifstream in(report);
+    ASSERT_TRUE(in) << "the report is still written";
+    auto written = nlohmann::json::parse(in);
+    EXPECT_FALSE(written.contains("screenshot"));
+    EXPECT_TRUE(written.contains("window"));
 }
 
 // The window shows the menu's banner at the bottom centre and a full-screen

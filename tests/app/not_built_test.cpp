@@ -22,6 +22,11 @@ TEST(NotBuilt, ListsWhatRemainsAndNothingOfTheBuiltClasses) {
           // mission offers, the reminder and checkpoint races
           "MissionTrigger", "MissionTriggerPanel", "LineRender", "MissionReminder", "CheckPointLevel",
           "CheckPointTrigger", "UiManager",
+          // the hunt, the container levels, stunts and jumps
+          "HuntingChallengeManager", "HuntingPropsSpawner", "HuntingProp", "HuntingHurdle",
+          "ContainerLevelsManager", "ContainerLevel", "JumpCounter", "circleStunt", "CircularStuntClimbing",
+          "FlyTrigger", "PinManager", "FruitsContainer", "BallCollision", "WarningSign", "EnemyIndication",
+          "DistanceManager",
           // level triggers
           "FinishTrigger", "TriggerCheck", "FallCollisionFail", "WaterTrigger", "BoundryTrigger",
           "DeactivateTrigger", "CarUnlockTrigger", "TriggerDetection",

@@ -1,9 +1,14 @@
 // The progress store: keys, types and defaults, car ownership, mode names.
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "core/Constant.h"
 #include "core/PrefsManager.h"
+#include "level/CoinPickup.h"
+#include "menu/LevelLockingCheck.h"
+#include "platform/GameObject.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -276,3 +281,56 @@ TEST_F(PrefsManagerTest, FindKeyRecognisesPerCarKeysOnlyInPlainDecimal) {
 }
 
 }  // namespace
+
+// Balances and counters stored at their limit stay there: what pays, spends
+// or counts on holds at int's limits instead of wrapping round.
+TEST_F(PrefsManagerTest, BalancesAndCountersHoldAtTheirLimits) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::function<int()> read;
+        int expected;
+    };
+    const Case cases[] = {
+        {"gold paid at the top",
+         [] {
+             PrefsManager::SetCurrentGold(kMax);
+             PrefsManager::AddGold(5000);
+         },
+         PrefsManager::CurrentGold, kMax},
+        {"gems paid at the top",
+         [] {
+             PrefsManager::SetCurrentGems(kMax - 1);
+             PrefsManager::AddGems(50);
+         },
+         PrefsManager::CurrentGems, kMax},
+        {"gold spent at the bottom",
+         [] {
+             PrefsManager::SetCurrentGold(kMin + 10);
+             PrefsManager::AddGold(-100);
+         },
+         PrefsManager::CurrentGold, kMin},
+        {"a coin picked up at the top",
+         [] {
+             PrefsManager::SetCurrentGold(kMax);
+             GameObject::Create("CoinAnim")->AddComponent<CoinPickup>()->StartAnim(nullptr);
+         },
+         PrefsManager::CurrentGold, kMax},
+        {"a level button over a counter at the top",
+         [] {
+             PrefsManager::SetGameMode(PrefsManager::CareerMode);
+             PrefsManager::SetCareerUnlockedLevel(kMax);
+             auto* go = GameObject::Create("Level30");
+             go->SetActive(false);
+             go->AddComponent<LevelLockingCheck>()->ID = 30;
+             go->SetActive(true);
+         },
+         PrefsManager::CareerUnlockedLevel, kMax},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(c.read(), c.expected) << c.what;
+    }
+}

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "camera/CameraShaker.h"
 #include "camera/RotationController.h"
@@ -12,9 +13,12 @@
 #include "damage/CarDamageController.h"
 #include "driving/TVX_CarController.h"
 #include "driving/TVX_ChaseCamera.h"
+#include "level/UiManager.h"
+#include "missions/JumpCounter.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
+#include "platform/UI.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleCamera.h"
@@ -125,19 +129,23 @@ TEST_F(Jumps, OpenWorldJumpsOverFifteenUnitsReachTheJumpCounter) {
     vc.canControl = false;
     vc.rigid.get()->useGravity = false;
     vc.rigid.get()->drag = 0;
-    const char* kReported = "not built yet: JumpCounter::SetValues";
+    // The jump panel shows once a jump is reported, with its length.
+    GameObject* panel = ui->JumpCounter.get()->gameObject();
+    auto* length = ctx.Create("JumpLength", panel->transform())->AddComponent<Text>();
+    ui->JumpCounter.get()->JumpLengthText = length;
+    panel->SetActive(false);
+    auto reported = [panel] { return panel->activeSelf(); };
 
-    // The cases run in this order: the counter's call shows once per process.
     PrefsManager::SetGameMode(PrefsManager::OpenWorld);
     Glide(car, 0, 14);
     EXPECT_NEAR(car->totaljump, 14, 0.5f);
-    EXPECT_EQ(ctx.log().Count(kReported), 0) << "1.4 is not a jump worth reporting";
+    EXPECT_FALSE(reported()) << "1.4 is not a jump worth reporting";
 
     PrefsManager::SetGameMode(PrefsManager::CareerMode);
     Glide(car, 100, 16);
     EXPECT_NEAR(car->totaljump, 14, 0.5f) << "measured outside the open world";
     EXPECT_TRUE(car->calculateJump);
-    EXPECT_EQ(ctx.log().Count(kReported), 0);
+    EXPECT_FALSE(reported());
 
     // Moving the car by code drops the pending jump: standing at the other lane
     // must not report the 100 units from the last take-off to here.
@@ -145,12 +153,14 @@ TEST_F(Jumps, OpenWorldJumpsOverFifteenUnitsReachTheJumpCounter) {
     car->transform()->SetPosition({0, 0.5f, -2});
     ctx.Frames(2);
     EXPECT_FALSE(car->calculateJump);
-    EXPECT_EQ(ctx.log().Count(kReported), 0);
+    EXPECT_FALSE(reported());
 
     Glide(car, 100, 16);
     EXPECT_NEAR(car->totaljump, 16, 0.5f);
     EXPECT_FALSE(car->calculateJump);
-    EXPECT_EQ(ctx.log().Count(kReported), 1);
+    EXPECT_TRUE(reported());
+    EXPECT_NEAR(std::stof(length->text), car->totaljump / 10, 0.051f) << length->text;
+    EXPECT_TRUE(length->text.ends_with(" M")) << length->text;
 }
 
 TEST_F(Hooks, CarLeftInMidAirFallsToTheGroundAndIsParkedThere) {

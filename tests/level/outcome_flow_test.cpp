@@ -377,6 +377,42 @@ TEST_F(OutcomeFlowTest, HomeShowsLoadingAndLoadsAfterFivePointSixGameSeconds) {
     EXPECT_EQ(loads, std::vector<std::string>{kMenu});
 }
 
+// A button that leaves the scene acts on its first press only: presses during
+// the loading wait (or in the same frame) neither load again nor skip a level.
+TEST_F(OutcomeFlowTest, PressesWhileALoadIsOnTheWayDoNothing) {
+    struct Case {
+        const char* what;
+        std::vector<void (UiManager::*)()> presses;
+        float apart;  // game seconds between presses
+        const char* loaded;
+        int level;  // CurrentLevel afterwards
+    };
+    const Case cases[] = {
+        {"Next once a second", {6, &UiManager::Next}, 1.0f, kPlay, 1},
+        {"Home once a second", {6, &UiManager::Home}, 1.0f, kMenu, 0},
+        {"Next, then Home", {&UiManager::Next, &UiManager::Home}, 1.0f, kPlay, 1},
+        {"Home, then Next", {&UiManager::Home, &UiManager::Next}, 1.0f, kMenu, 0},
+        {"Restart twice in a frame", {2, &UiManager::RestartScene}, 0.0f, kPlay, 0},
+        {"back to the open world, then Next",
+         {&UiManager::OnClickBackToOpenWorldWin, &UiManager::Next},
+         1.0f,
+         kPlay,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiManager* ui = Enter(PrefsManager::CareerMode, 0);
+        ASSERT_NE(ui, nullptr);
+        for (auto press : c.presses) {
+            (ui->*press)();
+            if (c.apart > 0) ctx.Seconds(c.apart);
+        }
+        ctx.Seconds(7);
+        EXPECT_EQ(loads, std::vector<std::string>{c.loaded});
+        EXPECT_EQ(PrefsManager::CurrentLevel(), c.level);
+    }
+}
+
 TEST_F(OutcomeFlowTest, OpenWorldFailRestartsTheSceneAfterFourSeconds) {
     UiManager* ui = Enter(PrefsManager::OpenWorld, 0);
     ui->LevelFail();

@@ -29,6 +29,7 @@
 #include "platform/UI.h"
 #include "platform/physics/Collider.h"
 #include "platform/vehicle/VehicleSettings.h"
+#include "tests/support/FaultyStore.h"
 #include "tests/support/Process.h"
 #include "tests/support/TestContext.h"
 
@@ -127,6 +128,48 @@ TEST_F(RewardPanels, OpeningTheLevelPanelPaysOnceWhateverThePlayerDoes) {
         EXPECT_EQ(Now(), (Balance{6000, 25})) << row.id << ": paid exactly once";
         Object::DestroyImmediate(panel->gameObject());
     }
+}
+
+// A win's unlock and reward reach the save together, whichever write a kill
+// or a failing disk hits; the panel then shows the reward paid once.
+TEST_F(RewardPanels, AWinIsSavedWholeWhateverWriteFails) {
+    auto seed = [] {
+        PrefsManager::SetGameMode(PrefsManager::CareerMode);
+        PrefsManager::SetCurrentLevel(0);  // pays 5000 coins and 5 gems
+        PrefsManager::SetCareerUnlockedLevel(1);
+        PrefsManager::SetCurrentGold(1000);
+        PrefsManager::SetCurrentGems(20);
+    };
+    LevelCompleteScript* panel = nullptr;
+    auto win = [&] {
+        panel = Build<LevelCompleteScript>("completePanel");
+        ui->completePanel = panel->gameObject();
+        ui->rewardPaidAtWin = false;
+        ui->LevelComplete();
+        ctx.Seconds(4.5f);  // through the pop-up to the panel
+    };
+    ctx.Frames(1);  // the UI's own start-up writes are behind it: every run writes alike
+    AtEveryWrite(seed, win, [&](KeyValueStore& save, FaultyStore::Fault fault, int) {
+        auto read = [&](const char* key, int otherwise) {
+            auto v = save.Get(key);
+            return v ? v->i : otherwise;
+        };
+        const int unlocked = read("CareerUnlockedLevel", 1), gold = read("CurrentGold", 0),
+                  gems = read("CurrentGems", 0);
+        const bool won = unlocked == 2 && gold == 6000 && gems == 25;
+        const bool before = unlocked == 1 && gold == 1000 && gems == 20;
+        if (fault == FaultyStore::Fault::Kill)
+            EXPECT_TRUE(won || before) << unlocked << " levels, " << gold << " coins, " << gems << " gems";
+        else
+            EXPECT_TRUE(won) << unlocked << " levels, " << gold << " coins, " << gems << " gems";
+        if (fault == FaultyStore::Fault::Kill) return;  // the game that was killed played in a child
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->gameObject()->activeSelf());
+        EXPECT_EQ(TextOf(panel->goldRewardText), "5.0K");
+        EXPECT_EQ(TextOf(panel->currentGold), "1.0K") << "the balance before the reward, until a claim";
+        Object::DestroyImmediate(panel->gameObject());
+        panel = nullptr;
+    });
 }
 
 TEST_F(RewardPanels, TheClaimShowsTheNewBalancesAfterASecondOfRealTimeEvenPaused) {

@@ -18,6 +18,7 @@ TEST(SetPieceFiles, BadPiecesNameThePieceAndTheField) {
     } rows[] = {
         {R"([1])", "pieces[0] must be an object"},
         {R"({"type": "trampoline", "at": [0, 0]})", "unknown \"type\" \"trampoline\""},
+        {R"({"type": 3, "speed": 28})", "unknown \"type\" \"\""},  // once an abort
         {R"({"type": "brickwall"})", "(brickwall): \"at\" is missing"},
         {R"({"type": "brickwall", "at": [0, 9000]})", "(brickwall): \"at\" lies outside"},
         {R"({"type": "brickwall", "at": [0, 0], "width": 50})",

@@ -14,6 +14,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "tests/support/FaultyStore.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -55,6 +56,27 @@ protected:
     Achivements* screen = nullptr;
 };
 }  // namespace
+
+// A claim and its coins reach the save together, whichever write a kill or a
+// failing disk hits.
+TEST_F(AchievementsTest, AClaimIsSavedWholeWhateverWriteFails) {
+    auto seed = [] {
+        PrefsManager::SetCareerUnlockedLevel(10);
+        PrefsManager::SetCurrentGold(200);
+    };
+    auto claim = [&] { screen->L4_Claim(); };  // pays 1000
+    AtEveryWrite(seed, claim, [](KeyValueStore& save, FaultyStore::Fault fault, int) {
+        auto gold = save.Get("CurrentGold");
+        auto claimed = save.Get(PrefsManager::ClaimKey(4));
+        const int coins = gold ? gold->i : 0;
+        const bool ticked = claimed && claimed->i == 1;
+        const bool whole = ticked && coins == 1200;
+        if (fault == FaultyStore::Fault::Kill)
+            EXPECT_TRUE(whole || (!ticked && coins == 200)) << coins << " coins, claimed " << ticked;
+        else
+            EXPECT_TRUE(whole) << coins << " coins, claimed " << ticked;
+    });
+}
 
 TEST_F(AchievementsTest, ClaimsPayOnceTickAndTheBadgeCountsWhatWaits) {
     ASSERT_TRUE(Press("ShowAchievements"));

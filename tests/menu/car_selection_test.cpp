@@ -15,6 +15,7 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/UI.h"
+#include "tests/support/FaultyStore.h"
 #include "tests/support/TestContext.h"
 
 namespace {
@@ -168,6 +169,34 @@ TEST_F(CarSelectionTest, OpeningWithAnUnownedSelectionShowsAndStoresTheLastUnloc
     EXPECT_EQ(PrefsManager::LastUnlockedCar(), 0) << "writing it makes car 0 the last unlocked";
     EXPECT_FALSE(Active(sel->careerText));
     EXPECT_TRUE(Active(sel->demolitionText));
+}
+
+// The price and the car reach the save together, whichever write a kill or a
+// failing disk hits.
+TEST_F(CarSelectionTest, APurchaseIsSavedWholeWhateverWriteFails) {
+    auto seed = [] {
+        PrefsManager::SetCurrentGold(2000);
+        PrefsManager::SetCurrentGems(1000);
+    };
+    for (int car : {1, 2}) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        const char* balance = car == 1 ? "CurrentGold" : "CurrentGems";
+        const int before = car == 1 ? 2000 : 1000, after = car == 1 ? 500 : 1;
+        auto buy = [&] {
+            sel->ShowCar(car);
+            sel->BuyCar();
+        };
+        AtEveryWrite(seed, buy, [&](KeyValueStore& save, FaultyStore::Fault fault, int) {
+            auto paid = save.Get(balance);
+            auto owned = save.Get("player" + std::to_string(car));
+            const int left = paid ? paid->i : 0;
+            const bool has = owned && owned->i == 1;
+            if (fault == FaultyStore::Fault::Kill)
+                EXPECT_TRUE((has && left == after) || (!has && left == before)) << left << ", owned " << has;
+            else
+                EXPECT_TRUE(has && left == after) << left << ", owned " << has;
+        });
+    }
 }
 
 TEST_F(CarSelectionTest, BuyingSpendsTheRightCurrencyOrRefusesWhenShort) {

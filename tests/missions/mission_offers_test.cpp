@@ -9,6 +9,7 @@
 #include "level/LevelManager.h"
 #include "level/UiManager.h"
 #include "missions/CheckPointLevel.h"
+#include "missions/ContainerLevelsManager.h"
 #include "missions/DoorTrigger.h"
 #include "missions/HuntingChallengeManager.h"
 #include "missions/LineRender.h"
@@ -362,19 +363,19 @@ TEST_F(OpenWorld, TheCheckpointAcceptClearsTheWorldForTheRace) {
     EXPECT_LT(Vector3::Distance(Car()->transform()->position(), race->SpawnPoint.get()->position()), 0.01f);
 }
 
-// The hunt's start stays hidden until the hunt is built; its row is the operation's own.
+// The hunt starts where the player stands: no scene load, the points and the
+// container levels out of the way, reminders held.
 TEST_F(OpenWorld, TheHuntingAcceptClearsTheWorldAndStartsTheHunt) {
     Enter();
-    auto* hunt = ctx.Create("Hunt")->AddComponent<HuntingChallengeManager>();
-    LM().huntingChallengeManager = hunt;
     Panel().ActivatePanel(MissionType::Hunting);
-    EXPECT_EQ(FindButton("OnClickStartHuntingChallenge"), nullptr);
-    Ui().OnClickStartHuntingChallenge();
+    ASSERT_TRUE(FindButton("OnClickStartHuntingChallenge")->Press());
     EXPECT_FALSE(Shown(Panel().gameObject()));
     EXPECT_FALSE(Shown(LM().AllMissionTriggers.get()));
+    EXPECT_FALSE(Shown(LM().ContainerLevelmanager.get()->gameObject()));
     EXPECT_TRUE(Reminder().stopMissionReminder);
     EXPECT_EQ(LM().CurrentMission, MissionType::Hunting);
-    EXPECT_TRUE(ctx.log().Contains("not built yet: HuntingChallengeManager::GenerateHuntingLevel"));
+    EXPECT_EQ(LM().huntingChallengeManager.get()->ObjectsToCollect, 7);
+    EXPECT_TRUE(Shown(Ui().HuntinChallengepanel.get()));
     EXPECT_EQ(PrefsManager::GetGameMode(), PrefsManager::OpenWorld);
     EXPECT_EQ(PrefsManager::fromOpenWorld(), 0);
 }

@@ -2,18 +2,23 @@
 // missions and the races it holds, and, in the built open world, every point
 // and race start on clear ground by a road and every gate across a road.
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
+#include "content/levels/Challenges.h"
 #include "content/levels/OpenWorldMissions.h"
 #include "core/LayerTable.h"
 #include "level/LevelManager.h"
 #include "level/OW_LevelData.h"
 #include "missions/CheckPointLevel.h"
 #include "missions/CheckPointTrigger.h"
+#include "missions/DoorTrigger.h"
 #include "missions/MissionTrigger.h"
 #include "platform/GameObject.h"
 #include "platform/Layers.h"
+#include "platform/Paths.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -223,5 +228,125 @@ TEST_F(OpenWorldGround, PointsAndStartsStandClearByARoadAndGatesSpanTheRoad) {
                 << name << " gate " << g << " is blocked by " << Names(Obstacles(t->position(), half));
         }
     }
+}
+
+const char* kChallenges = R"({
+  "hunting": {"bales": [{"at": [-200, -100], "yaw": 20}]},
+  "containers": [{"time": 45, "deck": [[-240, 202], [-240, 262]], "bridges": [0], "obstacles": [[-244, 222]],
+                  "route": [[0, -88, 45], [-240, 262, 12]]}],
+  "stunts": {
+    "jump": {"at": [250, 110], "length": 12, "rise": 4, "gap": 20, "landing": 40},
+    "launch": {"at": [250, 85]}, "slowdown": {"at": [250, 215]},
+    "loop": {"at": [250, -95], "yaw": 180}, "wall": {"at": [215, -120], "yaw": 270},
+    "pins": [{"at": [250, 250]}], "balls": [{"at": [262, -128]}], "signs": [{"at": [244, 98], "text": "JUMP"}],
+    "routes": {"jump": [[0, -88, 45], [250, 200, 70]], "loop": [[0, -88, 45], [255, -140, 40]]}
+  }
+})";
+
+TEST(ChallengesFile, BadFilesNameTheFileAndTheField) {
+    content::ChallengesLayout layout;
+    std::string error;
+    ASSERT_TRUE(content::ParseChallenges(kChallenges, "good.json", layout, error)) << error;
+    ASSERT_EQ(layout.containers.size(), 1u);
+    EXPECT_EQ(layout.containers[0].bridges, std::vector<int>{0});
+    EXPECT_EQ(layout.loop.radius, 8) << "the default radius";
+    EXPECT_EQ(layout.wall.height, 12) << "the default height";
+
+    const struct {
+        std::string text;
+        const char* reason;
+    } rows[] = {
+        {"{", "not valid JSON"},
+        {Replace(kChallenges, R"("containers": [)", R"("levels": [)"), "\"containers\" is missing"},
+        {Replace(kChallenges, R"("deck": [[-240, 202], [-240, 262]])", R"("deck": [[-240, 202]])"),
+         "containers[0]: \"deck\" must be a list of at least 2"},
+        {Replace(kChallenges, R"([-240, 262]], "bridges")", R"([-240, 210]], "bridges")"),
+         "\"deck\"[1] is closer than a container's length"},
+        {Replace(kChallenges, R"([-240, 262]], "bridges")", R"([-240, 662]], "bridges")"),
+         "\"deck\"[1] lies off the open world's ground"},
+        {Replace(kChallenges, R"("bridges": [0])", R"("bridges": [1])"),
+         "\"bridges\" holds 1, not a segment of the deck"},
+        {Replace(kChallenges, R"("time": 45)", R"("time": 0)"),
+         "containers[0]: \"time\" must be from 10 to 600"},
+        {Replace(kChallenges, R"("obstacles": [[-244, 222]])", R"("obstacles": [[-244]])"),
+         "\"obstacles\"[0] must be a point [x, z]"},
+        {Replace(kChallenges, R"("rise": 4)", R"("rise": 40)"),
+         "stunts: jump: \"rise\" must be from 0.5 to 12"},
+        {Replace(kChallenges, R"("loop": {"at": [250, -95], "yaw": 180})", R"("loop": {"yaw": 180})"),
+         "stunts: loop: \"at\" is missing"},
+        {Replace(kChallenges, R"("text": "JUMP")", R"("text": "")"), "\"text\" must be a non-empty string"},
+        {Replace(kChallenges, R"("loop": [[0, -88, 45], [255, -140, 40]])", R"("loop": [])"),
+         "stunts: routes: \"loop\" must be a list of [x, z, km/h]"},
+        {Replace(kChallenges, R"("hunting": {"bales": [{"at": [-200, -100], "yaw": 20}]},)", ""),
+         "\"hunting\" is missing"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_FALSE(content::ParseChallenges(row.text, "bad.json", layout, error)) << row.reason;
+        EXPECT_EQ(error.rfind("layout bad.json: ", 0), 0u) << error;
+        EXPECT_NE(error.find(row.reason), std::string::npos)
+            << "wanted: " << row.reason << "\ngot: " << error;
+    }
+    EXPECT_FALSE(content::LoadChallenges("/nonexistent/challenges.json", layout, error));
+    EXPECT_NE(error.find("cannot read the layout /nonexistent/challenges.json"), std::string::npos) << error;
+
+    // A designer's copy in the data directory is read in place of the shipped file.
+    namespace fs = std::filesystem;
+    const std::string shipped = content::ChallengesFile();
+    const fs::path data = fs::temp_directory_path() / "dentworks-challenges-override";
+    fs::remove_all(data);
+    fs::create_directories(data / "layouts/openworld");
+    std::ofstream(data / "layouts/openworld/challenges.json") << kChallenges;
+    const std::string before = Paths::DataDir();
+    Paths::SetDataDir(data.string());
+    EXPECT_EQ(content::ChallengesFile(), (data / "layouts/openworld/challenges.json").string());
+    EXPECT_TRUE(content::LoadChallenges(content::ChallengesFile(), layout, error)) << error;
+    EXPECT_EQ(layout.containers.size(), 1u) << "the copy's one level, not the shipped three";
+    Paths::SetDataDir(before);
+    fs::remove_all(data);
+    EXPECT_EQ(content::ChallengesFile(), shipped);
+}
+
+// The hunt's bales, the container levels and the stunts keep off the roads
+// (and so the traffic's lanes), away from the mission points, the start points
+// and the car park; a container level's route starts where the player does.
+TEST_F(OpenWorldGround, ChallengesKeepClearOfTheRoadsAndThePoints) {
+    Enter();
+    Physics::SyncTransforms();
+    std::vector<Bounds> roads;
+    for (Collider* c : GameObject::Find("Roads")->GetComponentsInChildren<Collider>(true))
+        roads.push_back(c->bounds());
+    std::vector<Vector3> keepAway;
+    for (MissionTrigger* p : LM().AllMissionTriggers.get()->GetComponentsInChildren<MissionTrigger>(true))
+        keepAway.push_back(p->transform()->position());
+    for (auto& s : LM().OpenWorldLevelsData) keepAway.push_back(s.get()->CarPos.get()->position());
+    for (auto& d : LM().OpenWorldCarModels)
+        keepAway.push_back(d.get()->DummyCar.get()->transform()->position());
+    // Every level, shown or not, and every stunt.
+    GameObject* challenges = GameObject::Find("Challenges");
+    ASSERT_NE(challenges, nullptr);
+    int checked = 0;
+    for (Collider* c : challenges->GetComponentsInChildren<Collider>(true)) {
+        const std::string& name = c->gameObject()->name;
+        // The hunt's pool goes wherever the car is; the prize models are never in the world themselves.
+        Transform* t = c->transform();
+        bool skip = false;
+        for (Transform* up = t; up; up = up->parent())
+            skip |= up->gameObject()->name == "HuntingPropsSpawner" ||
+                    up->gameObject()->name == "PlayerCarModels";
+        if (skip) continue;
+        const Bounds b = c->bounds();
+        ++checked;
+        for (const Bounds& r : roads) {
+            const bool apart = b.max().x < r.min().x || b.min().x > r.max().x || b.max().z < r.min().z ||
+                               b.min().z > r.max().z;
+            EXPECT_TRUE(apart) << name << " at " << ToString(b.center) << " lies on a road";
+        }
+        for (Vector3 p : keepAway) {
+            const Vector3 nearest = b.ClosestPoint(p);
+            EXPECT_GT(Vector2(nearest.x - p.x, nearest.z - p.z).magnitude(), 30)
+                << name << " at " << ToString(b.center) << " crowds " << ToString(p);
+        }
+    }
+    EXPECT_GT(checked, 100);
 }
 }  // namespace

@@ -23,96 +23,9 @@
 #include "platform/UI.h"
 #include "platform/vehicle/PedalButton.h"
 #include "platform/vehicle/VehicleController.h"
-#include "tests/missions/OpenWorld.h"
+#include "tests/missions/ThroughTheOpenWorld.h"
 
 namespace {
-std::string BuiltPath();
-
-class ThroughTheOpenWorld : public OpenWorld {
-protected:
-    void SetUp() override {
-        OpenWorld::SetUp();
-        std::string error;
-        ASSERT_TRUE(content::LoadOpenWorldMissions(content::OpenWorldMissionsFile(), layout, error)) << error;
-    }
-
-    const content::MissionPointLayout& PointLayout(MissionType m) const {
-        for (const auto& p : layout.points)
-            if (p.mission == m) return p;
-        return layout.points.front();
-    }
-
-    // A driver of our own on `route`, as --autodrive places one.
-    AutoDriver* StartDriver(const content::DriveRoute& route) {
-        if (auto* old = driver.get()) Object::Destroy(old->gameObject());
-        auto* d = GameObject::Create("TestDriver")->AddComponent<AutoDriver>();
-        d->checkpoints = route.checkpoints;
-        d->speeds = route.speeds;
-        driver = d;
-        return d;
-    }
-    void StopDriver() {
-        if (auto* d = driver.get()) Object::Destroy(d->gameObject());
-        driver.reset();
-        ctx.Frames(1);
-        for (const char* name : {"Gas", "Left", "Right"})
-            if (auto* p = AutoDriver::FindPedal(name)) p->Release();
-    }
-    // Runs until `done` holds or `limit` seconds of game time have passed.
-    template <class F>
-    bool RunUntil(F done, float limit) {
-        for (float t = 0; t < limit; t += TestContext::kFrame) {
-            if (done()) return true;
-            ctx.Frames(1);
-        }
-        return done();
-    }
-    // Holds the handbrake until the car stands still (the brake pedal would
-    // go on into reverse).
-    void Halt() {
-        auto* handbrake = AutoDriver::FindPedal("Handbrake");
-        if (handbrake) handbrake->Hold(1);
-        RunUntil(
-            [] {
-                auto* car = Car();
-                auto* vc = car ? car->controller.get() : nullptr;
-                return !vc || std::fabs(vc->speed) < 0.2f;
-            },
-            10);
-        ctx.Seconds(0.5f);
-        if (handbrake) handbrake->Release();
-    }
-    // From the first start point, on foot: to the car, then along the point's route into its portal.
-    void DriveInto(MissionType mission) {
-        StartDriver(PointLayout(mission).route);
-        ASSERT_TRUE(RunUntil([mission] { return Car() && Offering(mission); }, 120))
-            << content::MissionName(mission) << " point not reached; car at "
-            << (Car() ? ToString(Car()->transform()->position()) : std::string("none"));
-        // On into the portal a little before stopping.
-        ctx.Seconds(0.5f);
-        StopDriver();
-        Halt();
-        ASSERT_TRUE(Offering(mission)) << "the car stopped inside the portal";
-    }
-    bool Click(const char* name) {
-        Button* b = FindButton(name);
-        return b && b->Press();
-    }
-    // Lets the level's own driver play it to the reward panel, then claims.
-    void WinLevel() {
-        auto* level = LM().Level.get();
-        ASSERT_NE(level, nullptr);
-        auto* own = level->GetComponent<AutoDriver>();
-        ASSERT_NE(own, nullptr);
-        own->enabled = true;
-        ASSERT_TRUE(RunUntil([] { return Ui().isLevelComplete && Shown(Ui().completePanel.get()); }, 300))
-            << LM().LevelPath << " not won";
-    }
-
-    content::OpenWorldMissionsLayout layout;
-    Ref<AutoDriver> driver;
-};
-
 std::string BuiltPath() {
     auto* lm = LevelManager::instance.get();
     return lm ? lm->LevelPath : "";
@@ -205,8 +118,8 @@ TEST_F(ThroughTheOpenWorld, ACheckpointRaceIsWonPaidOnceAndEndsWhereItBegan) {
 struct OfferRow {
     const char* id;
     MissionType mission;
-    const char* button;  // empty: its start stays hidden
-    const char* scene;   // loaded 5.6 s later; empty: none
+    const char* button;
+    const char* scene;  // loaded 5.6 s later
     const char* mode;
     int fromOpenWorld;
     bool poseSaved;
@@ -219,13 +132,6 @@ TEST_P(OfferRows, DoWhatTheirRowsSay) {
     PrefsManager::SetOpenWorldUnlockLevel(1);
     Enter();
     DriveInto(row.mission);
-    if (!*row.button) {
-        EXPECT_EQ(FindButton("OnClickStartHuntingChallenge"), nullptr) << "its start stays hidden";
-        ctx.Seconds(10);
-        EXPECT_TRUE(Offering(row.mission)) << "the offer stays while the car stands in the portal";
-        EXPECT_EQ(PrefsManager::GetGameMode(), PrefsManager::OpenWorld);
-        return;
-    }
     const Vector3 stood = Car()->transform()->position();
     ASSERT_TRUE(Click(row.button));
     EXPECT_TRUE(Shown(Ui().loading.get()));
@@ -259,6 +165,5 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The city starts afresh at the next start point, on foot: no return pose.
         OfferRow{"City", MissionType::City, "onClickStartCityMode", "Gameplay", "OpenWorldMode", 0, false},
-        OfferRow{"Arena", MissionType::Arena, "OnClickStartArenaMode", "Arena", "ArenaMode", 1, true},
-        OfferRow{"Hunting", MissionType::Hunting, "", "", "", 0, false}),
+        OfferRow{"Arena", MissionType::Arena, "OnClickStartArenaMode", "Arena", "ArenaMode", 1, true}),
     [](const ::testing::TestParamInfo<OfferRow>& info) { return std::string(info.param.id); });

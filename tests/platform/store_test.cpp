@@ -23,6 +23,7 @@
 #include "platform/Scene.h"
 #include "platform/store/KeyValueStore.h"
 #include "platform/store/SqliteStore.h"
+#include "tests/support/FaultyStore.h"
 #include "tests/support/TestContext.h"
 
 namespace fs = std::filesystem;
@@ -358,6 +359,79 @@ TEST_F(EngineTest, WritesAreCountedAndSkippedWhenNothingChanges) {
     EXPECT_EQ(writes() - start, 4);
     EXPECT_EQ(store.Get("mode")->s, "career");
     EXPECT_EQ(store.Get("gold")->i, 100);
+}
+
+// ---- writes the store refuses ---------------------------------------------
+
+// A refused write reads back as set, waits with what follows it, is told
+// once, and goes in at the next flush; whatever shape it had, it lands whole.
+TEST_F(EngineTest, ARefusedWriteIsKeptAndTriedAgainAtTheNextFlush) {
+    struct Case {
+        const char* what;
+        const char* key;  // written by `write`
+        std::function<void()> write;
+        std::function<void()> flush;
+    };
+    SceneManager::Register("Next", -1, [] {});
+    const Case cases[] = {
+        {"a set, then a save", "gold", [] { Prefs::SetInt("gold", 100); }, [] { Prefs::Save(); }},
+        {"sets made together, then a scene change", "gems",
+         [] {
+             Prefs::Together oneWrite;
+             Prefs::SetInt("gold", 100);
+             Prefs::SetInt("gems", 3);
+         },
+         [&] {
+             SceneManager::LoadSceneAsync("Next");
+             ctx.Frames(2);
+         }},
+        {"a value set soon, then a second of frames", "odometer",
+         [] { Prefs::SetFloat("odometer", 12.5f, Prefs::Write::Soon); }, [&] { ctx.Seconds(1.2f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto faulty = std::make_unique<FaultyStore>(std::make_unique<MemoryStore>());
+        FaultyStore* store = faulty.get();
+        KeyValueStore& disk = store->behind();
+        bool refuse = true;
+        store->plan = [&](int) { return refuse ? FaultyStore::Fault::IoError : FaultyStore::Fault::None; };
+        Prefs::Install(std::move(faulty));
+        ctx.log().Clear();
+
+        c.write();
+        Prefs::Commit();                     // a soon value is written now, and refused like any other
+        Prefs::SetString("mode", "career");  // waits behind the refused write
+        EXPECT_EQ(Prefs::GetString("mode"), "career");
+        EXPECT_GT(Prefs::unsavedChanges(), 0);
+        EXPECT_NE(Prefs::saveProblem().find("disk I/O error"), std::string::npos) << Prefs::saveProblem();
+        c.flush();  // still refused: nothing lost, nothing half written
+        EXPECT_TRUE(disk.All().empty());
+        EXPECT_EQ(ctx.log().Count("progress cannot be saved"), 1);
+        EXPECT_EQ(Prefs::GetString("mode"), "career");
+
+        refuse = false;
+        const int before = store->writes();
+        c.flush();
+        EXPECT_EQ(store->writes() - before, 1) << "what waited goes as one write";
+        EXPECT_EQ(Prefs::unsavedChanges(), 0);
+        EXPECT_EQ(Prefs::saveProblem(), "");
+        ASSERT_TRUE(disk.Get("mode").has_value());
+        EXPECT_EQ(disk.Get("mode")->s, "career");
+        EXPECT_TRUE(disk.Get(c.key).has_value());
+        EXPECT_EQ(ctx.log().Count("progress cannot be saved"), 1) << "told once";
+    }
+}
+
+// A store that is not a save file counts every write as unsaved and says why.
+TEST_F(EngineTest, AStoreThatIsNotTheSaveCountsItsWritesAsUnsaved) {
+    const std::string why = "the save file cannot be opened";
+    Prefs::NotSaving(why);
+    EXPECT_EQ(Prefs::unsavedChanges(), 0);
+    Prefs::SetInt("gold", 5);
+    EXPECT_EQ(Prefs::GetInt("gold"), 5);
+    EXPECT_EQ(Prefs::unsavedChanges(), 1);
+    EXPECT_EQ(Prefs::saveProblem(), "the save file cannot be opened");
+    EXPECT_EQ(ctx.log().Count("progress cannot be saved"), 1);
 }
 
 TEST_F(StoreTest, WhatWaitsGoesIntoTheStoreItWasSetInAndOnlyThere) {

@@ -86,7 +86,9 @@ TEST_F(RemoteConfigTest, AGoodDocumentFetchesAndActivatesOnLaterFramesWithTypedV
 }
 
 TEST_F(RemoteConfigTest, AMissingOrBadDocumentIsAFailedFetch) {
-    const char* documents[] = {nullptr, "{\"AdFrequency\": ", "[1, 2]", "\"text\""};
+    // The last: a number past a double's range, which once ended the game.
+    const char* documents[] = {nullptr, "{\"AdFrequency\": ", "[1, 2]", "\"text\"",
+                               "{\"AdFrequency\": -1e400}"};
     RemoteConfig::SetDefaultsAsync({{"AdFrequency", 20}}, nullptr);
     for (const char* doc : documents) {
         std::filesystem::remove(data.File("remote_config.json"));

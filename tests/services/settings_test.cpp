@@ -82,7 +82,9 @@ TEST_F(SettingsTest, TheProcessLayerLiesBetweenTheContentAndTheDataDir) {
 
 TEST_F(SettingsTest, ABadDataDirFileGivesOneErrorAndKeepsTheContentValues) {
     const char* bad[] = {R"({"ads": {"max": {"sdkKey": "player-key")", R"(["not", "an", "object"])", "",
-                         "\xff\xfe"};
+                         "\xff\xfe",
+                         // A number past a double's range: an error like any other, not an abort.
+                         R"({"device": {"memoryMB": 1e400}})"};
     for (const char* text : bad) {
         UseContent(R"({"ads": {"max": {"sdkKey": "content-key"}}})");
         data.Write("settings.json", text);
@@ -94,6 +96,48 @@ TEST_F(SettingsTest, ABadDataDirFileGivesOneErrorAndKeepsTheContentValues) {
         ASSERT_EQ(ErrorLines(), 1) << text;
         EXPECT_NE(ctx.log().lines()[0].text.find(data.File("settings.json")), std::string::npos);
     }
+}
+
+// A file nested past 64 levels is refused with one error, whatever its size,
+// and the values under it stay; 64 levels still read.
+TEST_F(SettingsTest, AFileNestedTooDeeplyIsRefusedWithOneError) {
+    // n objects inside each other, the innermost {"a": 1}; or n lists.
+    auto objects = [](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += R"({"a": )";
+        text += "1";
+        text.append(static_cast<size_t>(n), '}');
+        return text;
+    };
+    auto lists = [](int n) {
+        return R"({"b": )" + std::string(static_cast<size_t>(n), '[') +
+               std::string(static_cast<size_t>(n), ']') + "}";
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"50,000 objects", objects(50000), true},
+        {"65 objects", objects(65), true},
+        {"100,000 lists", lists(100000), true},
+        {"64 objects", objects(64), false},  // last: its value is read below
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseContent(R"({"ads": {"max": {"sdkKey": "content-key"}}})");
+        data.Write("settings.json", c.text);
+        Paths::SetDataDir(data.path());
+        ctx.log().Clear();
+        Settings::Reload();
+        EXPECT_EQ(Settings::GetString("ads.max.sdkKey"), "content-key");
+        EXPECT_EQ(ErrorLines(), c.refused ? 1 : 0);
+        EXPECT_EQ(ctx.log().Contains("nests deeper than 64 levels"), c.refused);
+    }
+    std::string deepest = "a";
+    for (int i = 1; i < 64; ++i) deepest += ".a";
+    EXPECT_DOUBLE_EQ(Settings::GetDouble(deepest, -1), 1) << "64 levels read as a dotted key";
 }
 
 TEST_F(SettingsTest, ABadOrMissingContentFileLeavesTheCallersDefaults) {

@@ -118,4 +118,39 @@ TEST_F(ScriptDriving, MissingPedalsAreOneWarning) {
     EXPECT_EQ(ctx.log().Count("no active pedal"), 1);
     EXPECT_TRUE(Pedal("Gas")->pressing);
 }
+// Pedals a level builds a few frames after its scene is in, or keeps hidden
+// for a while (its intro), are pressed once there and are worth no warning.
+TEST_F(ScriptDriving, PedalsThatComeALittleLaterAreNoWarning) {
+    const char* kNames[] = {"Gas", "Brake", "Left", "Right", "Handbrake", "Nos"};
+    struct Case {
+        const char* what;
+        bool hidden;  // built at once but hidden for the first two seconds
+    };
+    for (const Case c : {Case{"built after ten frames", false}, Case{"hidden for two seconds", true}}) {
+        SCOPED_TRACE(c.what);
+        ctx.log().Clear();
+        std::vector<ScriptLine> lines;
+        std::string error;
+        ASSERT_TRUE(ParseScript(R"({"at": 0, "input": {"gas": 1}})", lines, error)) << error;
+        ScriptPlayer player(std::move(lines));
+        auto* controls = ctx.Create("Controls");
+        auto build = [&] {
+            for (const char* name : kNames)
+                ctx.Create(name, controls->transform())->AddComponent<PedalButton>();
+        };
+        if (c.hidden) {
+            controls->SetActive(false);
+            build();
+        }
+        const double start = Time::realtimeAsDouble;
+        Play(player, start + 10.0 / 60.0);
+        if (!c.hidden) build();
+        Play(player, start + 2);
+        controls->SetActive(true);
+        Play(player, start + 3);
+        EXPECT_TRUE(Pedal("Gas")->pressing);
+        EXPECT_FALSE(ctx.log().Contains("no active pedal"));
+        Object::DestroyImmediate(controls);
+    }
+}
 }  // namespace
