@@ -24,6 +24,12 @@ bool ReadContentFile(const std::string& path, std::string& text) {
     return true;
 }
 
+bool ReadLayoutFile(const std::string& path, std::string& text, std::string& error) {
+    if (ReadContentFile(path, text)) return true;
+    error = "cannot read the layout " + path;
+    return false;
+}
+
 namespace {
 std::vector<std::string> Tokens(std::string_view pointer) {
     std::vector<std::string> out;

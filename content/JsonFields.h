@@ -17,6 +17,8 @@ namespace content {
 std::string Figure(double d);
 // The whole text of a content file; false when it cannot be read.
 bool ReadContentFile(const std::string& path, std::string& text);
+// The same for a layout, with the readers' shared message in `error`.
+bool ReadLayoutFile(const std::string& path, std::string& text, std::string& error);
 
 // Where the first problem of a file is, for readers that point into it: the
 // JSON pointer of the value ("/pieces/3/width") and the reason alone

@@ -54,8 +54,14 @@ void TyreMarks::Update() {
         if (const WheelCollider* wc = w.wheelCollider.get(); wc && wc->isGrounded()) anyDown = true;
     const bool wasAirborne = airborne;
     airborne = !anyDown;
+    // The trail fills its pool as it starts, so look for the smoke once, then keep it.
+    if (smokes.empty())
+        for (ParticleSystem* smoke : gameObject()->GetComponentsInChildren<ParticleSystem>(true))
+            smokes.push_back(smoke);
     // Smoke already in the air plays out; none is added until a wheel is down again.
-    for (ParticleSystem* smoke : gameObject()->GetComponentsInChildren<ParticleSystem>()) {
+    for (const Ref<ParticleSystem>& ref : smokes) {
+        ParticleSystem* smoke = ref.get();
+        if (!smoke || !smoke->gameObject()->activeInHierarchy()) continue;
         if (airborne && smoke->isEmitting()) smoke->Stop();
         if (!airborne && wasAirborne && !smoke->isPlaying()) smoke->Play();
     }

@@ -6,6 +6,7 @@
 
 #include "platform/Component.h"
 
+class ParticleSystem;
 class TrailRenderer;
 class VehicleController;
 class WheelCollider;
@@ -22,6 +23,8 @@ public:
         Ref<WheelCollider> wheel;  // the rear wheel on the streak's side
     };
     std::vector<Mark> marks;
+    // The trail's smoke, its pool included (found once it exists).
+    std::vector<Ref<ParticleSystem>> smokes;
     Ref<VehicleController> car;
     bool airborne = false;
 

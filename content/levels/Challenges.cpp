@@ -120,11 +120,7 @@ bool ParseChallenges(std::string_view text, const std::string& file, ChallengesL
 
 bool LoadChallenges(const std::string& path, ChallengesLayout& out, std::string& error) {
     std::string text;
-    if (!ReadContentFile(path, text)) {
-        error = "cannot read the layout " + path;
-        return false;
-    }
-    return ParseChallenges(text, path, out, error);
+    return ReadLayoutFile(path, text, error) && ParseChallenges(text, path, out, error);
 }
 
 std::string ChallengesFile() { return LayoutFile("openworld/challenges.json"); }

@@ -401,8 +401,7 @@ bool ParseCourseLayout(std::string_view text, const std::string& file, CourseLay
 
 bool LoadCourseLayout(const std::string& path, CourseLayout& out, std::string& error, LayoutError* detail) {
     std::string text;
-    if (!ReadContentFile(path, text)) {
-        error = "cannot read the layout " + path;
+    if (!ReadLayoutFile(path, text, error)) {
         if (detail) *detail = {path, 0, "", "cannot be read", error};
         return false;
     }

@@ -109,11 +109,7 @@ bool ParseOpenWorldMissions(std::string_view text, const std::string& file, Open
 
 bool LoadOpenWorldMissions(const std::string& path, OpenWorldMissionsLayout& out, std::string& error) {
     std::string text;
-    if (!ReadContentFile(path, text)) {
-        error = "cannot read the layout " + path;
-        return false;
-    }
-    return ParseOpenWorldMissions(text, path, out, error);
+    return ReadLayoutFile(path, text, error) && ParseOpenWorldMissions(text, path, out, error);
 }
 
 std::string OpenWorldMissionsFile() { return LayoutFile("openworld/missions.json"); }
